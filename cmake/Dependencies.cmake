@@ -1,0 +1,16 @@
+# Third-party libraries, all from Debian packages.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_library(SOIL_LIBRARY NAMES SOIL REQUIRED)
+find_path(SOIL_INCLUDE_DIR NAMES SOIL/SOIL.h REQUIRED)
+add_library(soil::soil UNKNOWN IMPORTED)
+set_target_properties(soil::soil PROPERTIES IMPORTED_LOCATION ${SOIL_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${SOIL_INCLUDE_DIR})

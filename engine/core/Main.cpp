@@ -1,0 +1,5 @@
+// Process entry point (filled in with the engine start-up).
+int main()
+{
+    return 0;
+}
