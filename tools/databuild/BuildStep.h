@@ -1,0 +1,38 @@
+#pragma once
+// A data build is a list of steps. Each step reads readable sources below the source folder
+// and adds the files it makes to the output set; the packager then writes the set out.
+// A new step is one function plus one line in AllBuildSteps (BuildSteps.cpp).
+#include "databuild/OutputSet.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+class BuildContext {
+public:
+    explicit BuildContext(std::filesystem::path sourceFolder) : sourceFolder_(std::move(sourceFolder)) {}
+
+    const std::filesystem::path& SourceFolder() const { return sourceFolder_; }
+    // The bytes of a source file (path relative to the source folder); throws BuildError.
+    std::vector<u8> ReadSource(const std::string& path) const;
+    // Paths (relative to the source folder, '/'-separated, sorted) of every file below folder.
+    std::vector<std::string> ListSources(const std::string& folder) const;
+
+private:
+    std::filesystem::path sourceFolder_;
+};
+
+// A step adds its files to output and throws BuildError when its sources are wrong.
+using BuildStepFunction = void (*)(const BuildContext& context, OutputSet& output);
+
+struct BuildStep {
+    const char* name;
+    BuildStepFunction run;
+};
+
+// Every step of the data build, in the order they run.
+const std::vector<BuildStep>& AllBuildSteps();
+
+} // namespace databuild
