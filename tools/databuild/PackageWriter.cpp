@@ -3,18 +3,15 @@
 #include "databuild/BuildError.h"
 #include "files/BinaryWriter.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace databuild {
 
-void PackageWriter::Add(const std::string& key, std::span<const u8> bytes)
+void PackageWriter::Add(const std::string& key, std::vector<u8> bytes)
 {
-    const bool repeated =
-        std::any_of(entries_.begin(), entries_.end(), [&key](const Entry& entry) { return entry.key == key; });
-    if (repeated)
+    if (!keys_.insert(key).second)
         throw BuildError("package entry \"" + key + "\" is added twice");
-    entries_.push_back({key, bytes});
+    entries_.push_back({key, std::move(bytes)});
 }
 
 std::vector<u8> PackageWriter::Finish() const
