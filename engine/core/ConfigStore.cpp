@@ -157,9 +157,14 @@ void ConfigStore::DeleteInstance()
 i32 ConfigStore::PlatformIdOf(std::string_view name)
 {
     static const std::pair<std::string_view, i32> ids[] = {
-        {"PC", PlatformPC},           {"ConsoleA", PlatformConsoleA}, {"HandheldA", PlatformHandheldA},
-        {"PhoneA", PlatformPhoneA},   {"PhoneB", PlatformPhoneB},     {"PlayerA", PlatformPlayerA},
-        {"HandheldB", PlatformHandheldB}, {"HandheldC", PlatformHandheldC},
+        {"PC", PlatformPC},
+        {"ConsoleA", PlatformConsoleA},
+        {"HandheldA", PlatformHandheldA},
+        {"PhoneA", PlatformPhoneA},
+        {"PhoneB", PlatformPhoneB},
+        {"PlayerA", PlatformPlayerA},
+        {"HandheldB", PlatformHandheldB},
+        {"HandheldC", PlatformHandheldC},
     };
     for (const auto& [known, id] : ids)
         if (name == known)
