@@ -1,5 +1,6 @@
-// Process entry point (filled in with the engine start-up).
+#include "core/Engine.h"
+
 int main()
 {
-    return 0;
+    return Ostrel::RunMain(&Ostrel::CreateGame);
 }

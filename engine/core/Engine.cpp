@@ -1,0 +1,162 @@
+#include "core/Engine.h"
+
+#include "core/ConfigSection.h"
+#include "core/ConfigStore.h"
+#include "core/IGame.h"
+#include "core/Logger.h"
+#include "core/Node.h"
+#include "core/SceneManager.h"
+#include "core/TypeRegistry.h"
+#include "core/Timer.h"
+#include "input/InputManagerWin.h"
+#include "platform/BaseImpl.h"
+#include "platform/Cursor.h"
+#include "platform/MessagePump.h"
+#include "platform/SystemServices.h"
+#include "platform/Window.h"
+#include "render/RendererWin.h"
+
+#include <cstdlib>
+
+namespace Ostrel {
+namespace {
+Engine& EngineObject()
+{
+    // Never destroyed: the teardown below runs during static destruction and still needs it.
+    static Engine* engine = new Engine();
+    return *engine;
+}
+
+// Creates the platform factory and teardown before main runs, and tears the engine down once
+// when the process exits.
+struct PlatformLifetime {
+    PlatformLifetime()
+    {
+        Engine& engine = EngineObject();
+        engine.creator = new Detail::BaseCreator(&engine);
+        engine.deleter = new Detail::BaseDeleter(&engine);
+    }
+    ~PlatformLifetime()
+    {
+        Engine& engine = EngineObject();
+        Engine::Shutdown();
+        delete engine.creator;
+        delete engine.deleter;
+        engine.creator = nullptr;
+        engine.deleter = nullptr;
+    }
+};
+PlatformLifetime platformLifetime;
+
+// The window size and full-screen flag come from the configuration's PC section; without a
+// readable configuration the window is 1024 x 768.
+void ReadConfiguration(Engine& engine)
+{
+    engine.config = ConfigStore::Instance();
+    if (!engine.config->Load("config/config.xml"))
+        return;
+    const ConfigSection* pc = engine.config->FindSection(ConfigStore::PlatformPC);
+    ConfigureWindow(pc->FindInt("width").value(), pc->FindInt("height").value(), pc->FindBool("fullscreen").value());
+}
+
+LogSink* TheLogSink()
+{
+    static LogSink* sink = new LogSink();
+    return sink;
+}
+} // namespace
+
+Engine& Engine::Instance()
+{
+    return EngineObject();
+}
+
+bool Engine::Startup()
+{
+    Engine& engine = Instance();
+    engine.platform = BaseImpl::Instance();
+    engine.logSink = TheLogSink();
+    engine.logger = new Logger(engine.logSink);
+    engine.fileSystem = engine.creator->CreateFilesystem();
+    ReadConfiguration(engine);
+    engine.inputManager = engine.creator->CreateInputManager();
+    engine.cursor = engine.creator->CreateCursor();
+    engine.renderer = engine.creator->CreateRenderer();
+    engine.timer = new Timer();
+    engine.soundDevice = engine.creator->CreateSoundDevice();
+    engine.soundAssets = engine.creator->CreateSoundAssets();
+    engine.reserved = new u8(0);
+    TypeRegistry::Register<Node>();
+    TypeRegistry::Register<SceneManager>();
+    return true;
+}
+
+bool Engine::Shutdown()
+{
+    Engine& engine = Instance();
+    if (!engine.initialised)
+        return true;
+    engine.deleter->DeleteCursor();
+    delete engine.reserved;
+    engine.reserved = nullptr;
+    delete engine.timer;
+    engine.timer = nullptr;
+    engine.deleter->DeleteSoundDevice();
+    engine.deleter->DeleteSoundAssets();
+    engine.deleter->DeleteRenderer();
+    engine.deleter->DeleteFilesystem();
+    engine.deleter->DeleteInputManager();
+    ConfigStore::DeleteInstance();
+    engine.config = nullptr;
+    delete engine.logger;
+    engine.logger = nullptr;
+    if (BaseImpl::Exists())
+        BaseImpl::DeleteInstance();
+    engine.platform = nullptr;
+    engine.initialised = 0;
+    return true;
+}
+
+void RunFrame(IGame& game)
+{
+    Engine& engine = Engine::Instance();
+    if (engine.timer)
+        engine.timer->Update();
+    if (engine.inputManager)
+        engine.inputManager->Update();
+    game.Update();
+    if (engine.renderer)
+        engine.renderer->BeginFrame();
+    game.Draw();
+    if (engine.renderer)
+        engine.renderer->EndFrame();
+}
+
+int RunMain(IGame* (*createGame)())
+{
+    PinThreadToFirstProcessor();
+    KeepDisplayOn(true);
+    Engine& engine = Engine::Instance();
+    if (!engine.initialised)
+        engine.initialised = Engine::Startup() ? 1 : 0;
+
+    IGame* game = createGame();
+    engine.game = game;
+    game->Init();
+    while (PumpMessage() && game->IsRunning()) {
+        if (Window().active)
+            RunFrame(*game);
+    }
+    game->Shutdown();
+    delete game;
+    engine.game = nullptr;
+    KeepDisplayOn(false);
+    return 0;
+}
+
+void* OperatorNewDebug(std::size_t size, const char* /*source*/, int /*line*/)
+{
+    return ::operator new(size);
+}
+
+} // namespace Ostrel

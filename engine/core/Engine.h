@@ -1,0 +1,100 @@
+#pragma once
+#include "core/Types.h"
+
+#include <cstddef>
+
+namespace Ostrel {
+
+class IGame;
+class Logger;
+struct LogSink;
+class InputManager;
+class CompressedFilesystemManager;
+class Renderer;
+class SceneHolder2D;
+class Timer;
+class SoundDevice;
+class SoundHolder;
+class ConfigStore;
+class AssetLoader;
+class SoundAssetsManager;
+class Cursor;
+struct Engine;
+
+namespace Detail {
+
+// Creates the platform-dependent services.
+class BaseCreator {
+public:
+    explicit BaseCreator(Engine* engine) : engine_(engine) {}
+    virtual ~BaseCreator() = default;
+    virtual InputManager* CreateInputManager();
+    virtual CompressedFilesystemManager* CreateFilesystem();
+    virtual Renderer* CreateRenderer();
+    virtual SoundDevice* CreateSoundDevice();
+    virtual SoundAssetsManager* CreateSoundAssets();
+    virtual Cursor* CreateCursor();
+
+private:
+    Engine* engine_;
+};
+
+// Deletes what BaseCreator made.
+class BaseDeleter {
+public:
+    explicit BaseDeleter(Engine* engine) : engine_(engine) {}
+    virtual ~BaseDeleter() = default;
+    virtual void DeleteInputManager();
+    virtual void DeleteFilesystem();
+    virtual void DeleteRenderer();
+    virtual void DeleteSoundDevice();
+    virtual void DeleteSoundAssets();
+    virtual void DeleteCursor();
+
+private:
+    Engine* engine_;
+};
+
+} // namespace Detail
+
+// The engine's services, filled by Startup in a fixed order and torn down by Shutdown.
+struct Engine {
+    Detail::BaseCreator* creator = nullptr;
+    Detail::BaseDeleter* deleter = nullptr;
+    class BaseImpl* platform = nullptr;
+    u8 initialised = 0;
+    LogSink* logSink = nullptr;
+    Logger* logger = nullptr;
+    InputManager* inputManager = nullptr;
+    CompressedFilesystemManager* fileSystem = nullptr;
+    Renderer* renderer = nullptr;
+    SceneHolder2D* sceneHolder = nullptr;
+    Timer* timer = nullptr;
+    SoundDevice* soundDevice = nullptr;
+    SoundHolder* soundHolder = nullptr;
+    ConfigStore* config = nullptr;
+    AssetLoader* assetLoader = nullptr;
+    SoundAssetsManager* soundAssets = nullptr;
+    u8* reserved = nullptr;
+    Cursor* cursor = nullptr;
+    IGame* game = nullptr;
+
+    static Engine& Instance();
+    static bool Startup();
+    static bool Shutdown();
+};
+
+// The game the executable plays; defined by the game.
+IGame* CreateGame();
+
+// The process's main function: start-up, the frame loop over the game made by createGame, game
+// shutdown. Returns 0 whatever the game's exit code.
+int RunMain(IGame* (*createGame)());
+
+// One turn of the frame loop's work while the window is active.
+void RunFrame(IGame& game);
+
+// Allocation entry used by code that records its call site; the site is ignored.
+void* OperatorNewDebug(std::size_t size, const char* source, int line);
+
+} // namespace Ostrel

@@ -1,0 +1,3 @@
+#include "battle/ComputerTurnFlag.h"
+
+u8 ComputerTurnFlag = 0;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills the tactical AI's static tables once.
+void InitTacticalAIStageNames();
+bool TacticalAITablesReady();

@@ -1,0 +1,196 @@
+#include "shell/Game.h"
+
+#include "ai/AIManager.h"
+#include "battle/BattleGroundTemplates.h"
+#include "battle/ComputerTurnFlag.h"
+#include "battle/TacticalAI.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/GameModeSettings.h"
+#include "campaign/RulesSchema.h"
+#include "campaign/SaveGameManager.h"
+#include "core/Engine.h"
+#include "core/GameRandom.h"
+#include "files/SaveFolder.h"
+#include "frontend/LogoScreen.h"
+#include "platform/SystemMessageBox.h"
+#include "render/Renderer.h"
+#include "shell/GAtlasManager.h"
+#include "shell/GInputManager.h"
+#include "shell/GLayerManager.h"
+#include "shell/GSoundManager.h"
+#include "shell/GameStateManager.h"
+#include "shell/GameTexts.h"
+#include "shell/IGameState.h"
+#include "shell/LauncherSettings.h"
+#include "shell/TutorialHints.h"
+#include "ui/BottomMenu.h"
+#include "ui/BusyStateNotifier.h"
+#include "ui/ContextMenuManager.h"
+#include "ui/HotAreaRegistry.h"
+#include "ui/RUSureDialog.h"
+
+#include <array>
+
+namespace {
+// Language 2 is English.
+constexpr u32 EnglishLanguage = 2;
+
+template <class T>
+struct Deletion {
+    static void Run() { T::DeleteInstance(); }
+};
+
+struct SingletonDeletion {
+    const char* name;
+    void (*remove)();
+};
+
+void ClearAndDeleteTemplates()
+{
+    if (BattleGroundTemplates::Exists())
+        BattleGroundTemplates::Instance()->Clear();
+    BattleGroundTemplates::DeleteInstance();
+}
+
+// Game::Shutdown deletes these, each only if it was created, in this order.
+constexpr std::array<SingletonDeletion, 18> DeletionOrder{{
+    {"AIManager", &Deletion<AIManager>::Run},
+    {"ArmiesManager", &Deletion<ArmiesManager>::Run},
+    {"BattleGroundTemplates", &ClearAndDeleteTemplates},
+    {"GameModeSettings", &Deletion<GameModeSettings>::Run},
+    {"PlayersManager", &Deletion<PlayersManager>::Run},
+    {"CitiesManager", &Deletion<CitiesManager>::Run},
+    {"ContextMenuManager", &Deletion<ContextMenuManager>::Run},
+    {"RUSureDialog", &Deletion<RUSureDialog>::Run},
+    {"GameTexts", &Deletion<GameTexts>::Run},
+    {"BottomMenu", &Deletion<BottomMenu>::Run},
+    {"TutorialHints", &Deletion<TutorialHints>::Run},
+    {"SaveGameManager", &Deletion<SaveGameManager>::Run},
+    {"BusyStateNotifier", &Deletion<BusyStateNotifier>::Run},
+    {"GInputManager", &Deletion<GInputManager>::Run},
+    {"GLayerManager", &Deletion<GLayerManager>::Run},
+    {"GAtlasManager", &Deletion<GAtlasManager>::Run},
+    {"GSoundManager", &Deletion<GSoundManager>::Run},
+    {"HotAreaRegistry", &Deletion<HotAreaRegistry>::Run},
+}};
+
+IGameState* TopScreen()
+{
+    GameStateManager* screens = GameStateManager::Instance();
+    return screens->Empty() ? nullptr : screens->Top();
+}
+} // namespace
+
+const char* const* SingletonDeletionOrder(std::size_t& count)
+{
+    static std::array<const char*, DeletionOrder.size()> names = [] {
+        std::array<const char*, DeletionOrder.size()> list{};
+        for (std::size_t i = 0; i < DeletionOrder.size(); ++i)
+            list[i] = DeletionOrder[i].name;
+        return list;
+    }();
+    count = names.size();
+    return names.data();
+}
+
+std::string Game::LauncherFolder()
+{
+    return Ostrel::SaveFolder();
+}
+
+void Game::Init()
+{
+    startupFailed_ = 0;
+    GameRandom::SeedFromTime();
+    LauncherSettings launcher;
+    if (!launcher.Load(LauncherFolder(), "LAUNCHER.INI")) {
+        Ostrel::ShowErrorBox("Error 0 - Please run the game using launcher program. If it does not help try reinstaling the game",
+                             "Missing file error");
+        Quit(0);
+        startupFailed_ = 1;
+        return;
+    }
+    const i32 height = launcher.MatchesScreenAspect() ? 600 : 768;
+    if (Ostrel::Renderer* renderer = Ostrel::Engine::Instance().renderer)
+        renderer->SetResolution(1024, height, launcher.Flag("Fullscreen") ? 1 : 0);
+    GSoundManager::Instance()->SetMuted(!launcher.Flag("EnableSound"));
+    GLayerManager::Instance()->CreateCamera();
+    GSoundManager::Instance()->Load();
+    GAtlasManager::Instance()->Init();
+    GInputManager::Instance()->Init();
+    LoadRulesSchema();
+    GameTexts::Instance()->SetLanguage(EnglishLanguage);
+    GameTexts::Instance()->LoadGroups();
+    BusyStateNotifier::Instance()->Init();
+    InitTacticalAIStageNames();
+    GameStateManager::Instance()->Push(new LogoScreen(this));
+}
+
+bool Game::RouteInput()
+{
+    if (RUSureDialog::Instance()->HandleInput())
+        return true;
+    if (!BusyStateNotifier::Instance()->LetsInputThrough() || ComputerTurnFlag != 0)
+        return false;
+    ContextMenuManager* menus = ContextMenuManager::Instance();
+    if (menus->HandleInput() || BottomMenu::Instance()->HandleInput() || menus->TakeClickConsumed())
+        return true;
+    IGameState* top = TopScreen();
+    return top && top->HandleInput();
+}
+
+void Game::Update()
+{
+    const bool saving = SaveGameManager::Instance()->IsBusy();
+    if (!saving)
+        RouteInput();
+    ContextMenuManager::Instance()->Animate();
+    GInputManager::Instance()->ResetFrame();
+    BusyStateNotifier::Instance()->Update();
+    GSoundManager::Instance()->Update();
+    BottomMenu::Instance()->Update();
+    if (saving)
+        return;
+    if (RUSureDialog::Instance()->IsShown())
+        RUSureDialog::Instance()->Update();
+    else if (IGameState* top = TopScreen())
+        top->Update();
+}
+
+void Game::Draw()
+{
+    if (IGameState* top = TopScreen())
+        top->Draw();
+    BottomMenu::Instance()->Draw();
+    BusyStateNotifier::Instance()->Draw();
+    RUSureDialog::Instance()->Draw();
+    GInputManager::Instance()->QueueCursor();
+}
+
+void Game::OnEvent(const Ostrel::Event& event)
+{
+    if (event.type != Ostrel::Event::Resized)
+        return;
+    GLayerManager* layers = GLayerManager::Instance();
+    if (layers->HasCamera())
+        layers->FitCamera();
+}
+
+void Game::Shutdown()
+{
+    if (startupFailed_)
+        return;
+    GameStateManager::DeleteInstance();
+    GInputManager::Instance()->Shutdown();
+    GAtlasManager::Instance()->UnloadAll();
+    GameTexts::Instance()->UnloadGroups();
+    BusyStateNotifier::Instance()->Shutdown();
+    GSoundManager::Instance()->Shutdown();
+    for (const SingletonDeletion& deletion : DeletionOrder)
+        deletion.remove();
+}
+
+Ostrel::IGame* Ostrel::CreateGame()
+{
+    return new Game();
+}

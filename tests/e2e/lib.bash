@@ -1,0 +1,59 @@
+# Shared steps of the end-to-end scripts: a private save folder, starting the game, waiting for
+# windows and for the process to end.
+set -u
+GAME_EXE=$1
+DATA_DIR=$2
+XCLOSE=$3
+ARTIFACTS="${VELTRUM_ARTIFACTS:-$(dirname "$DATA_DIR")/test-artifacts}"
+mkdir -p "$ARTIFACTS" "$DATA_DIR"
+WORK=$(mktemp -d)
+export XDG_DOCUMENTS_DIR="$WORK/Documents"
+SAVE_DIR="$XDG_DOCUMENTS_DIR/My Games/VELTRUM Orvantis"
+mkdir -p "$SAVE_DIR"
+GAME_PID=
+
+# True while the game runs (an ended but not yet reaped process counts as ended).
+game_alive() {
+    [ -n "$GAME_PID" ] && [ -r "/proc/$GAME_PID/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$GAME_PID/status"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    exit 1
+}
+
+write_launcher_ini() {
+    printf 'Fullscreen FALSE\nEnableSound TRUE\n' >"$SAVE_DIR/LAUNCHER.INI"
+}
+
+start_game() {
+    (cd "$DATA_DIR" && exec "$GAME_EXE") >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+}
+
+# Prints the id of the first visible window whose name matches $1, waiting up to $2 seconds.
+wait_for_window() {
+    local name=$1 seconds=$2 id
+    for _ in $(seq $((seconds * 10))); do
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        game_alive || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for the game to end and checks that its exit code is 0.
+expect_clean_exit() {
+    local seconds=$1 code
+    for _ in $(seq $((seconds * 10))); do
+        game_alive || break
+        sleep 0.1
+    done
+    game_alive && fail "the game did not end within $seconds s"
+    wait "$GAME_PID"
+    code=$?
+    [ "$code" = 0 ] || { cat "$WORK/game.log" >&2; fail "exit code $code, expected 0"; }
+    GAME_PID=
+}
