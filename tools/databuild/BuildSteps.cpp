@@ -1,5 +1,7 @@
 #include "databuild/BuildStep.h"
 #include "databuild/ConfigStep.h"
+#include "databuild/MusicBuilder.h"
+#include "databuild/SoundEffectsBuilder.h"
 
 namespace databuild {
 
@@ -7,6 +9,8 @@ const std::vector<BuildStep>& AllBuildSteps()
 {
     static const std::vector<BuildStep> steps = {
         {"config", &BuildConfig},
+        {"sound effects", &BuildSoundEffects},
+        {"music", &BuildMusic},
     };
     return steps;
 }
