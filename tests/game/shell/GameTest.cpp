@@ -1,0 +1,192 @@
+#include "RecordingScreen.h"
+
+#include "battle/ComputerTurnFlag.h"
+#include "campaign/SaveGameManager.h"
+#include "frontend/LogoScreen.h"
+#include "platform/SystemMessageBox.h"
+#include "shell/GLayerManager.h"
+#include "shell/GSoundManager.h"
+#include "shell/Game.h"
+#include "shell/GameStateManager.h"
+#include "shell/GameTexts.h"
+#include "ui/BusyStateNotifier.h"
+#include "ui/ContextMenuManager.h"
+#include "ui/RUSureDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+using Log = std::vector<std::string>;
+
+bool Contains(const Log& log, const std::string& entry)
+{
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+struct RoutingCase {
+    const char* name;
+    bool dialogShown;
+    u8 busyState;
+    u8 computerTurn;
+    u8 clickConsumed;
+    bool saving;
+    bool screenGetsInput;
+    bool screenUpdates;
+};
+
+class GameRouting : public testing::TestWithParam<RoutingCase> {};
+
+TEST_P(GameRouting, OffersInputAndUpdatesAsTheOverlaysAllow)
+{
+    const RoutingCase& c = GetParam();
+    Log log;
+    GameStateManager::Instance()->Push(new RecordingScreen("screen", log));
+    log.clear();
+    if (c.dialogShown)
+        RUSureDialog::Instance()->Show();
+    BusyStateNotifier::Instance()->SetState(c.busyState);
+    ComputerTurnFlag = c.computerTurn;
+    ContextMenuManager::Instance()->clickConsumed = c.clickConsumed;
+    SaveGameManager::Instance()->busy = c.saving ? 1 : 0;
+
+    Game game;
+    game.Update();
+    EXPECT_EQ(Contains(log, "screen.HandleInput"), c.screenGetsInput);
+    EXPECT_EQ(Contains(log, "screen.Update"), c.screenUpdates);
+    // The click-consumed byte is read (and so cleared) only when the search reaches it.
+    const bool searchReachedMenus = !c.saving && !c.dialogShown && (c.busyState == 0 || c.busyState == 3) && !c.computerTurn;
+    EXPECT_EQ(ContextMenuManager::Instance()->clickConsumed, searchReachedMenus ? 0 : c.clickConsumed);
+    ComputerTurnFlag = 0;
+    GameStateManager::DeleteInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameRouting,
+    testing::Values(RoutingCase{"Free", false, 0, 0, 0, false, true, true},
+                    RoutingCase{"DialogTakesEverything", true, 0, 0, 0, false, false, false},
+                    RoutingCase{"Loading", false, 1, 0, 0, false, false, true},
+                    RoutingCase{"Dimmed", false, 2, 0, 0, false, false, true},
+                    RoutingCase{"FadingLetsInputThrough", false, 3, 0, 0, false, true, true},
+                    RoutingCase{"ComputerTurnNotice", false, 4, 0, 0, false, false, true},
+                    RoutingCase{"ComputerTurnFlag", false, 0, 1, 0, false, false, true},
+                    RoutingCase{"ClickClosedAMenu", false, 0, 0, 1, false, false, true},
+                    RoutingCase{"DialogDuringComputerTurn", true, 4, 1, 0, false, false, false},
+                    RoutingCase{"Saving", false, 0, 0, 0, true, false, false}),
+    [](const testing::TestParamInfo<RoutingCase>& info) { return info.param.name; });
+
+TEST(Game, DrawsTheTopScreen)
+{
+    Log log;
+    GameStateManager::Instance()->Push(new RecordingScreen("screen", log));
+    Game game;
+    game.Draw();
+    EXPECT_TRUE(Contains(log, "screen.Draw"));
+    GameStateManager::DeleteInstance();
+}
+
+TEST(Game, ShutdownDeletesEverySingletonInOrder)
+{
+    std::size_t count = 0;
+    const char* const* names = SingletonDeletionOrder(count);
+    const Log order(names, names + count);
+    EXPECT_EQ(order, (Log{"AIManager", "ArmiesManager", "BattleGroundTemplates", "GameModeSettings", "PlayersManager",
+                          "CitiesManager", "ContextMenuManager", "RUSureDialog", "GameTexts", "BottomMenu", "TutorialHints",
+                          "SaveGameManager", "BusyStateNotifier", "GInputManager", "GLayerManager", "GAtlasManager",
+                          "GSoundManager", "HotAreaRegistry"}));
+
+    Log log;
+    GameStateManager::Instance()->Push(new RecordingScreen("screen", log));
+    RUSureDialog::Instance();
+    GameTexts::Instance();
+    Game game;
+    game.Shutdown();
+    EXPECT_TRUE(Contains(log, "screen.delete"));
+    EXPECT_FALSE(GameStateManager::Exists());
+    EXPECT_FALSE(RUSureDialog::Exists());
+    EXPECT_FALSE(GameTexts::Exists());
+    EXPECT_FALSE(GLayerManager::Exists() || GSoundManager::Exists());
+}
+
+TEST(Game, ResizeRefitsTheCameraOnlyOnceItExists)
+{
+    Game game;
+    game.OnEvent(Ostrel::Event(Ostrel::Event::Resized));
+    EXPECT_EQ(GLayerManager::Instance()->FitCount(), 0u);
+    GLayerManager::Instance()->CreateCamera();
+    game.OnEvent(Ostrel::Event(Ostrel::Event::Activated));
+    game.OnEvent(Ostrel::Event(Ostrel::Event::Resized));
+    EXPECT_EQ(GLayerManager::Instance()->FitCount(), 1u);
+}
+
+// Start-up against a private documents folder.
+class GameStartup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("game-startup-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_ / "My Games" / "VELTRUM Orvantis");
+        setenv("XDG_DOCUMENTS_DIR", folder_.c_str(), 1);
+        Ostrel::SetMessageBoxResponder([this](const std::string& text, const std::string& caption) {
+            boxes_.push_back(caption + ": " + text);
+        });
+    }
+    void TearDown() override
+    {
+        Ostrel::SetMessageBoxResponder({});
+        std::filesystem::remove_all(folder_);
+    }
+    void WriteLauncherIni(const std::string& text)
+    {
+        std::ofstream(folder_ / "My Games" / "VELTRUM Orvantis" / "LAUNCHER.INI") << text;
+    }
+
+    std::filesystem::path folder_;
+    Log boxes_;
+};
+
+TEST_F(GameStartup, MissingLauncherIniShowsTheBoxAndStopsBeforeAnyScreen)
+{
+    Game game;
+    game.Init();
+    EXPECT_EQ(boxes_, (Log{"Missing file error: Error 0 - Please run the game using launcher program. If it does not "
+                           "help try reinstaling the game"}));
+    EXPECT_TRUE(game.StartupFailed());
+    EXPECT_FALSE(game.IsRunning());
+    EXPECT_FALSE(GameStateManager::Exists());
+    // Shutdown does nothing: what was created lives on.
+    GameTexts::Instance();
+    game.Shutdown();
+    EXPECT_TRUE(GameTexts::Exists());
+}
+
+TEST_F(GameStartup, PushesTheLogoScreenAndMutesWithoutEnableSound)
+{
+    WriteLauncherIni("Fullscreen FALSE\n");
+    Game game;
+    game.Init();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(game.IsRunning());
+    ASSERT_TRUE(GameStateManager::Exists());
+    EXPECT_NE(dynamic_cast<LogoScreen*>(GameStateManager::Instance()->Top()), nullptr);
+    EXPECT_TRUE(GSoundManager::Instance()->IsMuted());
+    EXPECT_TRUE(GLayerManager::Instance()->HasCamera());
+    EXPECT_EQ(GameTexts::Instance()->Language(), 2u);
+    game.Shutdown();
+    EXPECT_FALSE(GameStateManager::Exists());
+}
+
+TEST_F(GameStartup, EnableSoundTrueLeavesTheSoundOn)
+{
+    WriteLauncherIni("EnableSound TRUE Fullscreen FALSE");
+    Game game;
+    game.Init();
+    EXPECT_FALSE(GSoundManager::Instance()->IsMuted());
+    game.Shutdown();
+}
+
+} // namespace
