@@ -6,6 +6,9 @@
 #include "platform/Cursor.h"
 #include "platform/Window.h"
 #include "render/RendererWin.h"
+#include "sound/OALSoundDevice.h"
+#include "sound/SoundAssetsManager.h"
+#include "sound/SoundSystem.h"
 
 namespace Ostrel::Detail {
 
@@ -31,12 +34,16 @@ Renderer* BaseCreator::CreateRenderer()
 
 SoundDevice* BaseCreator::CreateSoundDevice()
 {
-    return nullptr;
+    // Without a usable sound device the failure is logged and the game runs silent.
+    const SoundSystem sound = CreateSoundSystem(OpenALLibraryName);
+    BaseImpl::Instance()->openAL = sound.table;
+    BaseImpl::Instance()->specialChannels = sound.provider;
+    return sound.device;
 }
 
 SoundAssetsManager* BaseCreator::CreateSoundAssets()
 {
-    return nullptr;
+    return new PCSoundAssetsManager();
 }
 
 Cursor* BaseCreator::CreateCursor()
@@ -68,11 +75,19 @@ void BaseDeleter::DeleteRenderer()
 
 void BaseDeleter::DeleteSoundDevice()
 {
+    delete engine_->soundDevice;
     engine_->soundDevice = nullptr;
+    if (BaseImpl::Exists()) {
+        delete BaseImpl::Instance()->openAL; // unloads the library
+        delete BaseImpl::Instance()->specialChannels;
+        BaseImpl::Instance()->openAL = nullptr;
+        BaseImpl::Instance()->specialChannels = nullptr;
+    }
 }
 
 void BaseDeleter::DeleteSoundAssets()
 {
+    delete engine_->soundAssets;
     engine_->soundAssets = nullptr;
 }
 
