@@ -1,5 +1,7 @@
 #include "databuild/BuildStep.h"
+#include "databuild/AtlasRecipe.h"
 #include "databuild/ConfigStep.h"
+#include "databuild/FontsStep.h"
 #include "databuild/MusicBuilder.h"
 #include "databuild/SoundEffectsBuilder.h"
 
@@ -9,6 +11,8 @@ const std::vector<BuildStep>& AllBuildSteps()
 {
     static const std::vector<BuildStep> steps = {
         {"config", &BuildConfig},
+        {"fonts", &BuildFonts},
+        {"atlases", &BuildAtlases},
         {"sound effects", &BuildSoundEffects},
         {"music", &BuildMusic},
     };

@@ -1,0 +1,196 @@
+#include "databuild/Canvas.h"
+
+#include "databuild/BuildError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace databuild {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr int kSubSamples = 4;
+
+f64 SegmentDistance(f64 x, f64 y, Point a, Point b)
+{
+    const f64 dx = b.x - a.x;
+    const f64 dy = b.y - a.y;
+    const f64 length2 = dx * dx + dy * dy;
+    f64 t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+// Even-odd rule: a point is inside when a ray to the right crosses the outline an odd number of times.
+bool InsidePolygon(const std::vector<Point>& corners, f64 x, f64 y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Point& a = corners[i];
+        const Point& b = corners[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+u8 Mix(u8 a, u8 b, f64 t)
+{
+    return static_cast<u8>(std::lround(a + (b - a) * t));
+}
+
+} // namespace
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height)
+{
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        throw BuildError("picture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+}
+
+Rgba Canvas::Get(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0, 0};
+    const u8* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Canvas::Set(int x, int y, Rgba colour)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    u8* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    std::copy(colour.begin(), colour.end(), p);
+}
+
+void Canvas::Blend(int x, int y, Rgba colour, f64 coverage)
+{
+    const f64 sourceAlpha = colour[3] / 255.0 * std::clamp(coverage, 0.0, 1.0);
+    if (sourceAlpha <= 0)
+        return;
+    const Rgba under = Get(x, y);
+    const f64 underAlpha = under[3] / 255.0;
+    const f64 alpha = sourceAlpha + underAlpha * (1 - sourceAlpha);
+    Rgba out{};
+    for (int c = 0; c < 3; ++c) {
+        const f64 value = (colour[c] * sourceAlpha + under[c] * underAlpha * (1 - sourceAlpha)) / alpha;
+        out[c] = static_cast<u8>(std::lround(std::clamp(value, 0.0, 255.0)));
+    }
+    out[3] = static_cast<u8>(std::lround(alpha * 255.0));
+    Set(x, y, out);
+}
+
+void Canvas::Paste(const Canvas& source, int x, int y)
+{
+    for (int row = 0; row < source.height_; ++row)
+        for (int column = 0; column < source.width_; ++column)
+            Set(x + column, y + row, source.Get(column, row));
+}
+
+void Canvas::Extrude(int x, int y, int w, int h, int margin)
+{
+    for (int row = y - margin; row < y + h + margin; ++row)
+        for (int column = x - margin; column < x + w + margin; ++column) {
+            const int fromX = std::clamp(column, x, x + w - 1);
+            const int fromY = std::clamp(row, y, y + h - 1);
+            if (fromX != column || fromY != row)
+                Set(column, row, Get(fromX, fromY));
+        }
+}
+
+void Canvas::FillCoverage(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
+                          const std::function<Rgba(int, int)>& colourAt)
+{
+    const int x0 = std::max(0, static_cast<int>(std::floor(left)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(right)));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(bottom)));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSubSamples; ++sy)
+                for (int sx = 0; sx < kSubSamples; ++sx)
+                    hits += inside(x + (sx + 0.5) / kSubSamples, y + (sy + 0.5) / kSubSamples) ? 1 : 0;
+            if (hits > 0)
+                Blend(x, y, colourAt(x, y), hits / static_cast<f64>(kSubSamples * kSubSamples));
+        }
+}
+
+void Canvas::FillShape(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
+                       Rgba colour)
+{
+    FillCoverage(left, top, right, bottom, inside, [colour](int, int) { return colour; });
+}
+
+void Canvas::FillRect(f64 x, f64 y, f64 w, f64 h, Rgba colour)
+{
+    FillShape(x, y, x + w, y + h, [=](f64 px, f64 py) { return px >= x && px < x + w && py >= y && py < y + h; },
+              colour);
+}
+
+void Canvas::FillDisc(Point centre, f64 radius, Rgba colour)
+{
+    FillShape(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius,
+              [=](f64 px, f64 py) { return std::hypot(px - centre.x, py - centre.y) <= radius; }, colour);
+}
+
+void Canvas::FillRing(Point centre, f64 radius, f64 width, Rgba colour)
+{
+    FillShape(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius,
+              [=](f64 px, f64 py) {
+                  const f64 distance = std::hypot(px - centre.x, py - centre.y);
+                  return distance <= radius && distance >= radius - width;
+              },
+              colour);
+}
+
+void Canvas::FillPolygon(const std::vector<Point>& corners, Rgba colour)
+{
+    if (corners.size() < 3)
+        return;
+    f64 left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+    for (const Point& p : corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    FillShape(left, top, right, bottom, [&corners](f64 px, f64 py) { return InsidePolygon(corners, px, py); },
+              colour);
+}
+
+void Canvas::DrawLine(Point from, Point to, f64 width, Rgba colour)
+{
+    const f64 half = width / 2;
+    FillShape(std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
+              std::max(from.y, to.y) + half,
+              [=](f64 px, f64 py) { return SegmentDistance(px, py, from, to) <= half; }, colour);
+}
+
+void Canvas::DrawBorder(f64 x, f64 y, f64 w, f64 h, f64 width, Rgba colour)
+{
+    FillShape(x, y, x + w, y + h,
+              [=](f64 px, f64 py) {
+                  const bool inOuter = px >= x && px < x + w && py >= y && py < y + h;
+                  const bool inInner =
+                      px >= x + width && px < x + w - width && py >= y + width && py < y + h - width;
+                  return inOuter && !inInner;
+              },
+              colour);
+}
+
+void Canvas::FillGradient(f64 x, f64 y, f64 w, f64 h, Rgba top, Rgba bottom)
+{
+    FillCoverage(
+        x, y, x + w, y + h, [=](f64 px, f64 py) { return px >= x && px < x + w && py >= y && py < y + h; },
+        [=](int, int row) {
+            const f64 t = h > 1 ? std::clamp((row + 0.5 - y) / h, 0.0, 1.0) : 0.0;
+            return Rgba{Mix(top[0], bottom[0], t), Mix(top[1], bottom[1], t), Mix(top[2], bottom[2], t),
+                        Mix(top[3], bottom[3], t)};
+        });
+}
+
+} // namespace databuild
