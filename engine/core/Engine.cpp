@@ -2,6 +2,7 @@
 
 #include "core/ConfigSection.h"
 #include "core/ConfigStore.h"
+#include "files/CompressedFilesystemManager.h"
 #include "core/IGame.h"
 #include "core/Logger.h"
 #include "core/Node.h"
@@ -14,6 +15,7 @@
 #include "platform/MessagePump.h"
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
+#include "render/AssetLoader.h"
 #include "render/RendererWin.h"
 
 #include <cstdlib>
@@ -81,6 +83,9 @@ bool Engine::Startup()
     ReadConfiguration(engine);
     engine.inputManager = engine.creator->CreateInputManager();
     engine.cursor = engine.creator->CreateCursor();
+    engine.assetLoader = AssetLoader::Instance();
+    engine.assetLoader->SetFileSystem(engine.fileSystem);
+    engine.assetLoader->SetEnabled(true);
     engine.renderer = engine.creator->CreateRenderer();
     engine.timer = new Timer();
     engine.soundDevice = engine.creator->CreateSoundDevice();
@@ -99,6 +104,9 @@ bool Engine::Shutdown()
     engine.deleter->DeleteCursor();
     delete engine.reserved;
     engine.reserved = nullptr;
+    engine.assetLoader->Clear();
+    AssetLoader::DeleteInstance();
+    engine.assetLoader = nullptr;
     delete engine.timer;
     engine.timer = nullptr;
     engine.deleter->DeleteSoundDevice();

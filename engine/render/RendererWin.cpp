@@ -2,10 +2,17 @@
 
 #include "render/RendererWin.h"
 
+#include "core/Camera.h"
+#include "core/CameraOrtho.h"
 #include "core/Engine.h"
 #include "core/IGame.h"
+#include "core/ScreenAspect.h"
 #include "platform/DisplayMode.h"
 #include "platform/SystemMessageBox.h"
+#include "render/AssetCaches.h"
+#include "render/Matrix4.h"
+#include "render/SharedContextPool.h"
+#include "scene2d/Scene2D.h"
 
 #include <SDL.h>
 
@@ -21,14 +28,20 @@ RendererWin::RendererWin(SDL_Window* window, i32 width, i32 height, bool /*fullS
     CreateContext();
     if (context_)
         SetInitialState();
+    SetScreenAspectSource([this] { return GetAspect(); });
 }
 
 RendererWin::~RendererWin()
 {
+    SetScreenAspectSource({});
     if (context_) {
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+        AssetCaches::ClearAll();
+        SharedContextPool::DeleteFree();
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
+    currentAppearance = nullptr;
 }
 
 void RendererWin::CreateContext()
@@ -40,6 +53,23 @@ void RendererWin::CreateContext()
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
+    if (context_)
+        CreateSharedContext();
+}
+
+// SDL makes a context on a window, so the shared context gets a hidden 1 x 1 window of its own.
+void RendererWin::CreateSharedContext()
+{
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext shared = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (!shared) {
+        if (hidden)
+            SDL_DestroyWindow(hidden);
+        return;
+    }
+    SharedContextPool::AddFree(new SharedContext{hidden, shared});
 }
 
 void RendererWin::SetInitialState()
@@ -54,23 +84,30 @@ void RendererWin::SetInitialState()
 
 void RendererWin::ClearDepth()
 {
+    if (!context_)
+        return;
     glClearDepth(clearDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void RendererWin::ClearColorBuffer()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (context_)
+        glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RendererWin::ClearStencil()
 {
+    if (!context_)
+        return;
     glClearStencil(clearStencil);
     glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 void RendererWin::Clear()
 {
+    if (!context_)
+        return;
     glClearColor(clearColor[0] / 255.0f, clearColor[1] / 255.0f, clearColor[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
@@ -85,6 +122,37 @@ void RendererWin::SetResolution(i32 width, i32 height, u8 fullScreen)
         ShowErrorBox("Could no change display's resolution", "Display Error");
     if (IGame* game = Engine::Instance().game)
         game->OnEvent(Event(Event::Resized));
+}
+
+void RendererWin::Render2D()
+{
+    if (!context_ || !camera2D)
+        return;
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera2D->ProjectionMatrix());
+    for (Graphics2D::Scene2D* scene : list2D) {
+        if (scene)
+            DrawScene2D(*scene);
+    }
+}
+
+void RendererWin::Render3D()
+{
+    if (!context_ || !camera3D)
+        return;
+    glViewport(0, 0, width_, height_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(camera3D->ProjectionMatrix());
+    for (Node* node : list3D) {
+        const NodeTransform& world = node->World();
+        const Matrix16 transform = Matrix4::FromPositionScaleRotation(world.position, world.scale, world.rotation);
+        const Matrix16 modelView = Matrix4::Multiply(Matrix4::Transpose(transform.data()).data(), camera3D->ViewMatrix());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(modelView.data());
+        node->Render();
+    }
 }
 
 void RendererWin::SwapBuffers()

@@ -1,0 +1,66 @@
+#include <epoxy/gl.h>
+
+#include "render/TextureMaterial.h"
+
+namespace Ostrel {
+namespace {
+
+GLint WrapMode(i32 setting)
+{
+    return setting == 1 ? GL_CLAMP : GL_REPEAT;
+}
+
+GLint MinFilter(i32 setting)
+{
+    static constexpr GLint filters[] = {GL_NEAREST,
+                                        GL_LINEAR,
+                                        GL_NEAREST_MIPMAP_NEAREST,
+                                        GL_NEAREST_MIPMAP_LINEAR,
+                                        GL_LINEAR_MIPMAP_NEAREST,
+                                        GL_LINEAR_MIPMAP_LINEAR};
+    return setting >= 0 && setting < 6 ? filters[setting] : GL_LINEAR;
+}
+
+void ApplyEnvironment(i32 mode, const Colour& blendColour)
+{
+    static constexpr GLint modes[] = {GL_REPLACE, GL_MODULATE, GL_DECAL, GL_BLEND, GL_ADD};
+    if (mode < 0 || mode >= 5)
+        return;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modes[mode]);
+    if (mode == 3) {
+        const GLint colour[4] = {blendColour.r, blendColour.g, blendColour.b, blendColour.a};
+        glTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+    }
+}
+
+} // namespace
+
+void TextureMaterial::Apply()
+{
+    if (!HasLoadedTexture())
+        return;
+    if (texture->GLName() == ITexture::NoTexture) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    // Texture parameters belong to the bound texture object, so the layer's texture is bound
+    // before they are set.
+    texture->Bind(0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(wrapT));
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter == 1 ? GL_LINEAR : GL_NEAREST);
+    ApplyEnvironment(envMode, blendColour);
+}
+
+void TextureMaterial::Unapply()
+{
+    if (!HasLoadedTexture())
+        return;
+    texture->Unbind();
+    glDisable(GL_TEXTURE_2D);
+}
+
+} // namespace Ostrel

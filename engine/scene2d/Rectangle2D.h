@@ -1,0 +1,44 @@
+#pragma once
+// The textured or coloured quad behind every sprite, button and panel: width x height from its
+// corner (x, y) in the component's own coordinates. Texturing and colour come from the applied
+// appearance.
+#include "scene2d/IShape2D.h"
+
+namespace Ostrel::Graphics2D {
+
+// The four vertices of a quad as drawn: a triangle strip of positions (3 f32 each, z 0) and
+// texture coordinates (2 f32 each).
+struct QuadVertices {
+    f32 positions[12];
+    f32 texCoords[8];
+};
+
+class Rectangle2D : public IShape2D {
+    OSTREL_OBJECT_TYPE(Rectangle2D, IShape2D)
+
+    Rectangle2D() : IShape2D(Quad) {}
+
+    // Sets the size and the size-changed flag.
+    void SetSize(f32 width, f32 height);
+    void SetCorner(f32 x, f32 y);
+    f32 Width() const { return width_; }
+    f32 Height() const { return height_; }
+    f32 CornerX() const { return x_; }
+    f32 CornerY() const { return y_; }
+    bool SizeChanged() const { return sizeChanged_ != 0; }
+    void SetSizeChanged(bool changed) { sizeChanged_ = changed ? 1 : 0; }
+
+    // The quad's strip: (x, y + h), (x + w, y + h), (x, y), (x + w, y) with texture coordinates
+    // (u0, 1 - v1), (u1, 1 - v1), (u0, 1 - v0), (u1, 1 - v0).
+    void FillQuad(QuadVertices& quad) const;
+    void Render(u8 useOwnAppearance, u8 useOwnMaterial) override;
+
+private:
+    f32 width_ = 0.0f;
+    f32 height_ = 0.0f;
+    f32 x_ = 0.0f;
+    f32 y_ = 0.0f;
+    u8 sizeChanged_ = 0;
+};
+
+} // namespace Ostrel::Graphics2D
