@@ -16,7 +16,8 @@ public:
 
     RiffBuilder& Id(const char* id)
     {
-        bytes.insert(bytes.end(), id, id + 4);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<u8>(id[i]));
         return *this;
     }
     RiffBuilder& U16(u16 v)
