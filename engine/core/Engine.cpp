@@ -29,8 +29,7 @@ Engine& EngineObject()
     return *engine;
 }
 
-// Creates the platform factory and teardown before main runs, and tears the engine down once
-// when the process exits.
+// Creates the platform factory and teardown before main runs.
 struct PlatformLifetime {
     PlatformLifetime()
     {
@@ -38,17 +37,20 @@ struct PlatformLifetime {
         engine.creator = new Detail::BaseCreator(&engine);
         engine.deleter = new Detail::BaseDeleter(&engine);
     }
-    ~PlatformLifetime()
-    {
-        Engine& engine = EngineObject();
-        Engine::Shutdown();
-        delete engine.creator;
-        delete engine.deleter;
-        engine.creator = nullptr;
-        engine.deleter = nullptr;
-    }
 };
 PlatformLifetime platformLifetime;
+
+// Tears the engine down once when the process exits. It is registered when main is about to
+// return, so it runs before the destructors of every static object made during the run.
+void TeardownAtExit()
+{
+    Engine& engine = EngineObject();
+    Engine::Shutdown();
+    delete engine.creator;
+    delete engine.deleter;
+    engine.creator = nullptr;
+    engine.deleter = nullptr;
+}
 
 // The window size and full-screen flag come from the configuration's PC section; without a
 // readable configuration the window is 1024 x 768.
@@ -159,6 +161,7 @@ int RunMain(IGame* (*createGame)())
     delete game;
     engine.game = nullptr;
     KeepDisplayOn(false);
+    std::atexit(&TeardownAtExit);
     return 0;
 }
 
