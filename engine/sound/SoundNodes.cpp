@@ -1,5 +1,6 @@
 #include "sound/SoundNodes.h"
 
+#include "render/Matrix4.h"
 #include "sound/OALFunctionTable.h"
 #include "sound/SoundChannel.h"
 #include "sound/SoundDevice.h"
@@ -9,17 +10,13 @@ namespace Ostrel {
 
 SoundPlacement PlacementOf(const NodeTransform& world)
 {
-    // The rows of diag(scale) x R for the rotation quaternion (not normalised), as the world
-    // matrix of a node holds them; OpenAL takes columns 1 (up), 2 (at) and the translation.
-    const f32 x = world.rotation[0], y = world.rotation[1], z = world.rotation[2], w = world.rotation[3];
-    const f32 r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (y * w + x * z)},
-                         {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
-                         {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+    // Row-major world matrix: translation in elements 3, 7, 11; "up" is column 1, "at" column 2.
+    const Matrix16 m = Matrix4::FromPositionScaleRotation(world.position, world.scale, world.rotation);
     SoundPlacement placement{};
     for (int row = 0; row < 3; ++row) {
-        placement.position[row] = world.position[row];
-        placement.up[row] = world.scale[row] * r[row][1];
-        placement.at[row] = world.scale[row] * r[row][2];
+        placement.position[row] = m[4 * row + 3];
+        placement.up[row] = m[4 * row + 1];
+        placement.at[row] = m[4 * row + 2];
     }
     return placement;
 }
