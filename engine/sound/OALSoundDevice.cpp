@@ -52,31 +52,28 @@ OALSoundDevice::~OALSoundDevice()
 
 void OALSoundDevice::SetUpEfx()
 {
-    if (!table_->alcIsExtensionPresent(device_, "ALC_EXT_EFX"))
+    if (!table_->alcIsExtensionPresent(device_, "ALC_EXT_EFX") || !efx_.Load(*table_))
         return;
-    efxUsable_ = efx_.Load(*table_) ? 1 : 0;
-    if (!efxUsable_)
-        return;
-    table_->alGetError();
-    efx_.alGenAuxiliaryEffectSlots(1, &effectSlot_);
-    if (table_->alGetError() != AL_NO_ERROR) {
-        efxUsable_ = 0;
+    // Each step counts only when OpenAL reports no error after it.
+    auto succeeds = [this](auto&& step) {
+        table_->alGetError();
+        step();
+        return table_->alGetError() == AL_NO_ERROR;
+    };
+    if (!succeeds([this] { efx_.alGenAuxiliaryEffectSlots(1, &effectSlot_); })) {
         effectSlot_ = 0;
         return;
     }
-    table_->alGetError();
-    efx_.alGenEffects(1, &reverbEffect_);
-    if (table_->alGetError() != AL_NO_ERROR) {
-        efxUsable_ = 0;
+    if (!succeeds([this] { efx_.alGenEffects(1, &reverbEffect_); })) {
         reverbEffect_ = 0;
         return;
     }
-    efx_.alEffecti(reverbEffect_, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
-    if (table_->alGetError() != AL_NO_ERROR) {
+    if (!succeeds([this] { efx_.alEffecti(reverbEffect_, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB); })) {
         efx_.alDeleteEffects(1, &reverbEffect_);
         reverbEffect_ = 0;
-        efxUsable_ = 0;
+        return;
     }
+    efxUsable_ = 1;
 }
 
 i32 OALSoundDevice::TakeLowest(std::vector<u8>& inUse)

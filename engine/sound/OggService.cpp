@@ -177,30 +177,27 @@ void OggService::SetEffectSend(i32 index, u8 on)
 
 void OggService::SetGain(i32 index, f32 gain)
 {
-    Slot* slot = SlotAt(index);
-    if (!running_.load() || !slot)
-        return;
-    {
-        ScopedLock lock(gainLock_);
-        slot->gain = ClampVolume(gain);
-    }
-    Post(*slot, OggCommandGain);
-    if (slot->state.load() != OggStatePlaying)
-        WaitUntil([slot] { return slot->command.load() != OggCommandGain; });
+    SetValue(index, gainLock_, &Slot::gain, ClampVolume(gain), OggCommandGain);
 }
 
 void OggService::SetPitch(i32 index, f32 pitch)
+{
+    SetValue(index, pitchLock_, &Slot::pitch, ClampPitch(pitch), OggCommandPitch);
+}
+
+void OggService::SetValue(i32 index, Mutex& lock, f32 Slot::*field, f32 value, u32 command)
 {
     Slot* slot = SlotAt(index);
     if (!running_.load() || !slot)
         return;
     {
-        ScopedLock lock(pitchLock_);
-        slot->pitch = ClampPitch(pitch);
+        ScopedLock hold(lock);
+        slot->*field = value;
     }
-    Post(*slot, OggCommandPitch);
+    Post(*slot, command);
+    // A playing slot does not wait: the worker applies the value on its next pass.
     if (slot->state.load() != OggStatePlaying)
-        WaitUntil([slot] { return slot->command.load() != OggCommandPitch; });
+        WaitUntil([slot, command] { return slot->command.load() != command; });
 }
 
 void OggService::RequestStop()

@@ -91,6 +91,8 @@ private:
     struct Slot;
 
     Slot* SlotAt(i32 slot) const;
+    // Stores a gain or pitch under its lock and posts the command that applies it.
+    void SetValue(i32 slot, Mutex& lock, f32 Slot::*field, f32 value, u32 command);
     void Post(Slot& slot, u32 command);
     // Sleeps in steps of at most PollInterval until done() holds or the worker is gone.
     void WaitUntil(const std::function<bool()>& done);
