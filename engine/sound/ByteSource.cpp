@@ -16,7 +16,8 @@ std::vector<u8> ByteSource::ReadRest()
     return bytes;
 }
 
-MemoryByteSource::MemoryByteSource(std::vector<u8> bytes, const char* name) : bytes_(std::move(bytes)), name_(name)
+MemoryByteSource::MemoryByteSource(std::vector<u8> bytes, std::string name)
+    : bytes_(std::move(bytes)), name_(std::move(name))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "core/Types.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Ostrel {
@@ -31,18 +32,18 @@ public:
 // Bytes held in memory (copied in).
 class MemoryByteSource : public ByteSource {
 public:
-    explicit MemoryByteSource(std::vector<u8> bytes, const char* name = "memory");
+    explicit MemoryByteSource(std::vector<u8> bytes, std::string name = "memory");
 
     u32 Read(void* destination, u32 count) override;
     bool Seek(i64 offset, Origin origin) override;
     i64 Tell() const override { return position_; }
     i64 Size() const override { return static_cast<i64>(bytes_.size()); }
-    const char* Name() const override { return name_; }
+    const char* Name() const override { return name_.c_str(); }
 
 private:
     std::vector<u8> bytes_;
     i64 position_ = 0;
-    const char* name_;
+    std::string name_;
 };
 
 // An engine file handle, owned and closed with the source.

@@ -4,6 +4,10 @@
 
 namespace Ostrel {
 
+#define OSTREL_EFX_COUNT(name, type) +1
+static_assert(0 OSTREL_EFX_ENTRY_POINTS(OSTREL_EFX_COUNT) == 33, "EFX has 33 entry points");
+#undef OSTREL_EFX_COUNT
+
 bool EfxFunctions::Load(OALFunctionTable& al)
 {
     bool all = true;

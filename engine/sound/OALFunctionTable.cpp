@@ -9,6 +9,10 @@ namespace Ostrel {
 
 namespace {
 
+#define OSTREL_OAL_COUNT(name, type) +1
+static_assert(0 OSTREL_OAL_ENTRY_POINTS(OSTREL_OAL_COUNT) == 66, "the table holds 66 entry points");
+#undef OSTREL_OAL_COUNT
+
 std::atomic<OALFunctionTable*> currentTable{nullptr};
 
 template <class Pointer>
