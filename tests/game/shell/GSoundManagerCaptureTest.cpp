@@ -56,9 +56,11 @@ TEST(GSoundManagerCapture, EffectAndMusicSoundAtTheirVolumesAndMuteIsSilent)
 
     u32 rate = 0;
     std::vector<std::pair<std::chrono::duration<f64>, std::chrono::duration<f64>>> marks;
+    // Each part is timed from when its sound has started (starting music waits for the
+    // streaming thread).
     auto mark = [&](auto&& play, std::chrono::milliseconds length) {
-        const auto from = Clock::now() - start;
         play();
+        const auto from = Clock::now() - start;
         std::this_thread::sleep_for(length);
         marks.emplace_back(from, Clock::now() - start);
     };
