@@ -109,9 +109,9 @@ void GSoundManager::PlayMusic(MusicTrackId track)
     StopMusic();
     Ostrel::SoundAssetsManager* assets = Assets();
     Ostrel::SoundDevice* device = Device();
-    if (track >= TrackCount || !assets || !device)
+    if (track >= TrackCount || !trackPaths_[track] || !assets || !device)
         return;
-    Ostrel::Sound* sound = assets->LoadSound(TrackPaths[track], 0);
+    Ostrel::Sound* sound = assets->LoadSound(trackPaths_[track], 0);
     Ostrel::SoundChannel* channel = sound ? device->CreateChannel(sound) : nullptr;
     if (!channel) {
         delete sound; // nothing can play it: no track is current

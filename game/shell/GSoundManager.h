@@ -105,7 +105,7 @@ private:
 
     Ostrel::SoundChannel* voices_[VoiceCount] = {};
     bool voicesMade_ = false;
-    const char* trackPaths_[TrackCount] = {};
+    const char* trackPaths_[TrackCount] = {}; // set by Load
     Ostrel::Sound* tracks_[TrackCount] = {};
     Ostrel::Sound* effects_[EffectCount] = {};
     Ostrel::SoundChannel* musicChannel_ = nullptr;
