@@ -28,8 +28,11 @@ void ApplyEnvironment(i32 mode, const Colour& blendColour)
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, modes[mode]);
     if (mode == 3) {
-        const GLint colour[4] = {blendColour.r, blendColour.g, blendColour.b, blendColour.a};
-        glTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+        // As fractions of full intensity: the integer form of the call would map 0..255 onto a
+        // tiny part of the range and blend towards black.
+        const GLfloat colour[4] = {blendColour.r / 255.0f, blendColour.g / 255.0f, blendColour.b / 255.0f,
+                                   blendColour.a / 255.0f};
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
     }
 }
 
