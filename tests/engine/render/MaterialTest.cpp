@@ -3,6 +3,7 @@
 #include "render/Appearance.h"
 #include "render/BitmapTextureData.h"
 #include "render/TextureMaterial.h"
+#include "support/DrawingFakes.h"
 #include "support/GlTestScreen.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 
 namespace Ostrel {
 namespace {
+
+using testsupport::RecordingLayer;
+using testsupport::RecordingMaterial;
 
 GLint Integer(GLenum name)
 {
@@ -207,35 +211,11 @@ TEST(MaterialTest, ALayerWhoseTextureIsNotLoadedTouchesNothing)
     glDeleteTextures(1, &bound);
 }
 
-// Materials that record their calls instead of touching OpenGL.
-class RecordingLayer : public IMaterial {
-    OSTREL_OBJECT_TYPE(RecordingLayer, IMaterial)
-
-    RecordingLayer(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
-    void Apply() override { log_.push_back("apply " + name_); }
-    void Unapply() override { log_.push_back("unapply " + name_); }
-
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-};
-
-class RecordingMaterial : public Material {
-    OSTREL_OBJECT_TYPE(RecordingMaterial, Material)
-
-    explicit RecordingMaterial(std::vector<std::string>& log) : log_(log) {}
-    void Apply() override { log_.push_back("apply M"); }
-    void Unapply() override { log_.push_back("unapply M"); }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 TEST(AppearanceTest, AppliesMaterialThenLayersByKeyAndUndoesTheLayersBeforeTheMaterial)
 {
     std::vector<std::string> log;
     RefPtr<Appearance> appearance = new Appearance();
-    appearance->material = new RecordingMaterial(log);
+    appearance->material = new RecordingMaterial("M", log);
     appearance->textureMaterials[14] = new RecordingLayer("14", log);
     appearance->textureMaterials[3] = new RecordingLayer("3", log);
     appearance->textureMaterials[7] = nullptr;

@@ -12,6 +12,7 @@
 #include "render/TextureMaterial.h"
 #include "scene2d/Rectangle2D.h"
 #include "scene2d/Scene2D.h"
+#include "support/DrawingFakes.h"
 #include "support/GlTestScreen.h"
 
 #include <SDL.h>
@@ -24,6 +25,7 @@ using Graphics2D::Rectangle2D;
 using Graphics2D::Scene2D;
 using testsupport::GlTestScreen;
 using testsupport::NearColour;
+using testsupport::SolidAppearance;
 
 RefPtr<Rectangle2D> MakeRectangle(f32 x, f32 y, f32 width, f32 height, RefPtr<Appearance> appearance)
 {
@@ -32,15 +34,6 @@ RefPtr<Rectangle2D> MakeRectangle(f32 x, f32 y, f32 width, f32 height, RefPtr<Ap
     rectangle->SetSize(width, height);
     rectangle->SetAppearance(std::move(appearance));
     return rectangle;
-}
-
-RefPtr<Appearance> ColouredAppearance(Colour colour, bool blend = false)
-{
-    RefPtr<Appearance> appearance = new Appearance();
-    appearance->material = new Material();
-    appearance->material->background = colour;
-    appearance->material->blend = blend ? 1 : 0;
-    return appearance;
 }
 
 // A 2 x 2 texture: red, green on the top row; blue, yellow below.
@@ -56,7 +49,7 @@ RefPtr<BitmapTextureData> QuadrantTexture()
 
 RefPtr<Appearance> TexturedAppearance(const RefPtr<BitmapTextureData>& texture)
 {
-    RefPtr<Appearance> appearance = ColouredAppearance({255, 255, 255, 255});
+    RefPtr<Appearance> appearance = SolidAppearance({255, 255, 255, 255});
     RefPtr<TextureMaterial> layer = new TextureMaterial(texture);
     layer->magFilter = 0;
     layer->minFilter = 0;
@@ -108,7 +101,7 @@ TEST(RendererTest, DrawsQueuedScenesOverTheClearColour)
     ASSERT_TRUE(texture->IsLoaded());
 
     RefPtr<Scene2D> scene = new Scene2D();
-    scene->Add(MakeRectangle(-0.5f, -0.4f, 0.4f, 0.4f, ColouredAppearance({255, 0, 0, 255})).Get());
+    scene->Add(MakeRectangle(-0.5f, -0.4f, 0.4f, 0.4f, SolidAppearance({255, 0, 0, 255})).Get());
     scene->Add(MakeRectangle(0.1f, -0.4f, 0.4f, 0.4f, TexturedAppearance(texture)).Get());
 
     // The stored alpha is ignored: the screen is cleared opaque.
@@ -137,7 +130,7 @@ TEST(RendererTest, ASceneQueuedTwiceIsDrawnTwice)
     ASSERT_TRUE(screen.Ready());
     Renderer& renderer = screen.Renderer();
     RefPtr<Scene2D> scene = new Scene2D();
-    scene->Add(MakeRectangle(-0.5f, -0.4f, 1.0f, 0.8f, ColouredAppearance({255, 255, 255, 128}, true)).Get());
+    scene->Add(MakeRectangle(-0.5f, -0.4f, 1.0f, 0.8f, SolidAppearance({255, 255, 255, 128}, true)).Get());
 
     renderer.Clear();
     renderer.Queue2D(scene.Get());
@@ -161,9 +154,9 @@ TEST(RendererTest, TheMessageBoxStepRunsFirstAndItsSceneIsDrawnOnTop)
     ASSERT_TRUE(screen.Ready());
     Renderer& renderer = screen.Renderer();
     RefPtr<Scene2D> game = new Scene2D();
-    game->Add(MakeRectangle(-0.5f, -0.4f, 1.0f, 0.8f, ColouredAppearance({255, 0, 0, 255})).Get());
+    game->Add(MakeRectangle(-0.5f, -0.4f, 1.0f, 0.8f, SolidAppearance({255, 0, 0, 255})).Get());
     RefPtr<Scene2D> box = new Scene2D();
-    box->Add(MakeRectangle(-0.1f, -0.1f, 0.2f, 0.2f, ColouredAppearance({0, 0, 255, 255})).Get());
+    box->Add(MakeRectangle(-0.1f, -0.1f, 0.2f, 0.2f, SolidAppearance({0, 0, 255, 255})).Get());
     int steps = 0;
     Renderer::SetMessageBoxStep([&] {
         ++steps;

@@ -2,6 +2,7 @@
 #include "render/Renderer.h"
 #include "scene2d/Rectangle2D.h"
 #include "scene2d/Scene2D.h"
+#include "support/DrawingFakes.h"
 #include "support/GlTestScreen.h"
 
 #include <gtest/gtest.h>
@@ -41,25 +42,6 @@ private:
     std::vector<std::string>* log_;
     bool* deleted_;
 };
-
-class LoggingMaterial : public Material {
-    OSTREL_OBJECT_TYPE(LoggingMaterial, Material)
-
-    explicit LoggingMaterial(std::vector<std::string>& log) : log_(log) {}
-    void Apply() override { log_.push_back("apply scene"); }
-    void Unapply() override { log_.push_back("unapply scene"); }
-
-private:
-    std::vector<std::string>& log_;
-};
-
-RefPtr<Appearance> SolidAppearance(Colour colour)
-{
-    RefPtr<Appearance> appearance = new Appearance();
-    appearance->material = new Material();
-    appearance->material->background = colour;
-    return appearance;
-}
 
 TEST(Scene2DTest, ComponentsGetConsecutiveIdsAndSetIdAnswersItself)
 {
@@ -175,7 +157,7 @@ TEST(Scene2DTest, TheRendererDrawsEachSceneWithItsProtocol)
     shared->Add(a);
     shared->Add(b);
     RefPtr<Appearance> appearance = new Appearance();
-    appearance->material = new LoggingMaterial(log);
+    appearance->material = new testsupport::RecordingMaterial("scene", log);
     shared->SetAppearance(appearance);
     shared->SetUseSceneAppearance(true);
     shared->SetNoComponentMaterials(true);
@@ -214,7 +196,7 @@ TEST(Scene2DTest, LaterComponentsAreDrawnOverEarlierOnesAndInvisibleOnesNotAtAll
         auto* rectangle = new Rectangle2D();
         rectangle->SetPosition(x, -0.2f);
         rectangle->SetSize(0.4f, 0.4f);
-        rectangle->SetAppearance(SolidAppearance(colour));
+        rectangle->SetAppearance(testsupport::SolidAppearance(colour));
         scene->Add(rectangle);
         return rectangle;
     };

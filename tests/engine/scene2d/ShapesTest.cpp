@@ -8,6 +8,7 @@
 #include "scene2d/Rectangle2D.h"
 #include "scene2d/Scene2D.h"
 #include "scene2d/VertexMemoryBuffer.h"
+#include "support/DrawingFakes.h"
 #include "support/GlTestScreen.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,7 @@ namespace {
 
 using testsupport::GlTestScreen;
 using testsupport::NearColour;
-
-RefPtr<Appearance> SolidAppearance(Colour colour)
-{
-    RefPtr<Appearance> appearance = new Appearance();
-    appearance->material = new Material();
-    appearance->material->background = colour;
-    return appearance;
-}
+using testsupport::SolidAppearance;
 
 // Draws one frame of the shapes over black and keeps it for FramePixel.
 void DrawFrame(GlTestScreen& screen, const std::vector<IComponent2D*>& shapes)
@@ -83,38 +77,14 @@ TEST(Rectangle2DTest, AnEmptyRectangleDrawsNothingAndRaisesNoError)
     EXPECT_TRUE(NearColour(PixelAt(screen, 0.2f, 0.0f), {0, 0, 0, 255}));
 }
 
-// Materials that log instead of touching OpenGL state.
-class LoggingLayer : public IMaterial {
-    OSTREL_OBJECT_TYPE(LoggingLayer, IMaterial)
-
-    LoggingLayer(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
-    void Apply() override { log_.push_back("apply " + name_); }
-    void Unapply() override { log_.push_back("unapply " + name_); }
-
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-};
-
-class LoggingMaterial : public Material {
-    OSTREL_OBJECT_TYPE(LoggingMaterial, Material)
-
-    explicit LoggingMaterial(std::vector<std::string>& log) : log_(log) {}
-    void Apply() override { log_.push_back("apply material"); }
-    void Unapply() override { log_.push_back("unapply material"); }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 TEST(Rectangle2DTest, AppliesItsAppearanceOrOnlyItsMaterialAsTheSceneSays)
 {
     GlTestScreen screen;
     ASSERT_TRUE(screen.Ready());
     std::vector<std::string> log;
     RefPtr<Appearance> appearance = new Appearance();
-    appearance->material = new LoggingMaterial(log);
-    appearance->textureMaterials[14] = new LoggingLayer("layer", log);
+    appearance->material = new testsupport::RecordingMaterial("material", log);
+    appearance->textureMaterials[14] = new testsupport::RecordingLayer("layer", log);
     RefPtr<Rectangle2D> rectangle = new Rectangle2D();
     rectangle->SetAppearance(appearance);
 
