@@ -19,10 +19,12 @@ inline Ostrel::RefPtr<Ostrel::Appearance> SolidAppearance(Ostrel::Colour colour,
     return appearance;
 }
 
-class RecordingLayer : public Ostrel::IMaterial {
-    OSTREL_OBJECT_TYPE(RecordingLayer, Ostrel::IMaterial)
+// Logs instead of applying; over IMaterial it fits any layer, over Material the material slot.
+template <class Base>
+class Recording : public Base {
+    OSTREL_OBJECT_TYPE(Recording, Base)
 
-    RecordingLayer(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    Recording(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
     void Apply() override { log_.push_back("apply " + name_); }
     void Unapply() override { log_.push_back("unapply " + name_); }
 
@@ -31,17 +33,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-// Fits an appearance's material slot.
-class RecordingMaterial : public Ostrel::Material {
-    OSTREL_OBJECT_TYPE(RecordingMaterial, Ostrel::Material)
-
-    RecordingMaterial(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
-    void Apply() override { log_.push_back("apply " + name_); }
-    void Unapply() override { log_.push_back("unapply " + name_); }
-
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-};
+using RecordingLayer = Recording<Ostrel::IMaterial>;
+using RecordingMaterial = Recording<Ostrel::Material>;
 
 } // namespace testsupport
