@@ -91,6 +91,8 @@ TEST_F(DataDrawingTest, AtlasSpritesAndTextLandWhereAndInTheColourExpected)
     scene_->Add(testsupport::MakeAtlasSprite(*atlas, 0, *grid_, 100, 100, 2.0f).Get());
     // Frame 5: plain magenta, 16 x 16, at (300, 100).
     scene_->Add(testsupport::MakeAtlasSprite(*atlas, 5, *grid_, 300, 100).Get());
+    // Frame 6: a shield, square at the top and pointed at the bottom, 40 x 48, at (400, 100).
+    scene_->Add(testsupport::MakeAtlasSprite(*atlas, 6, *grid_, 400, 100).Get());
     const Colour yellow{255, 220, 0, 255};
     RefPtr<String2D> text = testsupport::MakeText(font, u"IIII", yellow, *grid_, 500, 100);
     scene_->Add(text.Get());
@@ -102,6 +104,10 @@ TEST_F(DataDrawingTest, AtlasSpritesAndTextLandWhereAndInTheColourExpected)
     EXPECT_TRUE(NearColour(Pixel(132, 166), Clear)) << "below the tile";
     EXPECT_TRUE(NearColour(Pixel(308, 108), {255, 0, 255, 255})) << "magenta square";
     EXPECT_TRUE(NearColour(Pixel(317, 108), Clear)) << "right of the square";
+    // Region v runs from the top of the picture: the shield stands upright.
+    EXPECT_TRUE(NearColour(Pixel(405, 105), {40, 70, 160, 255})) << "shield's top-left corner";
+    EXPECT_TRUE(NearColour(Pixel(405, 144), Clear)) << "beside the shield's point";
+    EXPECT_TRUE(NearColour(Pixel(420, 143), {40, 70, 160, 255})) << "the shield's point";
 
     // Each I's stem: its glyph quad, centred, on the pen positions the font gives.
     const FontGlyph& glyph = *font->FindGlyph(u'I');
