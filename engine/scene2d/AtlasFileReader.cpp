@@ -26,6 +26,43 @@ bool Reject(std::string& error, const std::string& reason)
     return false;
 }
 
+// count records of recordSize bytes, each an index and an entry, into a table of count entries.
+template <class Entry, class ReadEntry>
+bool ReadTable(BinaryReader& reader, u32 count, std::size_t recordSize, const std::string& what,
+               std::vector<Entry>& table, std::string& error, ReadEntry readEntry)
+{
+    if (reader.Failed() || !reader.HasRoomFor(count, recordSize))
+        return Reject(error, "the file is too short for its " + std::to_string(count) + " " + what + " records");
+    table.assign(count, Entry{});
+    for (u32 i = 0; i < count; ++i) {
+        const u32 index = reader.ReadU32();
+        const Entry entry = readEntry(reader);
+        if (index >= count)
+            return Reject(error, what + " record " + std::to_string(i) + " has index " + std::to_string(index) +
+                                     ", outside the table of " + std::to_string(count));
+        table[index] = entry;
+    }
+    return true;
+}
+
+AtlasRegion ReadRegion(BinaryReader& reader)
+{
+    AtlasRegion region;
+    region.u0 = reader.ReadF32();
+    region.v0 = reader.ReadF32();
+    region.u1 = reader.ReadF32();
+    region.v1 = reader.ReadF32();
+    return region;
+}
+
+AtlasFrame ReadFrame(BinaryReader& reader)
+{
+    AtlasFrame frame;
+    frame.width = reader.ReadU32();
+    frame.height = reader.ReadU32();
+    return frame;
+}
+
 bool ReadRegions(BinaryReader& reader, AtlasFileContents& out, std::string& error)
 {
     const u32 count = reader.ReadU32();
@@ -33,22 +70,7 @@ bool ReadRegions(BinaryReader& reader, AtlasFileContents& out, std::string& erro
     out.textureName = reader.ReadString(nameLength);
     if (reader.Failed())
         return Reject(error, "the header is cut short");
-    if (!reader.HasRoomFor(count, kRegionRecordSize))
-        return Reject(error, "the file is too short for its " + std::to_string(count) + " region records");
-    out.regions.assign(count, AtlasRegion{});
-    for (u32 i = 0; i < count; ++i) {
-        const u32 index = reader.ReadU32();
-        AtlasRegion region;
-        region.u0 = reader.ReadF32();
-        region.v0 = reader.ReadF32();
-        region.u1 = reader.ReadF32();
-        region.v1 = reader.ReadF32();
-        if (index >= count)
-            return Reject(error, "region record " + std::to_string(i) + " has index " + std::to_string(index) +
-                                     ", outside the table of " + std::to_string(count));
-        out.regions[index] = region;
-    }
-    return true;
+    return ReadTable(reader, count, kRegionRecordSize, "region", out.regions, error, &ReadRegion);
 }
 
 bool ReadFrames(BinaryReader& reader, AtlasFileContents& out, std::string& error)
@@ -56,20 +78,7 @@ bool ReadFrames(BinaryReader& reader, AtlasFileContents& out, std::string& error
     if (!ReadMagic(reader, "idi"))
         return Reject(error, "the bytes after the region records are not a frame block");
     const u32 count = reader.ReadU32();
-    if (reader.Failed() || !reader.HasRoomFor(count, kFrameRecordSize))
-        return Reject(error, "the frame block is too short for its " + std::to_string(count) + " frame records");
-    out.frames.assign(count, AtlasFrame{});
-    for (u32 i = 0; i < count; ++i) {
-        const u32 index = reader.ReadU32();
-        AtlasFrame frame;
-        frame.width = reader.ReadU32();
-        frame.height = reader.ReadU32();
-        if (index >= count)
-            return Reject(error, "frame record " + std::to_string(i) + " has index " + std::to_string(index) +
-                                     ", outside the table of " + std::to_string(count));
-        out.frames[index] = frame;
-    }
-    return true;
+    return ReadTable(reader, count, kFrameRecordSize, "frame", out.frames, error, &ReadFrame);
 }
 
 } // namespace
