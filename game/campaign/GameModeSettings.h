@@ -1,29 +1,201 @@
 #pragma once
+// Everything chosen outside a campaign map: the player's options, the kind of game being set up
+// or played, the per-game options of the set-up screens, the turn bookkeeping a saved game
+// restores, the current save slot and a description of each of the six save slots. Its 60-byte
+// record (with the tutorial-hint flags) is the whole of settings.sav.
+#include "campaign/Serializable.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
 
 #include <array>
+#include <span>
 
-// The game-mode settings: difficulty, turn time limit and what each save slot holds.
-class GameModeSettings : public Ostrel::Singleton<GameModeSettings> {
+// A nation of the campaign rules, 0..43; 55 means no player or all players.
+using NationId = u8;
+
+class GameModeSettings : public Ostrel::Singleton<GameModeSettings>, public Serializable {
 public:
     static constexpr u8 SlotCount = 6;
+    static constexpr u8 NoSlot = 99;
+    static constexpr u32 NoCampaign = 31;
+    static constexpr u32 CampaignCount = 29;
+    static constexpr NationId NoNation = 55;
+    static constexpr u16 RecordSize = 60;
+    static constexpr u32 RecordMagic = 666;
 
-    virtual ~GameModeSettings() = default;
+    // The per-game options of the game in a save slot.
+    struct SlotOptions {
+        bool cityManagement = true;
+        bool humanAlliance = false;
+        bool reservedOption = false;
+        u8 actionsPerTurn = 0;
+        u8 actionsLeft = 0;
+        u16 turnTimeLimit = 0;   // s
+        u16 battleTimeLimit = 0; // s
+        u16 turnTimeLeft = 0;    // whole s
+        u16 elapsedTurns = 0;
+        bool endlessPlay = false;
+        bool specialRules = false;
+        bool operator==(const SlotOptions&) const = default;
+    };
 
-    bool HasTurnTimeLimit() const { return turnTimeLimit > 0; }
-    void PauseTurnTimer() { turnTimerPaused = 1; }
-    void ResumeTurnTimer() { turnTimerPaused = 0; }
-    // 0 empty, 1 campaign, 2 quick campaign, 3 hot seat.
-    u32 SlotGameMode(u8 slot) const { return slotGameModes.at(slot); }
+    // What a save slot holds; an empty slot has campaign id 31.
+    struct SlotDescription {
+        u32 campaignId = NoCampaign;
+        u32 gameMode = 0;
+        SlotOptions options;
+        u8 firstNationChoice = 0;
+        u8 secondNationChoice = 0;
+        u32 difficulty = 1;
+        bool operator==(const SlotDescription&) const = default;
+    };
+
+    GameModeSettings() = default;
+    ~GameModeSettings() override = default;
+
+    // Record (settings.sav).
+    const u8* Serialize(u16& size) override;
+    // A short image or one whose magic is wrong empties every slot and resets the tutorial hints;
+    // the other fields keep their values and the result is false.
+    bool Deserialize(std::vector<u8> image) override;
+    u16 SerializedSize() const override { return RecordSize; }
+
+    // Per-game options and slots.
+    // Time limits, remaining times, actions, city management, alliance, reserved option, elapsed
+    // turns, endless play, special rules and the campaign id back to their defaults.
+    void ResetDefaults();
+    // Copies the per-game options into the current slot (nothing when there is none).
+    void StoreSlotOptions();
+    void LoadSlotOptions(u8 slot, bool resetFirst);
+    // Copies campaign id, game mode, nation choices and difficulty into the current slot.
+    void StoreSlotHeader();
+    void ClearSlot(u8 slot);
+    // A slot out of range reads as an empty slot.
+    const SlotDescription& Slot(u8 slot) const;
+    u32 SlotCampaignId(u8 slot) const { return Slot(slot).campaignId; }
+    u32 SlotGameMode(u8 slot) const { return Slot(slot).gameMode; }
+    u32 SlotDifficulty(u8 slot) const { return Slot(slot).difficulty; }
+    // The nation at the stored choice in the slot campaign's nation list; 55 when the choice lies
+    // outside the list.
+    NationId SlotFirstHumanNation(u8 slot) const;
+    NationId SlotSecondHumanNation(u8 slot) const;
+
+    void SetCurrentSlot(u8 slot) { currentSlot_ = slot; }
+    u8 CurrentSlot() const { return currentSlot_; }
+    void SetLoadingSavedGame(bool loading) { loadingSavedGame_ = loading; }
+    bool LoadingSavedGame() const { return loadingSavedGame_; }
+    void SetCampaignId(u32 id) { campaignId_ = id; }
+    u32 CampaignId() const { return campaignId_; }
+    // 0 none, 1 campaign, 2 quick campaign, 3 hot-seat campaign.
+    void SetGameMode(u32 mode) { gameMode_ = mode; }
+    u32 GameMode() const { return gameMode_; }
+    // 0 campaign, 1 quick campaign, 2 single battle.
+    void SetGameType(u32 type) { gameType_ = type; }
+    u32 GameType() const { return gameType_; }
+    void SetHumanNationChoices(u8 first, u8 second);
+    u8 FirstHumanNationChoice() const { return firstNationChoice_; }
+    u8 SecondHumanNationChoice() const { return secondNationChoice_; }
+
+    // Options.
     // 0 easy, 1 normal, 2 hard.
-    u32 SlotDifficulty(u8 slot) const { return slotDifficulties.at(slot); }
-    u32 Difficulty() const { return difficulty; }
-    void SetDifficulty(u32 value) { difficulty = value; }
+    void SetDifficulty(u32 difficulty) { difficulty_ = difficulty; }
+    u32 Difficulty() const { return difficulty_; }
+    // 0 computer armies walk with the camera following; 1 they jump, the camera stays; 2 they
+    // jump, the camera follows only computer players at war with every human player.
+    void SetComputerMovesDisplay(u32 display) { computerMovesDisplay_ = display; }
+    u32 ComputerMovesDisplay() const { return computerMovesDisplay_; }
+    void SetBattleHints(bool on) { battleHints_ = on; }
+    bool BattleHints() const { return battleHints_; }
+    void SetAutosave(bool on) { autosave_ = on; }
+    bool Autosave() const { return autosave_; }
+    void SetMultiplayer() { multiplayer_ = true; }
+    void ClearMultiplayer() { multiplayer_ = false; }
+    bool IsMultiplayer() const { return multiplayer_; }
+    void SetCityManagement(bool on) { cityManagement_ = on; }
+    bool CityManagement() const { return cityManagement_; }
+    void SetHumanAlliance(bool on) { humanAlliance_ = on; }
+    bool HumanAlliance() const { return humanAlliance_; }
+    bool SpecialRules() const { return specialRules_; }
+    // Never set: the campaign screen's autosave is never held back.
+    bool AutosaveSuppressed() const { return autosaveSuppressed_; }
 
-    u16 turnTimeLimit = 0; // seconds; 0 means no limit
-    u8 turnTimerPaused = 0;
-    u32 difficulty = 1;
-    std::array<u32, SlotCount> slotGameModes{};
-    std::array<u32, SlotCount> slotDifficulties{};
+    // Turn bookkeeping.
+    void SetElapsedTurns(u16 turns) { elapsedTurns_ = turns; }
+    u16 ElapsedTurns() const { return elapsedTurns_; }
+    void SetEndlessPlay(bool on) { endlessPlay_ = on; }
+    bool EndlessPlay() const { return endlessPlay_; }
+
+    // Actions per turn; 0 means no limit.
+    void SetActionsPerTurn(u8 n) { actionsPerTurn_ = actionsLeft_ = n; }
+    u8 ActionsPerTurn() const { return actionsPerTurn_; }
+    bool HasActionLimit() const { return actionsPerTurn_ > 0; }
+    void RefillActions() { actionsLeft_ = actionsPerTurn_; }
+    // One action fewer, not below 0.
+    void UseAction();
+    u8 ActionsLeft() const { return actionsLeft_; }
+
+    // Turn timer: limit in s (0 none), time left in ms.
+    void SetTurnTimeLimit(u16 seconds);
+    u16 TurnTimeLimit() const { return turnTimeLimit_; }
+    void RestartTurnTimer() { turnTimeLeft_ = turnTimeLimit_ * 1000.0f; }
+    void PauseTurnTimer() { turnTimerPaused_ = true; }
+    void ResumeTurnTimer() { turnTimerPaused_ = false; }
+    bool TurnTimerPaused() const { return turnTimerPaused_; }
+    bool HasTurnTimeLimit() const { return turnTimeLimit_ > 0; }
+    // The time left in ms, 0 when it is not positive.
+    f32 TurnTimeLeft() const { return turnTimeLeft_ > 0.0f ? turnTimeLeft_ : 0.0f; }
+    void SetTurnTimeLeft(f32 ms) { turnTimeLeft_ = ms; }
+
+    // Battle timer, the same on the battle fields.
+    void SetBattleTimeLimit(u16 seconds);
+    u16 BattleTimeLimit() const { return battleTimeLimit_; }
+    void RestartBattleTimer() { battleTimeLeft_ = battleTimeLimit_ * 1000.0f; }
+    void PauseBattleTimer() { battleTimerPaused_ = true; }
+    void ResumeBattleTimer() { battleTimerPaused_ = false; }
+    bool BattleTimerPaused() const { return battleTimerPaused_; }
+    bool HasBattleTimeLimit() const { return battleTimeLimit_ > 0; }
+    f32 BattleTimeLeft() const { return battleTimeLeft_ > 0.0f ? battleTimeLeft_ : 0.0f; }
+    void SetBattleTimeLeft(f32 ms) { battleTimeLeft_ = ms; }
+
+    // Tables keyed by campaign id: the name of the campaign's map files ("" for other ids), and
+    // the nations a human may choose in it, in order (empty for other ids).
+    static const char* CampaignDataName(u32 id);
+    static std::span<const NationId> CampaignNations(u32 id);
+
+private:
+    SlotDescription* CurrentSlotDescription();
+    void WriteSlotBlock(const SlotDescription& slot);
+    void ReadSlotBlock(SlotDescription& slot);
+    void WriteHintFlags();
+    void ReadHintFlags();
+    void EmptyAllSlots();
+
+    u32 gameType_ = 0;
+    u32 difficulty_ = 0;
+    u32 computerMovesDisplay_ = 2;
+    f32 turnTimeLeft_ = 0.0f;
+    u16 elapsedTurns_ = 0;
+    bool endlessPlay_ = false;
+    u16 turnTimeLimit_ = 0;
+    f32 battleTimeLeft_ = 0.0f;
+    u16 battleTimeLimit_ = 0;
+    bool turnTimerPaused_ = true;
+    bool battleTimerPaused_ = true;
+    bool humanAlliance_ = false;
+    bool reservedOption_ = false;
+    bool loadingSavedGame_ = false;
+    bool multiplayer_ = false;
+    bool cityManagement_ = true;
+    bool specialRules_ = false;
+    bool battleHints_ = true;
+    bool autosave_ = true;
+    u8 actionsPerTurn_ = 0;
+    u8 actionsLeft_ = 0;
+    u8 currentSlot_ = NoSlot;
+    u32 campaignId_ = NoCampaign;
+    u32 gameMode_ = 0;
+    u8 firstNationChoice_ = 0;
+    u8 secondNationChoice_ = 0;
+    std::array<SlotDescription, SlotCount> slots_{};
+    bool autosaveSuppressed_ = false;
 };

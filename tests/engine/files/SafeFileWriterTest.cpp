@@ -1,42 +1,19 @@
 #include "files/SafeFileWriter.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using Ostrel::WriteWholeFileSafely;
 using testsupport::FolderEntries;
 using testsupport::ReadFileBytes;
+using testsupport::ScopedFileSizeLimit;
 using testsupport::TempFolder;
 using testsupport::WriteFileText;
 
 namespace {
 
 std::vector<u8> Bytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
-
-// Limits the size of files this process may write, so that a write fails part-way.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 } // namespace
 

@@ -100,16 +100,17 @@ TEST_P(GameStateManagerTimer, PausesAndResumesTheTurnTimer)
     const TimerCase& c = GetParam();
     Log log;
     GameModeSettings* settings = GameModeSettings::Instance();
-    settings->turnTimeLimit = c.limit;
+    settings->SetTurnTimeLimit(c.limit);
+    settings->ResumeTurnTimer();
     if (c.dialogShown)
         RUSureDialog::Instance()->Show();
     GameStateManager* screens = GameStateManager::Instance();
     screens->Push(new RecordingScreen("a", log));
     screens->keepTimerPaused = c.keepPaused ? 1 : 0;
     screens->Push(new RecordingScreen("b", log));
-    EXPECT_EQ(settings->turnTimerPaused, c.pausedAfterPush);
+    EXPECT_EQ(settings->TurnTimerPaused(), c.pausedAfterPush);
     screens->Pop(1);
-    EXPECT_EQ(settings->turnTimerPaused, c.pausedAfterPop);
+    EXPECT_EQ(settings->TurnTimerPaused(), c.pausedAfterPop);
     GameStateManager::DeleteInstance();
 }
 
