@@ -44,9 +44,9 @@ void IComponent2D::Render(u8 /*useOwnAppearance*/, u8 /*useOwnMaterial*/)
         DrawBounds();
 }
 
-const Vector2& IComponent2D::SetPosition(const Vector2& position)
+Vector2 IComponent2D::SetPosition(const Vector2& position)
 {
-    const Vector2& result = ITransformable2D::SetPosition(position);
+    const Vector2 result = ITransformable2D::SetPosition(position);
     UpdateWorldVolumeAfterMove();
     return result;
 }
@@ -57,9 +57,9 @@ void IComponent2D::SetPosition(f32 x, f32 y)
     UpdateWorldVolumeAfterMove();
 }
 
-const Vector2& IComponent2D::Move(const Vector2& delta)
+Vector2 IComponent2D::Move(const Vector2& delta)
 {
-    const Vector2& result = ITransformable2D::Move(delta);
+    const Vector2 result = ITransformable2D::Move(delta);
     UpdateWorldVolumeAfterMove();
     return result;
 }

@@ -25,9 +25,9 @@ class IComponent2D : public ICompoundObject, public IRenderable2D, public ITrans
 
     // The position and rotation writers recompute the world volume when there is one; the
     // scale never touches the volumes.
-    const Vector2& SetPosition(const Vector2& position) override;
+    Vector2 SetPosition(const Vector2& position) override;
     void SetPosition(f32 x, f32 y) override;
-    const Vector2& Move(const Vector2& delta) override;
+    Vector2 Move(const Vector2& delta) override;
     void Move(f32 dx, f32 dy) override;
     void SetRotation(f32 degrees) override;
     void Rotate(f32 delta) override;

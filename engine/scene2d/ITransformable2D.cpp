@@ -6,7 +6,7 @@ namespace Ostrel::Graphics2D {
 
 void IRenderable2D::Render(u8 /*useOwnAppearance*/, u8 /*useOwnMaterial*/) {}
 
-const Vector2& ITransformable2D::SetPosition(const Vector2& position)
+Vector2 ITransformable2D::SetPosition(const Vector2& position)
 {
     position_ = position;
     return position;
@@ -17,7 +17,7 @@ void ITransformable2D::SetPosition(f32 x, f32 y)
     position_ = {x, y};
 }
 
-const Vector2& ITransformable2D::Move(const Vector2& delta)
+Vector2 ITransformable2D::Move(const Vector2& delta)
 {
     position_ += delta;
     return delta;

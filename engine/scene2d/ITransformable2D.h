@@ -8,10 +8,10 @@ class ITransformable2D {
 public:
     virtual ~ITransformable2D() = default;
 
-    virtual const Vector2& SetPosition(const Vector2& position);
+    virtual Vector2 SetPosition(const Vector2& position);
     virtual void SetPosition(f32 x, f32 y);
     virtual const Vector2& GetPosition() const { return position_; }
-    virtual const Vector2& Move(const Vector2& delta);
+    virtual Vector2 Move(const Vector2& delta);
     virtual void Move(f32 dx, f32 dy);
     virtual void SetScale(const Vector2& scale);
     virtual void SetScale(f32 sx, f32 sy);
