@@ -2,6 +2,7 @@
 #include "databuild/AtlasRecipe.h"
 #include "databuild/ConfigStep.h"
 #include "databuild/FontsStep.h"
+#include "databuild/LanguageStep.h"
 #include "databuild/MusicBuilder.h"
 #include "databuild/SoundEffectsBuilder.h"
 
@@ -15,6 +16,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"atlases", &BuildAtlases},
         {"sound effects", &BuildSoundEffects},
         {"music", &BuildMusic},
+        {"languages", &BuildLanguages},
     };
     return steps;
 }
