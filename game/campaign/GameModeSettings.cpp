@@ -105,12 +105,8 @@ std::span<const NationId> GameModeSettings::CampaignNations(u32 id)
 
 void GameModeSettings::ResetDefaults()
 {
-    turnTimeLimit_ = 0;
-    battleTimeLimit_ = 0;
-    turnTimeLeft_ = 0.0f;
-    battleTimeLeft_ = 0.0f;
-    turnTimerPaused_ = true;
-    battleTimerPaused_ = true;
+    turnTimer_ = TurnLimitTimer{};
+    battleTimer_ = TurnLimitTimer{};
     cityManagement_ = true;
     humanAlliance_ = false;
     reservedOption_ = false;
@@ -144,9 +140,9 @@ void GameModeSettings::StoreSlotOptions()
     options.reservedOption = reservedOption_;
     options.actionsPerTurn = actionsPerTurn_;
     options.actionsLeft = actionsLeft_;
-    options.turnTimeLimit = turnTimeLimit_;
-    options.battleTimeLimit = battleTimeLimit_;
-    options.turnTimeLeft = StoredSeconds(turnTimeLeft_);
+    options.turnTimeLimit = turnTimer_.limit;
+    options.battleTimeLimit = battleTimer_.limit;
+    options.turnTimeLeft = StoredSeconds(turnTimer_.left);
     options.elapsedTurns = elapsedTurns_;
     options.endlessPlay = endlessPlay_;
     options.specialRules = specialRules_;
@@ -162,9 +158,9 @@ void GameModeSettings::LoadSlotOptions(u8 slot, bool resetFirst)
     reservedOption_ = options.reservedOption;
     actionsPerTurn_ = options.actionsPerTurn;
     actionsLeft_ = options.actionsLeft;
-    turnTimeLimit_ = options.turnTimeLimit;
-    battleTimeLimit_ = options.battleTimeLimit;
-    turnTimeLeft_ = options.turnTimeLeft * 1000.0f;
+    turnTimer_.limit = options.turnTimeLimit;
+    battleTimer_.limit = options.battleTimeLimit;
+    turnTimer_.left = options.turnTimeLeft * 1000.0f;
     elapsedTurns_ = options.elapsedTurns;
     endlessPlay_ = options.endlessPlay;
     specialRules_ = options.specialRules;
@@ -208,18 +204,6 @@ void GameModeSettings::UseAction()
 {
     if (actionsLeft_ > 0)
         --actionsLeft_;
-}
-
-void GameModeSettings::SetTurnTimeLimit(u16 seconds)
-{
-    turnTimeLimit_ = seconds;
-    RestartTurnTimer();
-}
-
-void GameModeSettings::SetBattleTimeLimit(u16 seconds)
-{
-    battleTimeLimit_ = seconds;
-    RestartBattleTimer();
 }
 
 void GameModeSettings::WriteSlotBlock(const SlotDescription& slot)

@@ -135,27 +135,27 @@ public:
     u8 ActionsLeft() const { return actionsLeft_; }
 
     // Turn timer: limit in s (0 none), time left in ms.
-    void SetTurnTimeLimit(u16 seconds);
-    u16 TurnTimeLimit() const { return turnTimeLimit_; }
-    void RestartTurnTimer() { turnTimeLeft_ = turnTimeLimit_ * 1000.0f; }
-    void PauseTurnTimer() { turnTimerPaused_ = true; }
-    void ResumeTurnTimer() { turnTimerPaused_ = false; }
-    bool TurnTimerPaused() const { return turnTimerPaused_; }
-    bool HasTurnTimeLimit() const { return turnTimeLimit_ > 0; }
+    void SetTurnTimeLimit(u16 seconds) { turnTimer_.SetLimit(seconds); }
+    u16 TurnTimeLimit() const { return turnTimer_.limit; }
+    void RestartTurnTimer() { turnTimer_.Restart(); }
+    void PauseTurnTimer() { turnTimer_.paused = true; }
+    void ResumeTurnTimer() { turnTimer_.paused = false; }
+    bool TurnTimerPaused() const { return turnTimer_.paused; }
+    bool HasTurnTimeLimit() const { return turnTimer_.limit > 0; }
     // The time left in ms, 0 when it is not positive.
-    f32 TurnTimeLeft() const { return turnTimeLeft_ > 0.0f ? turnTimeLeft_ : 0.0f; }
-    void SetTurnTimeLeft(f32 ms) { turnTimeLeft_ = ms; }
+    f32 TurnTimeLeft() const { return turnTimer_.Left(); }
+    void SetTurnTimeLeft(f32 ms) { turnTimer_.left = ms; }
 
     // Battle timer, the same on the battle fields.
-    void SetBattleTimeLimit(u16 seconds);
-    u16 BattleTimeLimit() const { return battleTimeLimit_; }
-    void RestartBattleTimer() { battleTimeLeft_ = battleTimeLimit_ * 1000.0f; }
-    void PauseBattleTimer() { battleTimerPaused_ = true; }
-    void ResumeBattleTimer() { battleTimerPaused_ = false; }
-    bool BattleTimerPaused() const { return battleTimerPaused_; }
-    bool HasBattleTimeLimit() const { return battleTimeLimit_ > 0; }
-    f32 BattleTimeLeft() const { return battleTimeLeft_ > 0.0f ? battleTimeLeft_ : 0.0f; }
-    void SetBattleTimeLeft(f32 ms) { battleTimeLeft_ = ms; }
+    void SetBattleTimeLimit(u16 seconds) { battleTimer_.SetLimit(seconds); }
+    u16 BattleTimeLimit() const { return battleTimer_.limit; }
+    void RestartBattleTimer() { battleTimer_.Restart(); }
+    void PauseBattleTimer() { battleTimer_.paused = true; }
+    void ResumeBattleTimer() { battleTimer_.paused = false; }
+    bool BattleTimerPaused() const { return battleTimer_.paused; }
+    bool HasBattleTimeLimit() const { return battleTimer_.limit > 0; }
+    f32 BattleTimeLeft() const { return battleTimer_.Left(); }
+    void SetBattleTimeLeft(f32 ms) { battleTimer_.left = ms; }
 
     // Tables keyed by campaign id: the name of the campaign's map files ("" for other ids), and
     // the nations a human may choose in it, in order (empty for other ids).
@@ -163,6 +163,20 @@ public:
     static std::span<const NationId> CampaignNations(u32 id);
 
 private:
+    // A time limit per turn: nothing here counts it down (the screens do).
+    struct TurnLimitTimer {
+        u16 limit = 0;   // s; 0: no limit
+        f32 left = 0.0f; // ms
+        bool paused = true;
+        void SetLimit(u16 seconds)
+        {
+            limit = seconds;
+            Restart();
+        }
+        void Restart() { left = limit * 1000.0f; }
+        f32 Left() const { return left > 0.0f ? left : 0.0f; }
+    };
+
     SlotDescription* CurrentSlotDescription();
     void WriteSlotBlock(const SlotDescription& slot);
     void ReadSlotBlock(SlotDescription& slot);
@@ -173,14 +187,10 @@ private:
     u32 gameType_ = 0;
     u32 difficulty_ = 0;
     u32 computerMovesDisplay_ = 2;
-    f32 turnTimeLeft_ = 0.0f;
+    TurnLimitTimer turnTimer_;
     u16 elapsedTurns_ = 0;
     bool endlessPlay_ = false;
-    u16 turnTimeLimit_ = 0;
-    f32 battleTimeLeft_ = 0.0f;
-    u16 battleTimeLimit_ = 0;
-    bool turnTimerPaused_ = true;
-    bool battleTimerPaused_ = true;
+    TurnLimitTimer battleTimer_;
     bool humanAlliance_ = false;
     bool reservedOption_ = false;
     bool loadingSavedGame_ = false;
