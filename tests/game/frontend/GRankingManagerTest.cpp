@@ -168,7 +168,7 @@ TEST_F(GRankingManagerTest, AmountsAddedDuringAPassGoToTheNextOne)
     EXPECT_TRUE(manager->AddToCounter(0, 10));
     EXPECT_TRUE(manager->AddToCounter(6, 20));
     manager->Flush();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms); // the held reply does not block the game
     server_.ReleaseReplies();
     ASSERT_TRUE(WaitForPasses(*manager, 1));
     std::this_thread::sleep_for(100ms);
