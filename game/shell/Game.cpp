@@ -11,6 +11,7 @@
 #include "core/Engine.h"
 #include "core/GameRandom.h"
 #include "files/SaveFolder.h"
+#include "frontend/GRankingManager.h"
 #include "frontend/LogoScreen.h"
 #include "platform/SystemMessageBox.h"
 #include "render/Renderer.h"
@@ -171,9 +172,8 @@ void Game::OnEvent(const Ostrel::Event& event)
 {
     if (event.type != Ostrel::Event::Resized)
         return;
-    GLayerManager* layers = GLayerManager::Instance();
-    if (layers->HasCamera())
-        layers->FitCamera();
+    if (const Ostrel::RefPtr<Ostrel::CameraOrtho>& camera = GLayerManager::Instance()->Camera())
+        camera->FitToScreenAspect();
 }
 
 void Game::Shutdown()
@@ -188,6 +188,9 @@ void Game::Shutdown()
     GSoundManager::Instance()->Shutdown();
     for (const SingletonDeletion& deletion : DeletionOrder)
         deletion.remove();
+    // The ranking manager lives on past the fixed order; its worker is woken, stopped and joined
+    // here so that no upload runs while the process ends.
+    GRankingManager::DeleteInstance();
 }
 
 Ostrel::IGame* Ostrel::CreateGame()
