@@ -2,6 +2,7 @@
 
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/SaveGameManager.h"
+#include "core/ScreenAspect.h"
 #include "frontend/LogoScreen.h"
 #include "platform/SystemMessageBox.h"
 #include "shell/GLayerManager.h"
@@ -116,11 +117,14 @@ TEST(Game, ResizeRefitsTheCameraOnlyOnceItExists)
 {
     Game game;
     game.OnEvent(Ostrel::Event(Ostrel::Event::Resized));
-    EXPECT_EQ(GLayerManager::Instance()->FitCount(), 0u);
+    EXPECT_FALSE(GLayerManager::Instance()->Camera());
     GLayerManager::Instance()->CreateCamera();
+    Ostrel::SetScreenAspectSource([] { return 1024.0f / 600.0f; });
     game.OnEvent(Ostrel::Event(Ostrel::Event::Activated));
+    EXPECT_NEAR(GLayerManager::Instance()->Camera()->Left(), -1024.0f / 768.0f / 2.0f, 1e-6);
     game.OnEvent(Ostrel::Event(Ostrel::Event::Resized));
-    EXPECT_EQ(GLayerManager::Instance()->FitCount(), 1u);
+    EXPECT_NEAR(GLayerManager::Instance()->Camera()->Left(), -1024.0f / 600.0f / 2.0f, 1e-6);
+    Ostrel::SetScreenAspectSource({});
 }
 
 // Start-up against a private documents folder.
@@ -174,7 +178,7 @@ TEST_F(GameStartup, PushesTheLogoScreenAndMutesWithoutEnableSound)
     ASSERT_TRUE(GameStateManager::Exists());
     EXPECT_NE(dynamic_cast<LogoScreen*>(GameStateManager::Instance()->Top()), nullptr);
     EXPECT_TRUE(GSoundManager::Instance()->IsMuted());
-    EXPECT_TRUE(GLayerManager::Instance()->HasCamera());
+    EXPECT_TRUE(GLayerManager::Instance()->Camera());
     EXPECT_EQ(GameTexts::Instance()->Language(), 2u);
     game.Shutdown();
     EXPECT_FALSE(GameStateManager::Exists());
