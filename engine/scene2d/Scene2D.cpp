@@ -1,6 +1,9 @@
 #include "scene2d/Scene2D.h"
 
+#include "scene2d/SceneFileReader.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace Ostrel::Graphics2D {
 
@@ -45,8 +48,12 @@ void Scene2D::Clear()
     components_.clear();
 }
 
-bool Scene2D::Load(const u8* /*buffer*/, u32 /*size*/, const RefPtr<IObject>& /*parameters*/)
+bool Scene2D::Load(const u8* buffer, u32 size, const RefPtr<IObject>& /*parameters*/)
 {
+    SceneFileReader reader;
+    if (reader.Read(*this, buffer, size))
+        return true;
+    std::fprintf(stderr, "Scene file rejected: %s: %s\n", FileName().c_str(), reader.Error().c_str());
     return false;
 }
 
