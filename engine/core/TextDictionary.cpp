@@ -55,10 +55,10 @@ private:
     bool Element(const pugi::xml_node& node, int level)
     {
         const std::string_view name = node.name();
-        if (inText_)
-            return true; // markup inside a text: only its character data counts
         if (name == "textgroup")
             return StartGroup(node, level);
+        if (inText_)
+            return true; // markup inside a text: only its character data counts
         if (name == "text" && inGroup_)
             return StartText(node, level);
         return true;

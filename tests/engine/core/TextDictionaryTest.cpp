@@ -147,6 +147,8 @@ TEST(TextDictionaryTest, MalformedFilesAreRejectedWholeWithTheReason)
          "text 0 of group 1 comes twice"},
         {"group in a group", "<a>" + group + "<textgroup id=\"2\" count=\"1\"/></textgroup></a>",
          "group inside group 1"},
+        {"group in a text", "<a>" + group + "<text id=\"0\"><textgroup id=\"2\" count=\"1\"/></text></textgroup></a>",
+         "group inside group 1"},
         {"not UTF-8", "<a>" + group + "<text id=\"0\">\xC3(</text></textgroup></a>", "is not valid UTF-8"},
         {"lone continuation byte", "<a>" + group + "<text id=\"0\">\xA9</text></textgroup></a>",
          "is not valid UTF-8"},
