@@ -1,5 +1,6 @@
 #include "ui/MenuCheckbox.h"
 
+#include "shell/GLayerManager.h"
 #include "ui/MenuSprites.h"
 
 MenuCheckbox::MenuCheckbox(f32 x, f32 y, UiCallback callback)
@@ -10,6 +11,40 @@ MenuCheckbox::MenuCheckbox(f32 x, f32 y, UiCallback callback)
 }
 
 MenuCheckbox::~MenuCheckbox() = default;
+
+void MenuCheckbox::PlaceGraphics(const char16_t* text, Sprite* normal, Sprite* focus, Sprite* tick, f32 labelX,
+                                 f32 labelY)
+{
+    normalSprite_ = normal;
+    focusSprite_ = focus;
+    tickSprite_ = tick;
+    MenuSprites::Move(normalSprite_, x_, y_);
+    MenuSprites::Move(focusSprite_, x_, y_);
+    MenuSprites::SetUpFocusFrame(focusSprite_);
+    MenuSprites::SetVisible(focusSprite_, focused_ != 0);
+    MenuSprites::Move(tickSprite_, x_, y_);
+    MenuSprites::SetVisible(tickSprite_, checked_ != 0);
+    label_ = new Ostrel::Graphics2D::String2D();
+    label_->SetPosition(labelX, labelY);
+    label_->SetFont(GLayerManager::Instance()->MainFont());
+    label_->SetColour({255, 255, 255, 255});
+    SetText(text);
+}
+
+void MenuCheckbox::Build(u8 layer, const char16_t* text, Sprite* normal, Sprite* focus, Sprite* tick)
+{
+    PlaceGraphics(text, normal, focus, tick, x_ + MenuSprites::Dx(35), y_ + MenuSprites::PlainY(17));
+    MenuSprites::AddToLayer(layer, normalSprite_);
+    MenuSprites::AddToLayer(layer, focusSprite_);
+    MenuSprites::AddToLayer(layer, tickSprite_);
+    GLayerManager::Instance()->AddNode(layer, label_.Get());
+}
+
+void MenuCheckbox::SetText(const char16_t* text)
+{
+    if (label_)
+        label_->SetText(text);
+}
 
 void MenuCheckbox::SetChecked(u8 on)
 {
@@ -31,4 +66,5 @@ void MenuCheckbox::ReleaseGraphics()
     MenuSprites::Delete(normalSprite_);
     MenuSprites::Delete(focusSprite_);
     MenuSprites::Delete(tickSprite_);
+    label_ = nullptr;
 }

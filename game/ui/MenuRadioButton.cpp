@@ -1,5 +1,7 @@
 #include "ui/MenuRadioButton.h"
 
+#include "ui/MenuSprites.h"
+
 #include <algorithm>
 
 MenuRadioButton::MenuRadioButton(f32 x, f32 y, UiCallback callback)
@@ -12,6 +14,31 @@ MenuRadioButton::~MenuRadioButton()
     group_ = nullptr;
     nextNeighbour_ = nullptr;
     previousNeighbour_ = nullptr;
+}
+
+void MenuRadioButton::BuildOnScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, const char16_t* text,
+                                   Sprite* normal, Sprite* focus, Sprite* tick)
+{
+    scene_ = scene;
+    PlaceGraphics(text, normal, focus, tick, x_ + MenuSprites::Dx(35), y_ + MenuSprites::Dy(3));
+    MenuSprites::AddToScene(scene_, normalSprite_);
+    MenuSprites::AddToScene(scene_, focusSprite_);
+    MenuSprites::AddToScene(scene_, tickSprite_);
+    if (scene_)
+        scene_->Add(label_.Get());
+}
+
+void MenuRadioButton::ReleaseGraphics()
+{
+    if (scene_) {
+        MenuSprites::RemoveFromScene(scene_, normalSprite_);
+        MenuSprites::RemoveFromScene(scene_, focusSprite_);
+        MenuSprites::RemoveFromScene(scene_, tickSprite_);
+        if (label_)
+            scene_->Remove(label_.Get());
+        scene_ = nullptr;
+    }
+    MenuCheckbox::ReleaseGraphics();
 }
 
 void MenuRadioButton::SetGroup(MenuRadioGroup* group)

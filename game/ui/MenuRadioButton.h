@@ -1,6 +1,7 @@
 #pragma once
 // Radio buttons of the menu screens and their groups. Activating a member checks it and unchecks
 // the others; the group decides how the arrow keys move along the row or column and out of it.
+#include "scene2d/Scene2D.h"
 #include "ui/MenuCheckbox.h"
 
 #include <vector>
@@ -16,6 +17,12 @@ public:
     void SetGroup(MenuRadioGroup* group);
     MenuRadioGroup* Group() const { return group_; }
 
+    // As Build, on a scene (the human-player cards), the label 3 design pixels lower.
+    void BuildOnScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, const char16_t* text, Sprite* normal,
+                      Sprite* focus, Sprite* tick);
+    // Takes the graphics off the scene (when built on one), then deletes them.
+    void ReleaseGraphics() override;
+
     // Checks itself, unchecks the rest of its group, then the callback.
     void Activate() override;
     // With a group the group decides; without one, as a push button.
@@ -29,6 +36,7 @@ public:
     void SetPreviousNeighbour(IMenuWidget* widget) { previousNeighbour_ = widget; }
 
 private:
+    Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D> scene_;
     MenuRadioGroup* group_ = nullptr;
     IMenuWidget* nextNeighbour_ = nullptr;
     IMenuWidget* previousNeighbour_ = nullptr;
