@@ -1,5 +1,6 @@
 #include "ui/MenuWidgetGroup.h"
 
+#include "shell/GInputManager.h"
 #include "ui/UiFeedback.h"
 
 void MenuWidgetGroup::Add(IMenuWidget* control)
@@ -187,6 +188,31 @@ void MenuWidgetGroup::FocusBefore(IMenuWidget* control)
     FocusPrevious();
 }
 
-bool MenuWidgetGroup::HandleKeys() { return HandleKeyInput(false, NoWheel); }
-bool MenuWidgetGroup::HandleMouse() { return false; }
-u32 MenuWidgetGroup::WheelCode() { return NoWheel; }
+bool MenuWidgetGroup::HandleKeys()
+{
+    return HandleKeyInput(GInputManager::Instance()->KeyPressed(InputCode::Escape), WheelCode());
+}
+
+bool MenuWidgetGroup::HandleMouse()
+{
+    const GInputManager* input = GInputManager::Instance();
+    UpdateHover(input->pointerPosition.x, input->pointerPosition.y);
+    const Ostrel::Vector2 p = input->pressPosition;
+    if (input->PrimaryPressed())
+        return PressAt(p.x, p.y);
+    if (input->PrimaryHeld())
+        return DragAt(p.x, p.y);
+    if (input->PrimaryReleased())
+        return ReleaseAt(p.x, p.y);
+    return false;
+}
+
+u32 MenuWidgetGroup::WheelCode()
+{
+    const GInputManager* input = GInputManager::Instance();
+    if (input->KeyPressed(InputCode::WheelUp))
+        return InputCode::WheelUp;
+    if (input->KeyPressed(InputCode::WheelDown))
+        return InputCode::WheelDown;
+    return NoWheel;
+}
