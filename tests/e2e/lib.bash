@@ -11,6 +11,10 @@ export XDG_DOCUMENTS_DIR="$WORK/Documents"
 SAVE_DIR="$XDG_DOCUMENTS_DIR/My Games/VELTRUM Orvantis"
 mkdir -p "$SAVE_DIR"
 GAME_PID=
+# The whole program unloads the system's OpenGL driver when its window goes; what the driver kept
+# can then no longer be named, so no suppression by library can cover it. Leaks are checked by the
+# unit tests, which keep the driver loaded; here AddressSanitizer and UBSan still watch the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
 # True while the game runs (an ended but not yet reaped process counts as ended).
 game_alive() {
