@@ -9,6 +9,7 @@
 #include "core/SceneManager.h"
 #include "core/TypeRegistry.h"
 #include "core/Timer.h"
+#include "gui/GUIMessageBox.h"
 #include "input/InputManagerWin.h"
 #include "platform/BaseImpl.h"
 #include "platform/Cursor.h"
@@ -118,6 +119,8 @@ bool Engine::Shutdown()
     engine.deleter->DeleteInputManager();
     ConfigStore::DeleteInstance();
     engine.config = nullptr;
+    if (GUIMessageBox::Exists())
+        GUIMessageBox::DeleteInstance();
     delete engine.logger;
     engine.logger = nullptr;
     if (BaseImpl::Exists())

@@ -2,14 +2,22 @@
 
 #include "render/Renderer.h"
 
+#include "gui/GUIMessageBox.h"
 #include "render/Matrix4.h"
 #include "scene2d/Scene2D.h"
 
 namespace Ostrel {
 namespace {
+// The engine message box, created on the first frame; it queues its window while a box is open.
+void UpdateEngineMessageBox()
+{
+    if (GUIMessageBox* box = GUIMessageBox::Instance())
+        box->Update();
+}
+
 std::function<void()>& MessageBoxStep()
 {
-    static std::function<void()> step;
+    static std::function<void()> step = &UpdateEngineMessageBox;
     return step;
 }
 } // namespace

@@ -58,7 +58,8 @@ public:
     void Queue2D(Graphics2D::Scene2D* scene) { list2D.push_back(scene); }
     void Queue3D(Node* node) { list3D.push_back(node); }
 
-    // The step EndFrame runs first (the engine message box's update); none by default.
+    // The step EndFrame runs first: by default the engine message box's update (GUIMessageBox.h),
+    // which creates the box on the first frame; an empty step runs nothing.
     static void SetMessageBoxStep(std::function<void()> step);
 
     Camera* camera3D = nullptr;

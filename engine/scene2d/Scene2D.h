@@ -35,7 +35,8 @@ class Scene2D : public IRenderable2D, public IAssetData {
     // Releases every component.
     virtual void Clear();
 
-    // Builds the scene from a scene file (SceneFileReader.h); the parameters are not used.
+    // Builds the scene from a scene file (SceneFileReader.h), replacing its components; the
+    // parameters are not used.
     // False, with the reason on standard error, for bytes that are not a scene file.
     bool Load(const u8* buffer, u32 size, const RefPtr<IObject>& parameters) override;
     void Unload() override {}

@@ -123,6 +123,9 @@ bool SceneFileReader::Read(Scene2D& scene, const u8* buffer, u32 size)
         error_ = stream.Error();
         return false;
     }
+    // A scene asset holds what its file describes: reading it again (the asset caches reload
+    // their assets) replaces the components instead of adding a second set.
+    scene.Clear();
     SceneLibrary library;
     bool result = false;
     while (stream.Next()) {

@@ -13,9 +13,9 @@ class Scene2D;
 
 class SceneFileReader {
 public:
-    // Adds the file's components to the scene. False when the bytes are not a well-formed XML
-    // document (nothing is added; Error() says why) or when the document has no top-level
-    // "library", "rectangle" or "tilemap" element.
+    // Replaces the scene's components by the file's. False when the bytes are not a well-formed
+    // XML document (the scene is left as it was; Error() says why) or when the document has no
+    // top-level "library", "rectangle" or "tilemap" element.
     bool Read(Scene2D& scene, const u8* buffer, u32 size);
     const std::string& Error() const { return error_; }
 

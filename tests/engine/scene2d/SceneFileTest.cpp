@@ -260,3 +260,16 @@ TEST(SceneFileTest, TileMapsWithImpossibleGridsAreAddedWithoutTiles)
     EXPECT_EQ(placed->values[2], 16u);
     EXPECT_EQ(placed->textureRect.u1, 1.0f);
 }
+
+TEST(SceneFileTest, ReadingASceneAgainReplacesItsComponents)
+{
+    const std::string text = R"(<scene><rectangle x="0" y="0" w="1" h="1"/><tilemap c="1" r="1" w="1" h="1"/></scene>)";
+    RefPtr<Scene2D> scene = new Scene2D();
+    SceneFileReader reader;
+    const u8* bytes = reinterpret_cast<const u8*>(text.data());
+    ASSERT_TRUE(reader.Read(*scene, bytes, static_cast<u32>(text.size())));
+    ASSERT_TRUE(reader.Read(*scene, bytes, static_cast<u32>(text.size())));
+    EXPECT_EQ(scene->Components().size(), 2u);
+    EXPECT_FALSE(reader.Read(*scene, bytes, 10));
+    EXPECT_EQ(scene->Components().size(), 2u) << "a file that does not parse leaves the scene";
+}
