@@ -40,21 +40,14 @@ void Corners(const TAABB2D& box, Vector2 (&corners)[4])
 }
 
 // The bounding box of the points' x and y; false for a null or empty list.
-bool PointsBox(const std::vector<Vertex3>* points, Vector2& min, Vector2& max)
+bool PointsBox(const std::vector<Vertex3>* points, TAABB2D& box)
 {
     if (!points || points->empty())
         return false;
-    min = max = {points->front().x, points->front().y};
-    for (const Vertex3& point : *points) {
-        if (point.x < min.x)
-            min.x = point.x;
-        else if (point.x > max.x)
-            max.x = point.x;
-        if (point.y < min.y)
-            min.y = point.y;
-        else if (point.y > max.y)
-            max.y = point.y;
-    }
+    const Vector2 first{points->front().x, points->front().y};
+    box.Set(first, first);
+    for (const Vertex3& point : *points)
+        box.ExpandToPoint({point.x, point.y});
     return true;
 }
 
@@ -115,7 +108,7 @@ void TAABB2D::ExpandToPoint(const Vector2& p)
 
 void TAABB2D::FromPoints(const std::vector<Vertex3>* points, const Vector2* offset)
 {
-    if (!PointsBox(points, min, max))
+    if (!PointsBox(points, *this))
         return;
     if (offset) {
         min += *offset;
@@ -185,10 +178,10 @@ void TCircle2D::ExpandToPoint(const Vector2& p)
 
 void TCircle2D::FromPoints(const std::vector<Vertex3>* points, const Vector2* offset)
 {
-    Vector2 min, max;
-    if (!PointsBox(points, min, max))
+    TAABB2D box;
+    if (!PointsBox(points, box))
         return;
-    Set(min, max);
+    Set(box.min, box.max);
     if (offset)
         centre += *offset;
 }
