@@ -1,6 +1,7 @@
 #include "shell/TutorialHints.h"
 
 #include "shell/GameTexts.h"
+#include "ui/PagedTextCard.h"
 #include "ui/RUSureDialog.h"
 
 void TutorialHints::ShowOnce(u8 n, u8 framed)
@@ -33,8 +34,8 @@ void TutorialHints::SetShownFlags(const std::vector<bool>& flags)
         shown_[i] = flags[i];
 }
 
-void TutorialHints::OpenInDialog(const TutorialHintContent&)
+void TutorialHints::OpenInDialog(const TutorialHintContent& content)
 {
     // One button, no OK or Cancel callbacks.
-    RUSureDialog::Instance()->Show();
+    RUSureDialog::Instance()->Show(new PagedTextCard(content.title, content.pages), 0, {}, {}, 0, content.framed);
 }

@@ -3,6 +3,7 @@
 #include "campaign/GameModeSettings.h"
 #include "shell/GInputManager.h"
 #include "shell/GameStateManager.h"
+#include "ui/BasicTextCard.h"
 #include "ui/BottomMenu.h"
 #include "ui/HotAreaRegistry.h"
 #include "ui/RUSureDialog.h"
@@ -103,7 +104,7 @@ TEST_P(GameStateManagerTimer, PausesAndResumesTheTurnTimer)
     settings->SetTurnTimeLimit(c.limit);
     settings->ResumeTurnTimer();
     if (c.dialogShown)
-        RUSureDialog::Instance()->Show();
+        RUSureDialog::Instance()->Show(new BasicTextCard(u"Sure?", nullptr), 1, {}, {});
     GameStateManager* screens = GameStateManager::Instance();
     screens->Push(new RecordingScreen("a", log));
     screens->keepTimerPaused = c.keepPaused ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "shell/Game.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
+#include "ui/BasicTextCard.h"
 #include "ui/BusyStateNotifier.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/RUSureDialog.h"
@@ -40,6 +41,22 @@ struct RoutingCase {
     bool screenUpdates;
 };
 
+// Brings the busy notice into the state through the operations that enter it.
+void BringBusyNoticeTo(u8 state)
+{
+    BusyStateNotifier* busy = BusyStateNotifier::Instance();
+    busy->Init();
+    if (state == BusyShown)
+        busy->Show(u"Loading...", nullptr);
+    if (state == BusyShownDimmed)
+        busy->ShowDimmed(u"Processing AI (1/2)...", nullptr);
+    if (state == BusyHiddenWhileSuspended || state == BusySuspended)
+        busy->Suspend();
+    if (state == BusyHiddenWhileSuspended)
+        busy->Hide();
+    ASSERT_EQ(busy->GetState(), state);
+}
+
 class GameRouting : public testing::TestWithParam<RoutingCase> {};
 
 TEST_P(GameRouting, OffersInputAndUpdatesAsTheOverlaysAllow)
@@ -49,8 +66,8 @@ TEST_P(GameRouting, OffersInputAndUpdatesAsTheOverlaysAllow)
     GameStateManager::Instance()->Push(new RecordingScreen("screen", log));
     log.clear();
     if (c.dialogShown)
-        RUSureDialog::Instance()->Show();
-    BusyStateNotifier::Instance()->SetState(c.busyState);
+        RUSureDialog::Instance()->Show(new BasicTextCard(u"Sure?", nullptr), 1, {}, {});
+    BringBusyNoticeTo(c.busyState);
     ComputerTurnFlag = c.computerTurn;
     ContextMenuManager::Instance()->clickConsumed = c.clickConsumed;
     SaveGameManager::Instance()->busy = c.saving ? 1 : 0;
@@ -64,6 +81,9 @@ TEST_P(GameRouting, OffersInputAndUpdatesAsTheOverlaysAllow)
     EXPECT_EQ(ContextMenuManager::Instance()->clickConsumed, searchReachedMenus ? 0 : c.clickConsumed);
     ComputerTurnFlag = 0;
     GameStateManager::DeleteInstance();
+    RUSureDialog::DeleteInstance();
+    BusyStateNotifier::Instance()->Shutdown();
+    BusyStateNotifier::DeleteInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(
