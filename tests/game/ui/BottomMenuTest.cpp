@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A screen that fills the bar's slots it is given when it is activated.
@@ -153,10 +155,12 @@ TEST_F(BottomMenuTest, ReleasesAreConsumedOnlyAfterAPressInThePressArea)
     };
     for (const Case& c : cases) {
         clicks = 0;
+        effects.clear();
         const auto [pressTaken, releaseTaken] = PressAndRelease(c.pressX, c.pressY, c.releaseX, c.releaseY);
         EXPECT_FALSE(pressTaken);
         EXPECT_EQ(releaseTaken, c.releaseTaken) << c.pressX << " -> " << c.releaseX;
         EXPECT_EQ(clicks, c.clicks) << c.pressX << " -> " << c.releaseX;
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), SoundButton2), c.clicks) << "the click sound";
     }
 }
 
@@ -172,10 +176,14 @@ TEST_F(BottomMenuTest, HoverHighlightsOneButtonAndHiddenBarIgnoresInput)
     MoveTo(ux, uy);
     Bar().HandleInput();
     EXPECT_TRUE(Bar().Button(BottomMenu::Upper)->IsHighlighted());
+    Bar().HandleInput();
     MoveTo(cx, cy);
+    Bar().HandleInput();
     Bar().HandleInput();
     EXPECT_FALSE(Bar().Button(BottomMenu::Upper)->IsHighlighted());
     EXPECT_TRUE(Bar().Button(BottomMenu::Corner)->IsHighlighted());
+    EXPECT_EQ(effects, (std::vector<SoundEffectId>{SoundButton1, SoundButton1}))
+        << "one hover sound for each button entered, none while resting";
 
     Bar().Hide();
     Bar().Button(BottomMenu::Corner)->ShowHighlight(0.5f);

@@ -11,10 +11,12 @@
 #include "ui/BottomMenu.h"
 #include "ui/BusyStateNotifier.h"
 #include "ui/RUSureDialog.h"
+#include "ui/UiFeedback.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class OverlayFixture : public ::testing::Test {
 protected:
@@ -27,12 +29,14 @@ protected:
         GLayerManager::Instance()->CreateCamera();
         GAtlasManager::Instance()->Init();
         GInputManager::Instance()->Init();
+        UiFeedback::SetEffectObserver([this](SoundEffectId id) { effects.push_back(id); });
         if (!(GAtlasManager::Instance()->FrameSize(6, 29).x > 0.0f))
             GTEST_SKIP() << "the built data has no interface atlas";
     }
 
     void TearDown() override
     {
+        UiFeedback::SetEffectObserver({});
         RUSureDialog::DeleteInstance();
         BottomMenu::DeleteInstance();
         if (BusyStateNotifier::Exists())
@@ -94,6 +98,8 @@ protected:
     }
     static void NextFrame() { GInputManager::Instance()->ResetFrame(); }
 
+    // The interface sound effects played so far.
+    std::vector<SoundEffectId> effects;
     std::unique_ptr<testsupport::GlTestScreen> screen;
     std::unique_ptr<testsupport::DataFolderAssets> assets;
 };

@@ -49,8 +49,10 @@ TEST_F(PagedTextCardTest, KeysAndArrowsTurnPagesWithinTheirEnds)
     EXPECT_EQ(Text(card.Page()), u"Two");
     PressOn(*card.NextButton()); // the press turns the page, not the release
     EXPECT_EQ(Text(card.Counter()), u"3/3");
+    effects.clear();
     card.NextPage();
     EXPECT_EQ(Text(card.Counter()), u"3/3") << "no page after the last";
+    EXPECT_EQ(effects, std::vector<SoundEffectId>{SoundButton1}) << "the turn sound plays all the same";
     PressKey(InputCode::Left);
     Frame();
     PressOn(*card.PreviousButton());

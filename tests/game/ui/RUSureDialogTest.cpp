@@ -83,7 +83,9 @@ TEST_F(RUSureDialogTest, RequestsOpenInTurnAndAnswersRunTheirCallbacks)
     EXPECT_EQ(log, (std::vector<std::string>{"first attached", "first cancel", "first detached", "first deleted",
                                              "second attached"}));
     log.clear();
+    effects.clear();
     EXPECT_TRUE(Key(InputCode::Escape)); // one button: Escape confirms
+    EXPECT_EQ(effects, std::vector<SoundEffectId>{SoundButton2});
     EXPECT_EQ(log, (std::vector<std::string>{"second ok", "second detached", "second deleted"}));
     EXPECT_FALSE(Dialog().IsShown());
     EXPECT_FALSE(Dialog().HandleInput());
@@ -228,6 +230,8 @@ TEST_F(RUSureDialogTest, HoverPulsesBetweenItsLimitsAndSetsThePointer)
     EXPECT_EQ(GInputManager::Instance()->CursorFrame(), CursorFrames::Pointer);
     EXPECT_TRUE(Dialog().OkButton()->IsHighlighted());
     EXPECT_FALSE(Dialog().CancelButton()->IsHighlighted());
+    Dialog().HandleInput();
+    EXPECT_EQ(effects, std::vector<SoundEffectId>{SoundButton1}) << "entering the button sounds once";
     HighlightPulse pulse;
     for (f32 ms : {100.0f, 1000.0f, 200.0f, 1000.0f, 300.0f}) {
         const f32 value = pulse.Advance(ms);
