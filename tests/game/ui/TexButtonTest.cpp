@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class TexButtonTest : public OverlayFixture {
@@ -120,6 +122,25 @@ TEST_F(TexButtonTest, ButtonWithEmptyTextShowsNoLabelUntilSet)
     empty.Label()->UpdateLayout();
     EXPECT_GT(empty.Label()->GlyphVertexCount(), 0u);
     empty.ReleaseGraphics();
+}
+
+TEST_F(TexButtonTest, OnAGuiLayerTheLabelDrawsOverTheSpriteAtSeventyPercent)
+{
+    GLayerManager* layers = GLayerManager::Instance();
+    layers->AddLayers(2);
+    TexButton onLayer(0.0f, 0.1f, u"Layer", {});
+    onLayer.AttachToLayer(1, GAtlasManager::Instance()->MakeSprite(6, 29, 0), layers->MainFont());
+    std::vector<const void*> drawn;
+    for (const auto& component : layers->Layer(1)->Components())
+        drawn.push_back(component.Get());
+    EXPECT_EQ(drawn, (std::vector<const void*>{onLayer.NormalSprite()->Shape().Get(), onLayer.Label().Get(),
+                                               onLayer.HighlightSprite()->Shape().Get()}));
+    EXPECT_FLOAT_EQ(onLayer.Label()->GetScale().x, 0.7f);
+    EXPECT_FLOAT_EQ(onLayer.Label()->BoxWidth(), onLayer.GetWidth() / 0.7f);
+    EXPECT_EQ(onLayer.Label()->GetLayoutFlags(), 144u);
+    onLayer.ReleaseGraphics();
+    EXPECT_TRUE(layers->Layer(1)->Components().empty());
+    layers->RemoveAllLayers();
 }
 
 } // namespace
