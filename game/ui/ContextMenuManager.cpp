@@ -291,16 +291,9 @@ void ContextMenuManager::Animate()
     ContextMenu* top = Top();
     if (!top)
         return;
-    pulse_ += pulseDirection_ * 0.0007f * UiFeedback::FrameDelta();
-    if (pulse_ > 0.6f) {
-        pulse_ = 0.6f;
-        pulseDirection_ = -1.0f;
-    } else if (pulse_ < 0.1f) {
-        pulse_ = 0.1f;
-        pulseDirection_ = 1.0f;
-    }
+    pulse_.Advance();
     if (ContextMenuOption* option = top->Option(top->Selected()))
-        option->SetHighlightAlpha(pulse_);
+        option->SetHighlightAlpha(pulse_.value);
 }
 
 void ContextMenuManager::Draw()

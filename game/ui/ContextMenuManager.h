@@ -9,6 +9,7 @@
 #include "scene2d/Font.h"
 #include "scene2d/Scene2D.h"
 #include "ui/ContextMenu.h"
+#include "ui/HighlightPulse.h"
 #include "ui/UiCallback.h"
 
 #include <vector>
@@ -72,7 +73,7 @@ public:
     ContextMenu* Top() const { return menus_.empty() ? nullptr : menus_.back(); }
     u32 MenuCount() const { return static_cast<u32>(menus_.size()); }
     const std::vector<ContextMenuOption*>& Path() const { return path_; }
-    f32 PulseValue() const { return pulse_; }
+    f32 PulseValue() const { return pulse_.value; }
     f32 PlacedY() const { return placedY_; }
     f32 MenuWidth() const { return menuWidth_; }
     // Height of every row: the interface atlas's frame 24.
@@ -96,8 +97,7 @@ private:
     Ostrel::RefPtr<Ostrel::Font> font_;
     Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D> spriteScene_;
     Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D> textScene_;
-    f32 pulse_ = 1.0f;
-    f32 pulseDirection_ = -1.0f;
+    HighlightPulse pulse_{1.0f, -1.0f}; // not reset between menus
     f32 openY_ = 0.0f;
     f32 placedY_ = 0.0f;
     f32 openX_ = 0.0f;

@@ -38,21 +38,9 @@ bool MenuWidgetGroup::HandleKeyInput(bool escape, u32 wheelCode)
     return true;
 }
 
-void MenuWidgetGroup::AdvancePulse()
-{
-    pulse_ = static_cast<f32>(pulse_ + UiFeedback::FrameDelta() * (direction_ * 0.0007f));
-    if (pulse_ > 0.6f) {
-        pulse_ = 0.6f;
-        direction_ = -1.0f;
-    } else if (pulse_ < 0.1f) {
-        pulse_ = 0.1f;
-        direction_ = 1.0f;
-    }
-}
-
 void MenuWidgetGroup::UpdateHover(f32 x, f32 y)
 {
-    AdvancePulse();
+    pulse_.Advance();
     if (controls_.empty())
         return;
     i32 hit = -1;
@@ -74,7 +62,7 @@ void MenuWidgetGroup::UpdateHover(f32 x, f32 y)
         MoveFocusTo(static_cast<u32>(hit));
         UiFeedback::PlayEffect(SoundButton1);
     }
-    hovered->SetPulse(pulse_);
+    hovered->SetPulse(pulse_.value);
 }
 
 i32 MenuWidgetGroup::FindAt(f32 x, f32 y) const

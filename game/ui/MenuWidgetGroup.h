@@ -2,6 +2,7 @@
 // Drives the controls of one menu screen: focus order, pointer and wheel focus, press/hold/release
 // turned into activations, the back action on Escape, interface sounds and the pulsing alpha of
 // the focus frame. The controls belong to the owner.
+#include "ui/HighlightPulse.h"
 #include "ui/IMenuWidget.h"
 #include "ui/UiCallback.h"
 
@@ -41,8 +42,8 @@ public:
     static u32 WheelCode();
 
     u8 Focus() const { return focus_; }
-    f32 Pulse() const { return pulse_; }
-    f32 Direction() const { return direction_; }
+    f32 Pulse() const { return pulse_.value; }
+    f32 Direction() const { return pulse_.direction; }
 
 private:
     // Index of the first control containing the point, or -1.
@@ -50,11 +51,9 @@ private:
     // Unfocuses the current control and focuses control i.
     void MoveFocusTo(u32 i);
     i32 IndexOf(const IMenuWidget* control) const;
-    void AdvancePulse();
 
     std::vector<IMenuWidget*> controls_;
     u8 focus_ = 0;
-    f32 pulse_ = 0.1f;
-    f32 direction_ = 1.0f;
+    HighlightPulse pulse_{0.1f, 1.0f};
     UiCallback back_;
 };
