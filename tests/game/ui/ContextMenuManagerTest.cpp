@@ -1,60 +1,37 @@
-#include "shell/GAtlasManager.h"
-#include "shell/GInputManager.h"
-#include "shell/GLayerManager.h"
-#include "shell/GSoundManager.h"
 #include "shell/SpriteGroup.h"
-#include "support/DataFolderAssets.h"
-#include "support/GlTestScreen.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/MenuSprites.h"
 #include "ui/UiFeedback.h"
 
+#include "OverlayFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Menus on a real OpenGL screen with the interface atlas and the main font, driven through the
-// game input manager's listener calls as the engine makes them.
-class ContextMenuManagerTest : public ::testing::Test {
+// Menus on the overlay screen with the interface atlas and the main font.
+class ContextMenuManagerTest : public OverlayFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testsupport::DataFolderAssets::Built()) << "no built data folder at " VELTRUM_DATA_DIR;
-        screen = std::make_unique<testsupport::GlTestScreen>(1024, 768);
-        ASSERT_TRUE(screen->Ready());
-        assets = std::make_unique<testsupport::DataFolderAssets>();
-        GLayerManager::Instance()->CreateCamera();
-        GAtlasManager::Instance()->Init();
-        GInputManager::Instance()->Init();
+        OverlayFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         menus = ContextMenuManager::Instance();
         menus->Reset(); // the view edges of the fitted camera
         menus->SetUp(GLayerManager::Instance()->MainFont());
         if (!(ContextMenuManager::RowHeight() > 0.0f))
             GTEST_SKIP() << "the built data has no interface atlas";
-        UiFeedback::SetEffectObserver([this](SoundEffectId id) { effects.push_back(id); });
     }
     void TearDown() override
     {
-        UiFeedback::SetEffectObserver({});
         ContextMenuManager::DeleteInstance();
-        GInputManager::Instance()->Shutdown();
-        GInputManager::DeleteInstance();
-        GSoundManager::DeleteInstance();
-        GAtlasManager::DeleteInstance();
-        GLayerManager::DeleteInstance();
-        assets.reset();
-        screen.reset();
+        OverlayFixture::TearDown();
     }
 
-    static Ostrel::PointerState At(f32 x, f32 y)
-    {
-        GLayerManager* layers = GLayerManager::Instance();
-        return {1, static_cast<f32>(layers->WorldToPixelsX(x)), static_cast<f32>(layers->WorldToPixelsY(y))};
-    }
     // One frame of input: fill it, let the menus handle it, clear it.
     template <class Fill>
     bool Frame(Fill&& fill)
@@ -104,10 +81,7 @@ protected:
         menus->ShowMenu({}, {});
     }
 
-    std::unique_ptr<testsupport::GlTestScreen> screen;
-    std::unique_ptr<testsupport::DataFolderAssets> assets;
     ContextMenuManager* menus = nullptr;
-    std::vector<SoundEffectId> effects;
     std::vector<std::string> log;
 };
 

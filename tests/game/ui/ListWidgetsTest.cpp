@@ -1,14 +1,8 @@
-#include "shell/GAtlasManager.h"
-#include "shell/GInputManager.h"
-#include "shell/GLayerManager.h"
-#include "shell/GSoundManager.h"
 #include "shell/Sprite.h"
-#include "support/DataFolderAssets.h"
-#include "support/GlTestScreen.h"
 #include "ui/List.h"
 #include "ui/MenuList.h"
 #include "ui/TexButton.h"
-#include "ui/UiFeedback.h"
+#include "OverlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,59 +44,22 @@ public:
     std::vector<ListItem*> items;
 };
 
-// Lists on a GUI layer of a real screen, with the interface atlas, fed through the game input
-// manager's listener calls as the engine makes them.
-class ListWidgetsTest : public ::testing::Test {
+// Lists on a GUI layer of the overlay screen, fed through the game input manager.
+class ListWidgetsTest : public OverlayFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testsupport::DataFolderAssets::Built()) << "no built data folder at " VELTRUM_DATA_DIR;
-        screen = std::make_unique<testsupport::GlTestScreen>(1024, 768);
-        ASSERT_TRUE(screen->Ready());
-        assets = std::make_unique<testsupport::DataFolderAssets>();
-        GLayerManager::Instance()->CreateCamera();
+        OverlayFixture::SetUp();
         GLayerManager::Instance()->AddLayers(1);
-        GAtlasManager::Instance()->Init();
-        GInputManager::Instance()->Init();
-        if (!(GAtlasManager::Instance()->FrameSize(AtlasIds::Interface, 40).y > 0.0f))
-            GTEST_SKIP() << "the built data has no interface atlas";
-        UiFeedback::SetEffectObserver([this](SoundEffectId id) { effects.push_back(id); });
-    }
-    void TearDown() override
-    {
-        UiFeedback::SetEffectObserver({});
-        GInputManager::Instance()->Shutdown();
-        GInputManager::DeleteInstance();
-        GSoundManager::DeleteInstance();
-        GAtlasManager::DeleteInstance();
-        GLayerManager::DeleteInstance();
-        assets.reset();
-        screen.reset();
-    }
-    static Ostrel::PointerState At(f32 x, f32 y)
-    {
-        GLayerManager* layers = GLayerManager::Instance();
-        return {1, static_cast<f32>(layers->WorldToPixelsX(x)), static_cast<f32>(layers->WorldToPixelsY(y))};
-    }
-    static void MoveTo(f32 x, f32 y)
-    {
-        GInputManager::Instance()->ResetFrame();
-        Ostrel::PointerState s = At(x, y);
-        GInputManager::Instance()->OnPointerMoved(&s);
     }
     static void Wheel(u8 code)
     {
-        GInputManager::Instance()->ResetFrame();
-        Ostrel::PointerState s;
-        GInputManager::Instance()->OnKeyPressed(code, &s);
+        NextFrame();
+        PressKey(code);
     }
     static Ostrel::Vector2 Pointer() { return GInputManager::Instance()->pointerPosition; }
     static f32 RowMiddle(const ListItem* row) { return row->y + RowH / 2; }
     static Sprite* Frame() { return new Sprite(0, 0, RowW, RowH); }
-
-    std::unique_ptr<testsupport::GlTestScreen> screen;
-    std::unique_ptr<testsupport::DataFolderAssets> assets;
-    std::vector<SoundEffectId> effects;
 };
 
 TEST_F(ListWidgetsTest, VisibleRowsAndScrollBarFollowTheCollection)
@@ -147,6 +104,7 @@ TEST_F(ListWidgetsTest, WheelScrollsAndHoldsHoverUntilThePointerMoves)
     Rows ten(10);
     List list(&ten, Left, Top, 4 * RowH);
     list.AttachToLayer(0, Frame(), {});
+    NextFrame();
     MoveTo(Left + 0.1f, Top + 0.5f * RowH);
     for (int i = 0; i < 8; ++i) {
         Wheel(InputCode::WheelDown);
@@ -155,6 +113,7 @@ TEST_F(ListWidgetsTest, WheelScrollsAndHoldsHoverUntilThePointerMoves)
     EXPECT_EQ(list.First(), 6) << "stops at the window that ends with the last row";
     list.HoverAt(Pointer().x, Pointer().y);
     EXPECT_EQ(list.Selected(), ListWindow::None);
+    NextFrame();
     MoveTo(Left + 0.1f, Top + 0.5f * RowH + 0.01f);
     list.HoverAt(Pointer().x, Pointer().y);
     EXPECT_EQ(list.Selected(), 6);
@@ -266,6 +225,7 @@ TEST_F(ListWidgetsTest, MenuListHoverWheelHoldAndActivation)
     ListItem* chosen = nullptr;
     MenuList list(&ten, Left, Top, 4 * RowH);
     list.AttachToLayer(0, Frame(), {}, [&](ListItem* row) { chosen = row; });
+    NextFrame();
     MoveTo(Left + 0.1f, Top + 0.5f * RowH);
     list.OnHover(Pointer().x, Pointer().y);
     list.OnHover(Pointer().x, Pointer().y);
