@@ -186,7 +186,7 @@ void ContextMenuManager::CloseTop()
     }
     if (ContextMenu* parent = Top()) {
         parent->Build(textScene_, spriteScene_);
-        // Build attached the rows already; attaching again would add them twice.
+        parent->AttachAll(textScene_, spriteScene_);
         Layout();
         return;
     }
@@ -237,11 +237,9 @@ bool ContextMenuManager::Click(f32 px, f32 py)
         const f32 rows = static_cast<f32>(path_.size());
         if (bar && bar->X() <= px && px <= bar->X() + bar->Width() && placedY_ <= py &&
             py <= placedY_ + rows * rowHeight) {
-            // The bottom edge belongs to the last path row, not to a row past it.
-            u32 k = static_cast<u32>((py - placedY_) / rowHeight);
-            if (k >= path_.size())
-                k = static_cast<u32>(path_.size()) - 1;
-            for (u32 n = static_cast<u32>(path_.size()) - k; n > 0; --n)
+            // Row k goes back to the menu in which option k was chosen.
+            const u32 k = static_cast<u32>((py - placedY_) / rowHeight);
+            for (u32 n = k < path_.size() ? static_cast<u32>(path_.size()) - k : 0; n > 0; --n)
                 CloseTop();
             return true;
         }
