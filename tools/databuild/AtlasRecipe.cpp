@@ -1,9 +1,12 @@
 #include "databuild/AtlasRecipe.h"
 
 #include "databuild/BuildError.h"
+#include "databuild/ParallelWork.h"
+#include "databuild/PlaceholderFrame.h"
 #include "databuild/PngWriter.h"
 #include "databuild/RectanglePacker.h"
 #include "databuild/SoundRecipe.h"
+#include "databuild/TextPainter.h"
 
 #include <algorithm>
 
@@ -77,16 +80,85 @@ void DrawLine(const RecipeLine& line, Canvas& canvas)
                     Colour(line, "colour"));
 }
 
-void DrawPolygon(const RecipeLine& line, Canvas& canvas)
+std::vector<Point> Corners(const RecipeLine& line)
 {
-    line.CheckKeys({"points", "colour"});
     const std::vector<f64> numbers = line.Numbers("points", -4096, 4096, {});
     if (numbers.size() < 6 || numbers.size() % 2 != 0)
-        line.Fail("'polygon' needs points=x,y,x,y,x,y...");
+        line.Fail("'" + line.keyword + "' needs points=x,y,x,y,x,y...");
     std::vector<Point> corners;
     for (size_t i = 0; i < numbers.size(); i += 2)
         corners.push_back({numbers[i], numbers[i + 1]});
-    canvas.FillPolygon(corners, Colour(line, "colour"));
+    return corners;
+}
+
+void DrawPolygon(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"points", "colour"});
+    canvas.FillPolygon(Corners(line), Colour(line, "colour"));
+}
+
+// The closed outline of a polygon.
+void DrawOutline(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"points", "width", "colour"});
+    const std::vector<Point> corners = Corners(line);
+    const f64 width = line.Number("width", 0, 4096);
+    const Rgba colour = Colour(line, "colour");
+    for (size_t i = 0; i < corners.size(); ++i)
+        canvas.DrawLine(corners[i], corners[(i + 1) % corners.size()], width, colour);
+}
+
+void DrawRoundRect(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"x", "y", "w", "h", "r", "colour"});
+    canvas.FillRoundedRect(Coordinate(line, "x"), Coordinate(line, "y"), Coordinate(line, "w"), Coordinate(line, "h"),
+                           line.Number("r", 0, 4096), Colour(line, "colour"));
+}
+
+void DrawRoundGradient(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"x", "y", "w", "h", "r", "top", "bottom"});
+    canvas.FillRoundedGradient(Coordinate(line, "x"), Coordinate(line, "y"), Coordinate(line, "w"),
+                               Coordinate(line, "h"), line.Number("r", 0, 4096), Colour(line, "top"),
+                               Colour(line, "bottom"));
+}
+
+void DrawRoundBorder(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"x", "y", "w", "h", "r", "width", "colour"});
+    canvas.DrawRoundedBorder(Coordinate(line, "x"), Coordinate(line, "y"), Coordinate(line, "w"),
+                             Coordinate(line, "h"), line.Number("r", 0, 4096), line.Number("width", 0, 4096),
+                             Colour(line, "colour"));
+}
+
+// The plain words of the line joined by single spaces.
+std::string Words(const RecipeLine& line)
+{
+    std::string text;
+    for (const std::string& word : line.words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+void DrawTextLine(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"x", "y", "size", "colour", "bold", "align", "shadow"});
+    if (line.words.empty())
+        line.Fail("'text' needs the words to write");
+    TextStyle style;
+    style.size = static_cast<int>(line.Number("size", 6, 200));
+    style.colour = Colour(line, "colour");
+    style.face = line.Number("bold", 0, 1, 0) != 0 ? TextFace::Bold : TextFace::Regular;
+    const std::string align = line.Text("align", "left");
+    if (align == "centre")
+        style.align = TextAlign::Centre;
+    else if (align == "right")
+        style.align = TextAlign::Right;
+    else if (align != "left")
+        line.Fail("'text' align must be left, centre or right");
+    if (line.values.count("shadow"))
+        style.shadow = Colour(line, "shadow");
+    DrawText(canvas, Words(line), Coordinate(line, "x"), Coordinate(line, "y"), style);
 }
 
 using ShapeDrawer = void (*)(const RecipeLine&, Canvas&);
@@ -97,9 +169,24 @@ struct ShapeKind {
 };
 
 constexpr ShapeKind kShapes[] = {
-    {"rect", &DrawRect}, {"border", &DrawBorder}, {"gradient", &DrawGradient}, {"disc", &DrawDisc},
-    {"ring", &DrawRing}, {"line", &DrawLine},     {"polygon", &DrawPolygon},
+    {"rect", &DrawRect},
+    {"border", &DrawBorder},
+    {"gradient", &DrawGradient},
+    {"disc", &DrawDisc},
+    {"ring", &DrawRing},
+    {"line", &DrawLine},
+    {"polygon", &DrawPolygon},
+    {"outline", &DrawOutline},
+    {"roundrect", &DrawRoundRect},
+    {"roundgradient", &DrawRoundGradient},
+    {"roundborder", &DrawRoundBorder},
+    {"text", &DrawTextLine},
 };
+
+int Side(const RecipeLine& line, const std::string& key)
+{
+    return static_cast<int>(line.Number(key, 1, kMaxTexture));
+}
 
 AtlasPicture StartPicture(const RecipeLine& line)
 {
@@ -111,9 +198,20 @@ AtlasPicture StartPicture(const RecipeLine& line)
         line.Fail("frame index '" + word + "' is not a number 0 .. 99999");
     AtlasPicture picture;
     picture.index = static_cast<u32>(std::stoul(word));
-    picture.picture = Canvas(static_cast<int>(line.Number("w", 1, kMaxTexture)),
-                             static_cast<int>(line.Number("h", 1, kMaxTexture)));
+    picture.picture = Canvas(Side(line, "w"), Side(line, "h"));
     return picture;
+}
+
+// "placeholders from= to= w= h= colour= [caption words]": labelled stand-in frames from .. to.
+void AddPlaceholders(const RecipeLine& line, const std::string& atlas, std::vector<AtlasPicture>& pictures)
+{
+    line.CheckKeys({"from", "to", "w", "h", "colour"});
+    const u32 from = static_cast<u32>(line.Number("from", 0, 99999));
+    const u32 to = static_cast<u32>(line.Number("to", from, 99999));
+    const Rgba colour = Colour(line, "colour");
+    for (u32 index = from; index <= to; ++index)
+        pictures.push_back({index, DrawPlaceholderFrame(Side(line, "w"), Side(line, "h"), atlas, index, colour,
+                                                        Words(line))});
 }
 
 std::string BaseName(const std::string& path)
@@ -123,23 +221,52 @@ std::string BaseName(const std::string& path)
     return name.substr(0, name.rfind('.'));
 }
 
+const ShapeKind* FindShape(const RecipeLine& line)
+{
+    const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                     [&line](const ShapeKind& kind) { return line.keyword == kind.keyword; });
+    return shape == std::end(kShapes) ? nullptr : shape;
+}
+
 } // namespace
 
-std::vector<AtlasPicture> DrawAtlasRecipe(const std::string& text, const std::string& file)
+bool IsRecipeShape(const RecipeLine& line)
 {
-    std::vector<AtlasPicture> pictures;
+    return FindShape(line) != nullptr;
+}
+
+void DrawRecipeShape(const RecipeLine& line, Canvas& canvas)
+{
+    const ShapeKind* shape = FindShape(line);
+    if (!shape)
+        line.Fail("unknown keyword '" + line.keyword + "'");
+    shape->draw(line, canvas);
+}
+
+AtlasRecipeContents ReadAtlasRecipe(const std::string& text, const std::string& file)
+{
+    AtlasRecipeContents contents;
+    std::vector<AtlasPicture>& pictures = contents.pictures;
     for (const RecipeLine& line : ParseRecipe(text, file)) {
         if (line.keyword == "frame") {
             pictures.push_back(StartPicture(line));
             continue;
         }
-        const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
-                                         [&line](const ShapeKind& kind) { return line.keyword == kind.keyword; });
-        if (shape == std::end(kShapes))
+        if (line.keyword == "placeholders") {
+            AddPlaceholders(line, BaseName(file), pictures);
+            continue;
+        }
+        if (line.keyword == "texture") {
+            line.CheckKeys({"w", "h"});
+            contents.pageWidth = Side(line, "w");
+            contents.pageHeight = Side(line, "h");
+            continue;
+        }
+        if (!IsRecipeShape(line))
             line.Fail("unknown keyword '" + line.keyword + "'");
         if (pictures.empty())
             line.Fail("'" + line.keyword + "' comes before the first 'frame'");
-        shape->draw(line, pictures.back().picture);
+        DrawRecipeShape(line, pictures.back().picture);
     }
     if (pictures.empty())
         throw BuildError(file + ": no frame");
@@ -149,15 +276,23 @@ std::vector<AtlasPicture> DrawAtlasRecipe(const std::string& text, const std::st
         if (pictures[i].index != i)
             throw BuildError(file + ": frame indices must be 0 .. " + std::to_string(pictures.size() - 1) +
                              ", each once (frame " + std::to_string(i) + " is missing or repeated)");
-    return pictures;
+    return contents;
 }
 
-PackedAtlas PackAtlas(const std::vector<AtlasPicture>& pictures, int padding, const std::string& name)
+std::vector<AtlasPicture> DrawAtlasRecipe(const std::string& text, const std::string& file)
+{
+    return ReadAtlasRecipe(text, file).pictures;
+}
+
+PackedAtlas PackAtlas(const std::vector<AtlasPicture>& pictures, int padding, const std::string& name, int pageWidth,
+                      int pageHeight)
 {
     std::vector<PackSize> sizes;
     for (const AtlasPicture& picture : pictures)
         sizes.push_back({picture.picture.Width(), picture.picture.Height()});
-    const PackResult packed = PackRectangles(sizes, padding, kMaxTexture, name);
+    const PackResult packed = pageWidth > 0 && pageHeight > 0
+                                  ? PackRectanglesOnPage(sizes, padding, pageWidth, pageHeight, name)
+                                  : PackRectangles(sizes, padding, kMaxTexture, name);
     PackedAtlas atlas;
     atlas.texture = Canvas(packed.pageWidth, packed.pageHeight);
     const f32 width = static_cast<f32>(packed.pageWidth);
@@ -177,16 +312,26 @@ PackedAtlas PackAtlas(const std::vector<AtlasPicture>& pictures, int padding, co
 
 void BuildAtlases(const BuildContext& context, OutputSet& output)
 {
-    for (const std::string& path : context.ListSources("atlas")) {
-        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".txt") != 0)
-            continue;
-        const std::vector<u8> bytes = context.ReadSource(path);
-        const std::string name = BaseName(path);
-        const PackedAtlas atlas = PackAtlas(DrawAtlasRecipe(std::string(bytes.begin(), bytes.end()), path), kPadding,
-                                            path);
-        const std::string texture = "atlas/" + name + ".png";
-        output.Add(texture, EncodePng(atlas.texture));
-        output.Add("atlas/" + name + ".atl", WriteAtlasFile(texture, atlas.regions, atlas.frames));
+    std::vector<std::string> recipes;
+    for (const std::string& path : context.ListSources("atlas"))
+        if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".txt") == 0)
+            recipes.push_back(path);
+    struct Encoded {
+        std::vector<u8> texture;
+        std::vector<u8> atlas;
+    };
+    std::vector<Encoded> encoded(recipes.size());
+    ParallelFor(recipes.size(), [&](std::size_t i) {
+        const std::vector<u8> bytes = context.ReadSource(recipes[i]);
+        const AtlasRecipeContents recipe = ReadAtlasRecipe(std::string(bytes.begin(), bytes.end()), recipes[i]);
+        const PackedAtlas atlas = PackAtlas(recipe.pictures, kPadding, recipes[i], recipe.pageWidth, recipe.pageHeight);
+        encoded[i] = {EncodePng(atlas.texture),
+                      WriteAtlasFile("atlas/" + BaseName(recipes[i]) + ".png", atlas.regions, atlas.frames)};
+    });
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const std::string name = BaseName(recipes[i]);
+        output.Add("atlas/" + name + ".png", std::move(encoded[i].texture));
+        output.Add("atlas/" + name + ".atl", std::move(encoded[i].atlas));
     }
 }
 

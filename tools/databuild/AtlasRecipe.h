@@ -5,6 +5,7 @@
 #include "databuild/AtlasFileWriter.h"
 #include "databuild/BuildStep.h"
 #include "databuild/Canvas.h"
+#include "databuild/SoundRecipe.h"
 
 #include <string>
 #include <vector>
@@ -22,13 +23,29 @@ struct PackedAtlas {
     std::vector<AtlasFrameRecord> frames;
 };
 
-// The pictures of a recipe text in index order; indices must be 0 .. n-1, each once. Throws
-// BuildError naming file and line.
+struct AtlasRecipeContents {
+    std::vector<AtlasPicture> pictures;  // in index order
+    int pageWidth = 0;   // a "texture" line's page size; 0 for the smallest page that takes them
+    int pageHeight = 0;
+};
+
+// Shape lines (rect, border, gradient, disc, ring, line, polygon, outline, roundrect,
+// roundgradient, roundborder, text) drawn into a picture; other keywords are not shapes.
+bool IsRecipeShape(const RecipeLine& line);
+void DrawRecipeShape(const RecipeLine& line, Canvas& canvas);
+
+// The pictures of a recipe text in index order; indices must be 0 .. n-1, each once. The atlas's
+// name (for the labels of placeholder frames) is the file's base name. Throws BuildError naming
+// file and line.
+AtlasRecipeContents ReadAtlasRecipe(const std::string& text, const std::string& file);
 std::vector<AtlasPicture> DrawAtlasRecipe(const std::string& text, const std::string& file);
 
 // Packs the pictures (padding free pixels around each, their edge pixels repeated into it) and
-// computes each one's texture rectangle (v from the top of the image) and pixel size.
-PackedAtlas PackAtlas(const std::vector<AtlasPicture>& pictures, int padding, const std::string& name);
+// computes each one's texture rectangle (v from the top of the image) and pixel size. A page size
+// other than 0 x 0 is used as it is (the texture must have that size); otherwise the smallest
+// power-of-two page that takes them.
+PackedAtlas PackAtlas(const std::vector<AtlasPicture>& pictures, int padding, const std::string& name,
+                      int pageWidth = 0, int pageHeight = 0);
 
 // Every recipe of data/atlas/ into the "atlas" package.
 void BuildAtlases(const BuildContext& context, OutputSet& output);

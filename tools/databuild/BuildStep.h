@@ -10,11 +10,21 @@
 
 namespace databuild {
 
+struct BuildOptions {
+    // Debug builds of the game: pictures carry labels that say what they are (screen names on
+    // the backgrounds).
+    bool debugLabels = false;
+};
+
 class BuildContext {
 public:
-    explicit BuildContext(std::filesystem::path sourceFolder) : sourceFolder_(std::move(sourceFolder)) {}
+    explicit BuildContext(std::filesystem::path sourceFolder, BuildOptions options = {})
+        : sourceFolder_(std::move(sourceFolder)), options_(options)
+    {
+    }
 
     const std::filesystem::path& SourceFolder() const { return sourceFolder_; }
+    const BuildOptions& Options() const { return options_; }
     // The bytes of a source file (path relative to the source folder); throws BuildError.
     std::vector<u8> ReadSource(const std::string& path) const;
     // Paths (relative to the source folder, '/'-separated, sorted) of every file below folder.
@@ -22,6 +32,7 @@ public:
 
 private:
     std::filesystem::path sourceFolder_;
+    BuildOptions options_;
 };
 
 // A step adds its files to output and throws BuildError when its sources are wrong.

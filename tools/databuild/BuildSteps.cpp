@@ -1,5 +1,6 @@
 #include "databuild/BuildStep.h"
 #include "databuild/AtlasRecipe.h"
+#include "databuild/BackgroundStep.h"
 #include "databuild/ConfigStep.h"
 #include "databuild/FontsStep.h"
 #include "databuild/LanguageStep.h"
@@ -14,6 +15,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"config", &BuildConfig},
         {"fonts", &BuildFonts},
         {"atlases", &BuildAtlases},
+        {"backgrounds", &BuildBackgrounds},
         {"sound effects", &BuildSoundEffects},
         {"music", &BuildMusic},
         {"languages", &BuildLanguages},

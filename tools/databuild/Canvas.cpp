@@ -36,6 +36,19 @@ bool InsidePolygon(const std::vector<Point>& corners, f64 x, f64 y)
     return inside;
 }
 
+// Inside the rectangle with its corners cut to quarter circles of radius r (0: square corners).
+bool InsideRoundedRect(f64 px, f64 py, f64 x, f64 y, f64 w, f64 h, f64 r)
+{
+    if (px < x || px >= x + w || py < y || py >= y + h)
+        return false;
+    r = std::min({r, w / 2, h / 2});
+    if (r <= 0)
+        return true;
+    const f64 cx = std::clamp(px, x + r, x + w - r);
+    const f64 cy = std::clamp(py, y + r, y + h - r);
+    return std::hypot(px - cx, py - cy) <= r;
+}
+
 u8 Mix(u8 a, u8 b, f64 t)
 {
     return static_cast<u8>(std::lround(a + (b - a) * t));
@@ -184,13 +197,60 @@ void Canvas::DrawBorder(f64 x, f64 y, f64 w, f64 h, f64 width, Rgba colour)
 
 void Canvas::FillGradient(f64 x, f64 y, f64 w, f64 h, Rgba top, Rgba bottom)
 {
-    FillCoverage(
-        x, y, x + w, y + h, [=](f64 px, f64 py) { return px >= x && px < x + w && py >= y && py < y + h; },
-        [=](int, int row) {
-            const f64 t = h > 1 ? std::clamp((row + 0.5 - y) / h, 0.0, 1.0) : 0.0;
-            return Rgba{Mix(top[0], bottom[0], t), Mix(top[1], bottom[1], t), Mix(top[2], bottom[2], t),
-                        Mix(top[3], bottom[3], t)};
-        });
+    FillRoundedGradient(x, y, w, h, 0, top, bottom);
+}
+
+void Canvas::FillRoundedRect(f64 x, f64 y, f64 w, f64 h, f64 radius, Rgba colour)
+{
+    FillRoundedGradient(x, y, w, h, radius, colour, colour);
+}
+
+void Canvas::FillRoundedGradient(f64 x, f64 y, f64 w, f64 h, f64 radius, Rgba top, Rgba bottom)
+{
+    const auto colourAt = [=](int, int row) {
+        const f64 t = h > 1 ? std::clamp((row + 0.5 - y) / h, 0.0, 1.0) : 0.0;
+        return Rgba{Mix(top[0], bottom[0], t), Mix(top[1], bottom[1], t), Mix(top[2], bottom[2], t),
+                    Mix(top[3], bottom[3], t)};
+    };
+    FillRoundedBands(x, y, w, h, radius, [=](f64 px, f64 py) { return InsideRoundedRect(px, py, x, y, w, h, radius); },
+                     colourAt, true);
+}
+
+void Canvas::DrawRoundedBorder(f64 x, f64 y, f64 w, f64 h, f64 radius, f64 width, Rgba colour)
+{
+    const f64 inner = std::max(0.0, radius - width);
+    FillRoundedBands(
+        x, y, w, h, std::max(radius, width),
+        [=](f64 px, f64 py) {
+            return InsideRoundedRect(px, py, x, y, w, h, radius) &&
+                   !InsideRoundedRect(px, py, x + width, y + width, w - 2 * width, h - 2 * width, inner);
+        },
+        [colour](int, int) { return colour; }, false);
+}
+
+// Only the pixels within reach of the outline test their sub-samples: the box is cut on whole
+// pixels into a top and a bottom band, a left and a right band, and the middle, which is either
+// wholly inside (filled at full coverage) or wholly outside (left alone).
+void Canvas::FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const std::function<bool(f64, f64)>& inside,
+                              const std::function<Rgba(int, int)>& colourAt, bool middleInside)
+{
+    const f64 x0 = std::floor(x), y0 = std::floor(y), x1 = std::ceil(x + w), y1 = std::ceil(y + h);
+    const f64 band = std::ceil(reach) + 2;
+    if (x1 - x0 <= 2 * band || y1 - y0 <= 2 * band) {
+        FillCoverage(x, y, x + w, y + h, inside, colourAt);
+        return;
+    }
+    FillCoverage(x0, y0, x1, y0 + band, inside, colourAt);
+    FillCoverage(x0, y1 - band, x1, y1, inside, colourAt);
+    FillCoverage(x0, y0 + band, x0 + band, y1 - band, inside, colourAt);
+    FillCoverage(x1 - band, y0 + band, x1, y1 - band, inside, colourAt);
+    if (!middleInside)
+        return;
+    const int left = std::max(0, static_cast<int>(x0 + band)), right = std::min(width_, static_cast<int>(x1 - band));
+    const int top = std::max(0, static_cast<int>(y0 + band)), bottom = std::min(height_, static_cast<int>(y1 - band));
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column)
+            Blend(column, row, colourAt(column, row), 1.0);
 }
 
 } // namespace databuild

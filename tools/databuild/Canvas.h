@@ -48,6 +48,10 @@ public:
     void DrawBorder(f64 x, f64 y, f64 w, f64 h, f64 width, Rgba colour);
     // A vertical blend from top to bottom over the rectangle.
     void FillGradient(f64 x, f64 y, f64 w, f64 h, Rgba top, Rgba bottom);
+    // Rectangles whose corners are quarter circles of the given radius (buttons, panels, tiles).
+    void FillRoundedRect(f64 x, f64 y, f64 w, f64 h, f64 radius, Rgba colour);
+    void FillRoundedGradient(f64 x, f64 y, f64 w, f64 h, f64 radius, Rgba top, Rgba bottom);
+    void DrawRoundedBorder(f64 x, f64 y, f64 w, f64 h, f64 radius, f64 width, Rgba colour);
 
 private:
     // Blends colourAt(x, y) over every pixel of the box by the share of its 16 sub-points inside.
@@ -55,6 +59,8 @@ private:
                       const std::function<Rgba(int, int)>& colourAt);
     void FillShape(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
                    Rgba colour);
+    void FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const std::function<bool(f64, f64)>& inside,
+                          const std::function<Rgba(int, int)>& colourAt, bool middleInside);
 
     int width_ = 0;
     int height_ = 0;

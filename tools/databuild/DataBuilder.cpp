@@ -82,10 +82,10 @@ void WriteDataFolder(const std::filesystem::path& folder, const std::map<std::st
 }
 
 BuildSummary BuildDataFolder(const std::filesystem::path& sourceFolder, const std::filesystem::path& outputFolder,
-                             const std::vector<BuildStep>& steps)
+                             const std::vector<BuildStep>& steps, BuildOptions options)
 {
     BuildSummary summary;
-    const OutputSet output = RunSteps(BuildContext(sourceFolder), steps);
+    const OutputSet output = RunSteps(BuildContext(sourceFolder, options), steps);
     summary.files = output.Files().size();
     const std::map<std::string, std::vector<u8>> packages = BuildPackages(output);
     summary.packages = packages.size();

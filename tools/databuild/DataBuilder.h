@@ -28,6 +28,6 @@ void WriteDataFolder(const std::filesystem::path& folder, const std::map<std::st
 
 // sourceFolder (data/) -> outputFolder; throws BuildError.
 BuildSummary BuildDataFolder(const std::filesystem::path& sourceFolder, const std::filesystem::path& outputFolder,
-                             const std::vector<BuildStep>& steps);
+                             const std::vector<BuildStep>& steps, BuildOptions options = {});
 
 } // namespace databuild

@@ -1,4 +1,6 @@
-// databuild <source folder> <output folder>: builds the data folder from the readable sources.
+// databuild [--debug-labels] <source folder> <output folder>: builds the data folder from the
+// readable sources; --debug-labels (debug builds of the game) puts labels on pictures that say
+// what they are.
 // databuild --list <package file>: prints a package's index.
 #include "databuild/BuildError.h"
 #include "databuild/DataBuilder.h"
@@ -11,7 +13,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: databuild <source folder> <output folder>\n"
+    std::cerr << "usage: databuild [--debug-labels] <source folder> <output folder>\n"
                  "       databuild --list <package file>...\n";
     return 2;
 }
@@ -30,11 +32,17 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--list")
         return List(argc - 2, argv + 2);
+    databuild::BuildOptions options;
+    if (argc == 4 && std::string(argv[1]) == "--debug-labels") {
+        options.debugLabels = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 3 || argv[1][0] == '-')
         return Usage();
     try {
         const databuild::BuildSummary summary =
-            databuild::BuildDataFolder(argv[1], argv[2], databuild::AllBuildSteps());
+            databuild::BuildDataFolder(argv[1], argv[2], databuild::AllBuildSteps(), options);
         std::cout << "databuild: " << summary.files << " files in " << summary.packages << " packages, "
                   << summary.written << " written, " << summary.removed << " removed\n";
         return 0;

@@ -26,10 +26,28 @@ void AppendBytes(void* context, void* data, int size)
 
 std::vector<u8> EncodePng(const Canvas& picture)
 {
+    // No per-row filter search and a shorter match search: for the builder's flat-coloured art this
+    // compresses about as well and takes half the time. Set once: pictures are encoded on several
+    // threads.
+    static const bool tuned = [] {
+        stbi_write_force_png_filter = 0;
+        stbi_write_png_compression_level = 5;
+        return true;
+    }();
+    (void)tuned;
     std::vector<u8> out;
     if (!stbi_write_png_to_func(&AppendBytes, &out, picture.Width(), picture.Height(), 4, picture.Pixels().data(),
                                 picture.Width() * 4))
         throw BuildError("cannot encode a PNG picture");
+    return out;
+}
+
+std::vector<u8> EncodeJpeg(const Canvas& picture, int quality)
+{
+    std::vector<u8> out;
+    if (!stbi_write_jpg_to_func(&AppendBytes, &out, picture.Width(), picture.Height(), 4, picture.Pixels().data(),
+                                quality))
+        throw BuildError("cannot encode a JPEG picture");
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// PNG encoding of builder pictures (the page textures of fonts and atlases).
+// Image encoding of builder pictures: PNG for the page textures of fonts and atlases, JPEG for the
+// screen backgrounds.
 #include "databuild/Canvas.h"
 
 #include <vector>
@@ -8,5 +9,8 @@ namespace databuild {
 
 // The picture as a PNG file (RGBA, 8 bits per channel). The bytes depend only on the pixels.
 std::vector<u8> EncodePng(const Canvas& picture);
+
+// The picture without its alpha as a JPEG file of the given quality (1..100).
+std::vector<u8> EncodeJpeg(const Canvas& picture, int quality);
 
 } // namespace databuild

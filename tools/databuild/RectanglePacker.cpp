@@ -32,15 +32,35 @@ bool PackOnPage(const std::vector<PackSize>& sizes, const std::vector<size_t>& o
     return true;
 }
 
-} // namespace
-
-PackResult PackRectangles(const std::vector<PackSize>& sizes, int padding, int maxSide, const std::string& what)
+// Tallest first, then widest.
+std::vector<size_t> PackingOrder(const std::vector<PackSize>& sizes)
 {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&sizes](size_t a, size_t b) {
         return sizes[a].height != sizes[b].height ? sizes[a].height > sizes[b].height : sizes[a].width > sizes[b].width;
     });
+    return order;
+}
+
+} // namespace
+
+PackResult PackRectanglesOnPage(const std::vector<PackSize>& sizes, int padding, int width, int height,
+                                const std::string& what)
+{
+    PackResult result;
+    result.positions.resize(sizes.size());
+    if (!PackOnPage(sizes, PackingOrder(sizes), padding, width, height, result.positions))
+        throw BuildError(what + ": the pictures do not fit on the " + std::to_string(width) + "x" +
+                         std::to_string(height) + " page");
+    result.pageWidth = width;
+    result.pageHeight = height;
+    return result;
+}
+
+PackResult PackRectangles(const std::vector<PackSize>& sizes, int padding, int maxSide, const std::string& what)
+{
+    const std::vector<size_t> order = PackingOrder(sizes);
     PackResult result;
     result.positions.resize(sizes.size());
     // Pages in growing area, the wider one first at each area: 64x64, 128x64, 128x128, ...

@@ -25,5 +25,8 @@ struct PackResult {
 // Every picture keeps padding pixels free around it (also from the page edge). Throws BuildError
 // (naming what) when they do not fit on a maxSide x maxSide page.
 PackResult PackRectangles(const std::vector<PackSize>& sizes, int padding, int maxSide, const std::string& what);
+// The same on one page of exactly width x height; throws BuildError when they do not fit.
+PackResult PackRectanglesOnPage(const std::vector<PackSize>& sizes, int padding, int width, int height,
+                                const std::string& what);
 
 } // namespace databuild

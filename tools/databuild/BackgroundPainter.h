@@ -1,0 +1,24 @@
+#pragma once
+// Paints the screens' full-screen backgrounds from layer lines (data/bg/backgrounds.txt): a sky,
+// suns and glows, rolling hills, water, stars, a map grid and a vignette, plus any shape of the
+// atlas recipes (columns, walls, tents). Layers are drawn in the order given, each over the last.
+// Per-pixel layers are computed without sub-sampling so that a whole screen paints quickly.
+#include "databuild/Canvas.h"
+#include "databuild/SoundRecipe.h"
+
+namespace databuild {
+
+// Layers (coordinates in pixels of the whole picture, y from the top):
+//   sky top= bottom= [to=]               vertical blend from row 0 to row "to" (default: bottom)
+//   sun x= y= r= colour= [glow=]          a disc with a soft halo of radius glow
+//   hills base= height= waves= seed= colour= [shade=]
+//                                         a ridge around row "base", rising up to "height" above
+//                                         it, filled to the bottom with colour blending to shade
+//   water top= colour= [shine=]           a band from row "top" down with light ripples
+//   stars count= seed= colour= [below=]   single bright pixels above row "below"
+//   grid spacing= colour=                 thin lines every "spacing" pixels (colour with alpha)
+//   vignette strength=                    darkens toward the corners (0..1)
+//   and every shape of the atlas recipes.
+void PaintBackgroundLayer(const RecipeLine& line, Canvas& picture);
+
+} // namespace databuild
