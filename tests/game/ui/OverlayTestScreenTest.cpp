@@ -9,6 +9,7 @@
 #include "shell/GameStateManager.h"
 #include "shell/IGameState.h"
 #include "shell/Sprite.h"
+#include "support/InputInjection.h"
 #include "support/SceneBuilders.h"
 #include "support/Screenshot.h"
 #include "ui/BasicTextCard.h"
@@ -197,6 +198,61 @@ TEST_F(OverlayTestScreenTest, ShowsTheOverlaysAndRoutesInputThroughThem)
 
     GameStateManager::Instance()->Pop(1);
     EXPECT_FALSE(BottomMenu::Instance()->IsVisible() && BottomMenu::Instance()->InUse(BottomMenu::Corner));
+}
+
+// The same screen driven by real SDL events through the platform queue and whole engine frames:
+// a click on the bar's corner button, Enter on the dialog, a click on its Cancel button.
+TEST_F(OverlayTestScreenTest, ClicksAndKeysFromThePlatformQueueReachTheOverlays)
+{
+    testsupport::InputInjector injector;
+    ASSERT_TRUE(injector.Ready());
+    // The game input manager listens to the input manager the injector installed.
+    GInputManager::Instance()->Shutdown();
+    GInputManager::DeleteInstance();
+    GInputManager::Instance()->Init();
+    auto* testScreen = new OverlayTestScreen(*screen);
+    GameStateManager::Instance()->Push(testScreen);
+    ASSERT_TRUE(injector.Frame(game));
+
+    auto pixelOf = [this](const TexButton& button) {
+        const auto at = button.NormalSprite()->Shape()->GetPosition();
+        i32 x = 0;
+        i32 y = 0;
+        screen->WorldToPixel(at.x + button.GetWidth() / 2, at.y + button.GetHeight() / 2, x, y);
+        return std::make_pair(x, y);
+    };
+    auto click = [&injector, this](std::pair<i32, i32> at) {
+        injector.MouseMove(at.first, at.second);
+        injector.ButtonDown(SDL_BUTTON_LEFT, at.first, at.second);
+        ASSERT_TRUE(injector.Frame(game));
+        injector.ButtonUp(SDL_BUTTON_LEFT, at.first, at.second);
+        ASSERT_TRUE(injector.Frame(game));
+        ASSERT_TRUE(injector.Frame(game));
+    };
+
+    click(pixelOf(*BottomMenu::Instance()->Button(BottomMenu::Corner)));
+    EXPECT_EQ(testScreen->backClicks, 1);
+    EXPECT_EQ(testScreen->upperClicks, 0);
+
+    std::vector<std::string> answers;
+    auto ask = [&answers] {
+        RUSureDialog::Instance()->Show(new BasicTextCard(u"Sure?", GLayerManager::Instance()->MainFont()), 1,
+                                       [&answers] { answers.push_back("ok"); },
+                                       [&answers] { answers.push_back("cancel"); });
+    };
+    ask();
+    injector.KeyDown(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(injector.Frame(game));
+    injector.KeyUp(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(injector.Frame(game));
+    EXPECT_EQ(answers, std::vector<std::string>{"ok"});
+
+    ask();
+    ASSERT_TRUE(injector.Frame(game));
+    click(pixelOf(*RUSureDialog::Instance()->CancelButton()));
+    EXPECT_EQ(answers, (std::vector<std::string>{"ok", "cancel"}));
+    EXPECT_FALSE(RUSureDialog::Instance()->IsShown());
+    EXPECT_EQ(testScreen->backClicks, 1) << "the dialog kept its clicks from the bar";
 }
 
 } // namespace
