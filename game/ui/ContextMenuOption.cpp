@@ -5,6 +5,8 @@
 #include "ui/MenuSprites.h"
 #include "ui/UiFeedback.h"
 
+#include <functional>
+
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::Scene2D;
 using Ostrel::Graphics2D::String2D;
@@ -169,30 +171,32 @@ void ContextMenuOption::BuildBackground(u8 style)
         BuildBar(*background_, 13, 14, step, width_);
 }
 
-void ContextMenuOption::AttachToScenes(const RefPtr<Scene2D>& textScene, const RefPtr<Scene2D>& spriteScene)
+void ContextMenuOption::ForEachShape(const std::function<void(Ostrel::Graphics2D::IComponent2D*, bool text)>& apply)
 {
     for (SpriteGroup* group : {background_, highlight_})
         if (group)
             for (u8 i = 0; i < group->Count(); ++i)
-                MenuSprites::AddToScene(spriteScene, group->SpriteAt(i));
-    if (textScene) {
-        textScene->Add(text_.Get());
-        if (valueText_)
-            textScene->Add(valueText_.Get());
-    }
+                if (Sprite* sprite = group->SpriteAt(i))
+                    apply(sprite->Shape().Get(), false);
+    apply(text_.Get(), true);
+    if (valueText_)
+        apply(valueText_.Get(), true);
+}
+
+void ContextMenuOption::AttachToScenes(const RefPtr<Scene2D>& textScene, const RefPtr<Scene2D>& spriteScene)
+{
+    ForEachShape([&](Ostrel::Graphics2D::IComponent2D* shape, bool text) {
+        if (Scene2D* scene = text ? textScene.Get() : spriteScene.Get())
+            scene->Add(shape);
+    });
 }
 
 void ContextMenuOption::DetachFromScenes(const RefPtr<Scene2D>& textScene, const RefPtr<Scene2D>& spriteScene)
 {
-    for (SpriteGroup* group : {background_, highlight_})
-        if (group)
-            for (u8 i = 0; i < group->Count(); ++i)
-                MenuSprites::RemoveFromScene(spriteScene, group->SpriteAt(i));
-    if (textScene) {
-        textScene->Remove(text_.Get());
-        if (valueText_)
-            textScene->Remove(valueText_.Get());
-    }
+    ForEachShape([&](Ostrel::Graphics2D::IComponent2D* shape, bool text) {
+        if (Scene2D* scene = text ? textScene.Get() : spriteScene.Get())
+            scene->Remove(shape);
+    });
 }
 
 void ContextMenuOption::SetHighlightAlpha(f32 a)

@@ -8,6 +8,8 @@
 #include "scene2d/String2D.h"
 #include "ui/UiCallback.h"
 
+#include <functional>
+
 class SpriteGroup;
 
 // Option flags.
@@ -69,6 +71,8 @@ protected:
 
 private:
     void RunHoverIfAny();
+    // Every bar sprite's quad (background, then highlight), then the texts.
+    void ForEachShape(const std::function<void(Ostrel::Graphics2D::IComponent2D*, bool text)>& apply);
     // Frames: a cap, the middle repeated to cover width exactly, the cap mirrored.
     static void BuildBar(SpriteGroup& group, u16 cap, u16 middle, f32 middleStep, f32 width);
 

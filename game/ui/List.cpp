@@ -58,34 +58,6 @@ void List::UpdateSelectionFrame()
     MenuSprites::SetVisible(frame_, shown);
 }
 
-void List::Changed()
-{
-    LayoutRows();
-    UpdateSelectionFrame();
-}
-
-void List::Select(u8 index)
-{
-    if (index >= RowCount())
-        return;
-    SelectRow(index);
-    if (window_.ScrollInto(index))
-        LayoutRows();
-    UpdateSelectionFrame();
-}
-
-void List::ScrollUp()
-{
-    if (window_.ScrollUp())
-        Changed();
-}
-
-void List::ScrollDown()
-{
-    if (window_.ScrollDown(RowCount()))
-        Changed();
-}
-
 void List::HoverAt(f32 x, f32 y)
 {
     if (wheelUsed_ && (x != wheelX_ || y != wheelY_))

@@ -17,10 +17,6 @@ public:
     void ReleaseFromLayer();
     void ReleaseFromScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene);
 
-    // Selects the row (a row index) and scrolls it into view.
-    void Select(u8 index);
-    void ScrollUp() override;
-    void ScrollDown() override;
     void HoverAt(f32 x, f32 y);
     // held: false for a press or a release, true for every frame the button stays down.
     bool HandlePointer(f32 x, f32 y, bool held);
@@ -29,6 +25,7 @@ public:
     bool DragScrollBar(f32 x, f32 y);
     void UpdateHighlightPulse();
     void UpdateSelectionFrame();
+    void UpdateMarks() override { UpdateSelectionFrame(); }
 
     Sprite* SelectionFrame() const { return frame_; }
     f32 PulseAlpha() const { return pulseAlpha_; }
@@ -36,7 +33,6 @@ public:
 private:
     void Attach(const ListTarget& target, Sprite* selectionFrame, const UiCallback& rowCallback);
     void Release();
-    void Changed();
 
     Sprite* frame_ = nullptr;
     u8 activated_ = 0;

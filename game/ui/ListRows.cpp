@@ -101,3 +101,31 @@ void ListRows::MoveToRow(Sprite* sprite, u8 row) const
     if (row < RowCount())
         MenuSprites::Move(sprite, Rows()[row]->x, Rows()[row]->y);
 }
+
+void ListRows::Changed()
+{
+    LayoutRows();
+    UpdateMarks();
+}
+
+void ListRows::ScrollUp()
+{
+    if (window_.ScrollUp())
+        Changed();
+}
+
+void ListRows::ScrollDown()
+{
+    if (window_.ScrollDown(RowCount()))
+        Changed();
+}
+
+void ListRows::Select(u8 n)
+{
+    if (n >= RowCount())
+        return;
+    SelectRow(n);
+    if (window_.ScrollInto(n))
+        LayoutRows();
+    UpdateMarks();
+}

@@ -16,8 +16,10 @@ public:
     ListRows& operator=(const ListRows&) = delete;
 
     // One row towards the first or the last row (the arrow buttons' callbacks).
-    virtual void ScrollUp() = 0;
-    virtual void ScrollDown() = 0;
+    void ScrollUp();
+    void ScrollDown();
+    // Selects row n (a row index) and scrolls it into view.
+    void Select(u8 n);
     // Places every row, shows the visible ones and moves the thumb.
     void LayoutRows();
     // The selected row, null for none.
@@ -30,6 +32,11 @@ public:
     const ListScrollBar& ScrollBar() const { return *bar_; }
 
 protected:
+    // Puts the widget's frame and marks on the selected (and activated) row.
+    virtual void UpdateMarks() = 0;
+    // After the window moved: rows, thumb and marks.
+    void Changed();
+
     std::vector<ListItem*>& Rows() const { return collection_->GetItems(); }
     u32 RowCount() const { return static_cast<u32>(Rows().size()); }
     f32 RowWidth() const { return Rows().empty() ? 0.0f : Rows()[0]->width; }

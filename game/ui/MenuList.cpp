@@ -48,35 +48,7 @@ void MenuList::ReleaseGraphics()
     MenuSprites::Delete(marker_);
 }
 
-void MenuList::Select(u8 n)
-{
-    if (n >= RowCount())
-        return;
-    SelectRow(n);
-    if (window_.ScrollInto(n))
-        LayoutRows();
-    UpdateMarkers();
-}
-
 void MenuList::SetMarkerVisible(u8 on) { MenuSprites::SetVisible(marker_, on != 0); }
-
-void MenuList::Changed()
-{
-    LayoutRows();
-    UpdateMarkers();
-}
-
-void MenuList::ScrollUp()
-{
-    if (window_.ScrollUp())
-        Changed();
-}
-
-void MenuList::ScrollDown()
-{
-    if (window_.ScrollDown(RowCount()))
-        Changed();
-}
 
 void MenuList::UpdateMarkers()
 {

@@ -17,11 +17,9 @@ public:
     void AttachToScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, Sprite* focus,
                        UiCallback rowCallback, UiRowCallback callback);
     void ReleaseGraphics();
-    void Select(u8 n);
     void SetMarkerVisible(u8 on);
-    void ScrollUp() override;
-    void ScrollDown() override;
     void UpdateMarkers();
+    void UpdateMarks() override { UpdateMarkers(); }
     bool ScrollToTrackPoint(f32 x, f32 y);
 
     void SetPulse(f32 pulse) override;
@@ -47,7 +45,6 @@ public:
 
 private:
     void Attach(const ListTarget& target, Sprite* focus, const UiCallback& rowCallback, UiRowCallback callback);
-    void Changed();
 
     UiRowCallback callback_;
     Sprite* focus_ = nullptr;

@@ -152,7 +152,7 @@ i32 MenuWidgetGroup::IndexOf(const IMenuWidget* control) const
     return -1;
 }
 
-void MenuWidgetGroup::FocusAfter(IMenuWidget* control)
+void MenuWidgetGroup::FocusNear(IMenuWidget* control, void (MenuWidgetGroup::*step)())
 {
     if (controls_.empty())
         return;
@@ -161,20 +161,12 @@ void MenuWidgetGroup::FocusAfter(IMenuWidget* control)
     if (i < 0)
         return;
     focus_ = static_cast<u8>(i);
-    FocusNext();
+    (this->*step)();
 }
 
-void MenuWidgetGroup::FocusBefore(IMenuWidget* control)
-{
-    if (controls_.empty())
-        return;
-    controls_[focus_]->SetFocused(0);
-    const i32 i = IndexOf(control);
-    if (i < 0)
-        return;
-    focus_ = static_cast<u8>(i);
-    FocusPrevious();
-}
+void MenuWidgetGroup::FocusAfter(IMenuWidget* control) { FocusNear(control, &MenuWidgetGroup::FocusNext); }
+
+void MenuWidgetGroup::FocusBefore(IMenuWidget* control) { FocusNear(control, &MenuWidgetGroup::FocusPrevious); }
 
 bool MenuWidgetGroup::HandleKeys()
 {

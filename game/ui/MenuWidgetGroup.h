@@ -51,6 +51,8 @@ private:
     // Unfocuses the current control and focuses control i.
     void MoveFocusTo(u32 i);
     i32 IndexOf(const IMenuWidget* control) const;
+    // Unfocuses the current control; when control is a member, steps on from it.
+    void FocusNear(IMenuWidget* control, void (MenuWidgetGroup::*step)());
 
     std::vector<IMenuWidget*> controls_;
     u8 focus_ = 0;
