@@ -166,9 +166,12 @@ void RUSureDialog::LayoutFrame()
     const f32 height = std::min(card.height + 2.0f * Py(50) + buttonHeight, frame.y);
     if (twoButtons_)
         width = std::max(width, okButton_->GetWidth() + cancelButton_->GetWidth() + Px(100));
-    const f32 sx = width / frame.x;
-    const f32 sy = height / frame.y;
-    panel_->SetSize(width, height);
+    // Without the panel picture (an interface atlas that failed to load) nothing is scaled.
+    const bool hasPicture = frame.x > 0.0f && frame.y > 0.0f;
+    const f32 sx = hasPicture ? width / frame.x : 1.0f;
+    const f32 sy = hasPicture ? height / frame.y : 1.0f;
+    if (hasPicture)
+        panel_->SetSize(width, height);
     panel_->SetPosition(-width / 2.0f, -height / 2.0f);
     const f32 lower = -height / 2.0f + height;
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,26 @@ TEST_F(RUSureDialogTest, BasicTextCardWrapsOnlyLongTexts)
     EXPECT_GT(longText.LineCount(), 1u);
     EXPECT_LE(size.width, longText.BoxWidth() + 0.05f) << "the size is the wrapped text's";
     EXPECT_GT(size.height, longText.BoxHeight() / 3.5f);
+}
+
+// Without a screen or atlases (the interface atlas failed to load) the dialog still opens,
+// places its buttons at finite positions and answers.
+TEST(RUSureDialogWithoutArt, OpensAndAnswers)
+{
+    int answers = 0;
+    RUSureDialog::Instance()->Show(new BasicTextCard(u"Sure?", nullptr), 1, [&answers] { ++answers; }, {});
+    const auto ok = RUSureDialog::Instance()->OkButton()->NormalSprite()->Shape()->GetPosition();
+    EXPECT_TRUE(std::isfinite(ok.x) && std::isfinite(ok.y));
+    Ostrel::PointerState state;
+    GInputManager::Instance()->OnKeyPressed(InputCode::Enter, &state);
+    EXPECT_TRUE(RUSureDialog::Instance()->HandleInput());
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(RUSureDialog::Instance()->IsShown());
+    RUSureDialog::DeleteInstance();
+    GInputManager::DeleteInstance();
+    GSoundManager::DeleteInstance();
+    GAtlasManager::DeleteInstance();
+    GLayerManager::DeleteInstance();
 }
 
 } // namespace
