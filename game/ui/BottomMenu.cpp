@@ -107,11 +107,7 @@ void BottomMenu::UpdateHover(f32 x, f32 y)
 
 bool BottomMenu::InPressArea(f32 x, f32 y) const
 {
-    const auto& quad = *panel_->Shape();
-    const Ostrel::Vector2 at = quad.GetPosition();
-    const f32 right = at.x + quad.Width();
-    const f32 bottom = at.y + quad.Height();
-    return at.x <= x && x <= right && at.y <= y && y <= bottom;
+    return QuadContains(*panel_, x, y);
 }
 
 bool BottomMenu::HandleInput()

@@ -116,15 +116,18 @@ void TexButton::SetEnabled(u8 on)
     label_->SetVisible(on != 0);
 }
 
-bool TexButton::Contains(f32 x, f32 y) const
+bool QuadContains(const Sprite& sprite, f32 x, f32 y)
 {
-    if (!enabled_ || !normal_)
-        return false;
-    const auto& quad = *normal_->Shape();
+    const auto& quad = *sprite.Shape();
     const Ostrel::Vector2 at = quad.GetPosition();
     const f32 right = at.x + quad.Width();
     const f32 bottom = at.y + quad.Height();
     return at.x <= x && x <= right && at.y <= y && y <= bottom;
+}
+
+bool TexButton::Contains(f32 x, f32 y) const
+{
+    return enabled_ && normal_ && QuadContains(*normal_, x, y);
 }
 
 void TexButton::ShowHighlight(f32 pulse)

@@ -11,6 +11,9 @@
 
 class Sprite;
 
+// The sprite's quad contains the point, edges included (the far edges rounded to 32-bit floats).
+bool QuadContains(const Sprite& sprite, f32 x, f32 y);
+
 class TexButton {
 public:
     TexButton(f32 x, f32 y, const char16_t* text, UiCallback callback);
