@@ -66,21 +66,11 @@ void InputInjector::Push(SDL_Event event)
     SDL_PushEvent(&event);
 }
 
-void InputInjector::KeyDown(SDL_Scancode key)
+void InputInjector::Key(SDL_Scancode key, bool down)
 {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = key;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    Push(event);
-}
-
-void InputInjector::KeyUp(SDL_Scancode key)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = key;
     event.key.keysym.sym = SDL_GetKeyFromScancode(key);
     Push(event);
@@ -95,23 +85,12 @@ void InputInjector::MouseMove(i32 x, i32 y)
     Push(event);
 }
 
-void InputInjector::ButtonDown(u8 button, i32 x, i32 y)
+void InputInjector::Button(u8 button, i32 x, i32 y, bool down)
 {
     SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = button;
-    event.button.state = SDL_PRESSED;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
-}
-
-void InputInjector::ButtonUp(u8 button, i32 x, i32 y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = SDL_RELEASED;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = x;
     event.button.y = y;
     Push(event);

@@ -23,13 +23,13 @@ public:
     bool Ready() const { return input_ != nullptr; }
     Ostrel::InputManagerWin& Manager() const { return *input_; }
 
-    void KeyDown(SDL_Scancode key);
-    void KeyUp(SDL_Scancode key);
+    void KeyDown(SDL_Scancode key) { Key(key, true); }
+    void KeyUp(SDL_Scancode key) { Key(key, false); }
     // Pointer at client pixel (x, y) from the top-left.
     void MouseMove(i32 x, i32 y);
     // SDL_BUTTON_LEFT or SDL_BUTTON_RIGHT at client pixel (x, y).
-    void ButtonDown(u8 button, i32 x, i32 y);
-    void ButtonUp(u8 button, i32 x, i32 y);
+    void ButtonDown(u8 button, i32 x, i32 y) { Button(button, x, y, true); }
+    void ButtonUp(u8 button, i32 x, i32 y) { Button(button, x, y, false); }
     // Notches away from the user (up) when positive, toward the user when negative.
     void Wheel(i32 notches);
     // The pointer leaves the window.
@@ -43,6 +43,8 @@ public:
     bool InputFrame();
 
 private:
+    static void Key(SDL_Scancode key, bool down);
+    static void Button(u8 button, i32 x, i32 y, bool down);
     static void Push(SDL_Event event);
     static void DrainWindowEvents();
 

@@ -9,6 +9,7 @@
 #include "databuild/TextPainter.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace databuild {
 
@@ -316,14 +317,24 @@ void BuildAtlases(const BuildContext& context, OutputSet& output)
     for (const std::string& path : context.ListSources("atlas"))
         if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".txt") == 0)
             recipes.push_back(path);
+    std::vector<std::string> texts;
+    for (const std::string& path : recipes) {
+        const std::vector<u8> bytes = context.ReadSource(path);
+        texts.emplace_back(bytes.begin(), bytes.end());
+    }
+    // The longest recipes (the most drawing) start first, so that no big atlas is left for last.
+    std::vector<std::size_t> order(recipes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&texts](std::size_t a, std::size_t b) { return texts[a].size() > texts[b].size(); });
     struct Encoded {
         std::vector<u8> texture;
         std::vector<u8> atlas;
     };
     std::vector<Encoded> encoded(recipes.size());
-    ParallelFor(recipes.size(), [&](std::size_t i) {
-        const std::vector<u8> bytes = context.ReadSource(recipes[i]);
-        const AtlasRecipeContents recipe = ReadAtlasRecipe(std::string(bytes.begin(), bytes.end()), recipes[i]);
+    ParallelFor(order.size(), [&](std::size_t job) {
+        const std::size_t i = order[job];
+        const AtlasRecipeContents recipe = ReadAtlasRecipe(texts[i], recipes[i]);
         const PackedAtlas atlas = PackAtlas(recipe.pictures, kPadding, recipes[i], recipe.pageWidth, recipe.pageHeight);
         encoded[i] = {EncodePng(atlas.texture),
                       WriteAtlasFile("atlas/" + BaseName(recipes[i]) + ".png", atlas.regions, atlas.frames)};

@@ -47,8 +47,11 @@ void Sky(const RecipeLine& line, Canvas& picture)
     for (int y = 0; y < picture.Height(); ++y) {
         // Neighbouring rows' colours alternate along the row, so that the long blend does not band.
         const Rgba colours[2] = {Mixed(top, bottom, (y + 0.5) / to), Mixed(top, bottom, (y + 1.5) / to)};
-        for (int x = 0; x < picture.Width(); ++x)
-            picture.Set(x, y, colours[((x * 7 + y * 3) % 5) == 0 ? 1 : 0]);
+        u8* pixel = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, pixel += 4) {
+            const Rgba& c = colours[((x * 7 + y * 3) % 5) == 0 ? 1 : 0];
+            std::copy(c.begin(), c.end(), pixel);
+        }
     }
 }
 
@@ -110,10 +113,10 @@ void Hills(const RecipeLine& line, Canvas& picture)
         const f64 top = base - height * ridge[static_cast<size_t>(x)];
         const int first = std::max(0, static_cast<int>(std::floor(top)));
         for (int y = first; y < picture.Height(); ++y) {
-            const Rgba c = rows[static_cast<size_t>(y)];
+            const Rgba& c = rows[static_cast<size_t>(y)];
             const f64 coverage = std::clamp(y + 1 - top, 0.0, 1.0);
             if (coverage >= 1.0 && c[3] == 255)
-                picture.Set(x, y, c);
+                std::copy(c.begin(), c.end(), picture.Row(y) + static_cast<size_t>(x) * 4);
             else
                 picture.Blend(x, y, c, coverage * c[3] / 255.0);
         }
@@ -126,9 +129,13 @@ void Water(const RecipeLine& line, Canvas& picture)
     const int top = std::max(0, static_cast<int>(line.Number("top", 0, 8192)));
     const Rgba colour = ColourOf(line, "colour");
     const Rgba shine = line.values.count("shine") ? ColourOf(line, "shine") : Rgba{255, 255, 255, 60};
-    for (int y = top; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            picture.Blend(x, y, colour, colour[3] / 255.0);
+    const f64 alpha = colour[3] / 255.0;
+    for (int y = top; y < picture.Height(); ++y) {
+        u8* pixel = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, pixel += 4)
+            for (int i = 0; i < 3; ++i)
+                pixel[i] = static_cast<u8>(pixel[i] + (colour[i] - pixel[i]) * alpha + 0.5);
+    }
     // Ripples: short light strokes, one per 48-pixel cell on every third row, at seeded places.
     for (int y = top + 2; y < picture.Height(); y += 3)
         for (int cell = 0; cell * 48 < picture.Width(); ++cell) {
@@ -175,11 +182,14 @@ void Vignette(const RecipeLine& line, Canvas& picture)
     const f64 strength = line.Number("strength", 0, 1);
     const f64 cx = picture.Width() / 2.0, cy = picture.Height() / 2.0;
     const f64 corner = std::hypot(cx, cy);
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const f64 d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (corner * corner);
-            picture.Blend(x, y, {0, 0, 0, 255}, strength * d2);
+    for (int y = 0; y < picture.Height(); ++y) {
+        u8* pixel = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, pixel += 4) {
+            const f64 keep = 1.0 - strength * ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (corner * corner);
+            for (int i = 0; i < 3; ++i)
+                pixel[i] = static_cast<u8>(pixel[i] * keep + 0.5);
         }
+    }
 }
 
 using LayerPainter = void (*)(const RecipeLine&, Canvas&);

@@ -45,15 +45,6 @@ std::vector<Background> ReadBackgrounds(const std::string& text)
     return backgrounds;
 }
 
-Canvas Rows(const Canvas& picture, int first, int count)
-{
-    Canvas part(picture.Width(), count);
-    for (int y = 0; y < count; ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            part.Set(x, y, picture.Get(x, first + y));
-    return part;
-}
-
 void Label(Canvas& picture, const std::string& name)
 {
     TextStyle style;
@@ -78,9 +69,9 @@ EncodedBackground Paint(const Background& background, bool label)
         PaintBackgroundLayer(layer, picture);
     if (label)
         Label(picture, background.name);
-    return {EncodeJpeg(Rows(picture, 0, kUpperHeight), kJpegQuality),
-            EncodeJpeg(Rows(picture, kUpperHeight, kHeight - kUpperHeight), kJpegQuality),
-            EncodeJpeg(Rows(picture, kUpperHeight, kLowerHeight600), kJpegQuality)};
+    return {EncodeJpeg(picture, 0, kUpperHeight, kJpegQuality),
+            EncodeJpeg(picture, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
+            EncodeJpeg(picture, kUpperHeight, kLowerHeight600, kJpegQuality)};
 }
 
 } // namespace

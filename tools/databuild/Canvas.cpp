@@ -140,8 +140,7 @@ void Canvas::FillShape(f64 left, f64 top, f64 right, f64 bottom, const std::func
 
 void Canvas::FillRect(f64 x, f64 y, f64 w, f64 h, Rgba colour)
 {
-    FillShape(x, y, x + w, y + h, [=](f64 px, f64 py) { return px >= x && px < x + w && py >= y && py < y + h; },
-              colour);
+    FillRoundedRect(x, y, w, h, 0, colour);
 }
 
 void Canvas::FillDisc(Point centre, f64 radius, Rgba colour)
@@ -202,7 +201,8 @@ void Canvas::FillGradient(f64 x, f64 y, f64 w, f64 h, Rgba top, Rgba bottom)
 
 void Canvas::FillRoundedRect(f64 x, f64 y, f64 w, f64 h, f64 radius, Rgba colour)
 {
-    FillRoundedGradient(x, y, w, h, radius, colour, colour);
+    FillRoundedBands(x, y, w, h, radius, [=](f64 px, f64 py) { return InsideRoundedRect(px, py, x, y, w, h, radius); },
+                     [colour](int, int) { return colour; }, true);
 }
 
 void Canvas::FillRoundedGradient(f64 x, f64 y, f64 w, f64 h, f64 radius, Rgba top, Rgba bottom)
@@ -249,8 +249,13 @@ void Canvas::FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const std::
     const int left = std::max(0, static_cast<int>(x0 + band)), right = std::min(width_, static_cast<int>(x1 - band));
     const int top = std::max(0, static_cast<int>(y0 + band)), bottom = std::min(height_, static_cast<int>(y1 - band));
     for (int row = top; row < bottom; ++row)
-        for (int column = left; column < right; ++column)
-            Blend(column, row, colourAt(column, row), 1.0);
+        for (int column = left; column < right; ++column) {
+            const Rgba colour = colourAt(column, row);
+            if (colour[3] == 255)
+                std::copy(colour.begin(), colour.end(), Row(row) + static_cast<size_t>(column) * 4);
+            else
+                Blend(column, row, colour, 1.0);
+        }
 }
 
 } // namespace databuild

@@ -26,6 +26,8 @@ public:
     int Height() const { return height_; }
     // Rows from the top, 4 bytes per pixel, R first.
     const std::vector<u8>& Pixels() const { return pixels_; }
+    // The first byte of row y, for painters that fill whole rows (y must be inside the picture).
+    u8* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4; }
 
     Rgba Get(int x, int y) const;
     // Pixels outside the picture are ignored.

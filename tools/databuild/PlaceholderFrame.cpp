@@ -50,10 +50,14 @@ Canvas DrawPlaceholderFrame(int width, int height, const std::string& atlas, u32
                             const std::string& caption)
 {
     Canvas canvas(width, height);
-    const f64 radius = 0;
-    canvas.FillRoundedGradient(0, 0, width, height, radius, Scaled(colour, 1.2), Scaled(colour, 0.7));
-    canvas.DrawRoundedBorder(0, 0, width, height, radius, std::clamp(std::min(width, height) / 24, 1, 3),
-                             {240, 230, 200, 220});
+    canvas.FillGradient(0, 0, width, height, Scaled(colour, 1.2), Scaled(colour, 0.7));
+    // The frame as four whole-pixel bars: quicker than a border shape, and the same pixels.
+    const int border = std::clamp(std::min(width, height) / 24, 1, 3);
+    const Rgba rim{240, 230, 200, 220};
+    canvas.FillRect(0, 0, width, border, rim);
+    canvas.FillRect(0, height - border, width, border, rim);
+    canvas.FillRect(0, border, border, height - 2 * border, rim);
+    canvas.FillRect(width - border, border, border, height - 2 * border, rim);
 
     const std::string number = std::to_string(index);
     const bool roomForLabels = height >= 40;

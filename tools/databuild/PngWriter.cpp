@@ -11,6 +11,8 @@
 #include "databuild/BuildError.h"
 #include "databuild/PngWriter.h"
 
+#include <string>
+
 namespace databuild {
 
 namespace {
@@ -42,11 +44,14 @@ std::vector<u8> EncodePng(const Canvas& picture)
     return out;
 }
 
-std::vector<u8> EncodeJpeg(const Canvas& picture, int quality)
+std::vector<u8> EncodeJpeg(const Canvas& picture, int first, int count, int quality)
 {
+    if (first < 0 || count < 1 || first + count > picture.Height())
+        throw BuildError("rows " + std::to_string(first) + " .. " + std::to_string(first + count - 1) +
+                         " are not in the picture");
     std::vector<u8> out;
-    if (!stbi_write_jpg_to_func(&AppendBytes, &out, picture.Width(), picture.Height(), 4, picture.Pixels().data(),
-                                quality))
+    const u8* rows = picture.Pixels().data() + static_cast<size_t>(first) * static_cast<size_t>(picture.Width()) * 4;
+    if (!stbi_write_jpg_to_func(&AppendBytes, &out, picture.Width(), count, 4, rows, quality))
         throw BuildError("cannot encode a JPEG picture");
     return out;
 }

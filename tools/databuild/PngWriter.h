@@ -10,7 +10,8 @@ namespace databuild {
 // The picture as a PNG file (RGBA, 8 bits per channel). The bytes depend only on the pixels.
 std::vector<u8> EncodePng(const Canvas& picture);
 
-// The picture without its alpha as a JPEG file of the given quality (1..100).
-std::vector<u8> EncodeJpeg(const Canvas& picture, int quality);
+// Rows first .. first + count - 1 of the picture, without alpha, as a JPEG file of the given
+// quality (1..100).
+std::vector<u8> EncodeJpeg(const Canvas& picture, int first, int count, int quality);
 
 } // namespace databuild

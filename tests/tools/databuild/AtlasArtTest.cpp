@@ -1,0 +1,190 @@
+#include "databuild/AtlasRecipe.h"
+#include "databuild/BuildError.h"
+#include "databuild/ParallelWork.h"
+#include "databuild/TextPainter.h"
+#include "scene2d/AtlasFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace databuild;
+
+namespace {
+
+const std::string Sources = std::string(VELTRUM_FIXTURES) + "/../../data";
+
+std::string ErrorOf(const std::string& recipe)
+{
+    try {
+        ReadAtlasRecipe(recipe, "atlas/T.txt");
+    } catch (const BuildError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+int OpaquePixels(const Canvas& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            count += picture.Get(x, y)[3] > 128 ? 1 : 0;
+    return count;
+}
+
+TEST(AtlasArt, RoundedShapesLeaveTheirCornersOpen)
+{
+    const std::vector<AtlasPicture> pictures = DrawAtlasRecipe("frame 0 w=40 h=20\n"
+                                                               "  roundrect x=0 y=0 w=40 h=20 r=8 colour=10,20,30\n"
+                                                               "frame 1 w=40 h=20\n"
+                                                               "  roundborder x=0 y=0 w=40 h=20 r=8 width=2 colour=255,0,0\n"
+                                                               "frame 2 w=40 h=20\n"
+                                                               "  roundgradient x=0 y=0 w=40 h=20 r=0 top=0,0,0 bottom=200,200,200\n",
+                                                               "atlas/T.txt");
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0].picture.Get(0, 0)[3], 0);
+    EXPECT_EQ(pictures[0].picture.Get(20, 10), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(pictures[0].picture.Get(20, 0)[3], 255);
+    EXPECT_EQ(pictures[1].picture.Get(20, 10)[3], 0);
+    EXPECT_EQ(pictures[1].picture.Get(20, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pictures[1].picture.Get(0, 0)[3], 0);
+    EXPECT_LT(pictures[2].picture.Get(20, 1)[0], pictures[2].picture.Get(20, 18)[0]);
+    EXPECT_EQ(pictures[2].picture.Get(0, 0)[3], 255);
+}
+
+TEST(AtlasArt, TextsAndOutlinesDrawWhereTheRecipeSays)
+{
+    const std::vector<AtlasPicture> pictures =
+        DrawAtlasRecipe("frame 0 w=100 h=30\n"
+                        "  text x=50 y=4 size=16 colour=255,255,255 bold=1 align=centre Hello there\n"
+                        "frame 1 w=20 h=20\n"
+                        "  outline points=2,2,18,2,18,18,2,18 width=2 colour=0,255,0\n",
+                        "atlas/T.txt");
+    const Canvas& text = pictures[0].picture;
+    int left = text.Width(), right = 0;
+    for (int y = 0; y < text.Height(); ++y)
+        for (int x = 0; x < text.Width(); ++x)
+            if (text.Get(x, y)[3] > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((left + right) / 2.0, 50.0, 3.0); // centred on x
+    EXPECT_EQ(pictures[1].picture.Get(10, 2), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pictures[1].picture.Get(10, 10)[3], 0);
+}
+
+TEST(AtlasArt, PlaceholdersAreLabelledFramesInIndexOrder)
+{
+    const AtlasRecipeContents recipe = ReadAtlasRecipe("frame 0 w=8 h=8\n"
+                                                       "placeholders from=1 to=3 w=64 h=48 colour=90,90,110 spare\n"
+                                                       "frame 4 w=8 h=8\n",
+                                                       "atlas/Spares.txt");
+    ASSERT_EQ(recipe.pictures.size(), 5u);
+    for (u32 i = 1; i <= 3; ++i) {
+        const Canvas& tile = recipe.pictures[i].picture;
+        EXPECT_EQ(tile.Width(), 64);
+        EXPECT_EQ(tile.Height(), 48);
+        EXPECT_EQ(OpaquePixels(tile), 64 * 48);
+        // The labels are light on the tile: some pixels are much brighter than the tile colour.
+        int bright = 0;
+        for (int y = 0; y < tile.Height(); ++y)
+            for (int x = 2; x < tile.Width() - 2; ++x)
+                bright += tile.Get(x, y)[0] > 200 && y > 2 && y < tile.Height() - 3 ? 1 : 0;
+        EXPECT_GT(bright, 20) << i;
+    }
+    EXPECT_NE(recipe.pictures[1].picture.Pixels(), recipe.pictures[2].picture.Pixels());
+}
+
+TEST(AtlasArt, AFixedPageIsUsedAsItIsOrRejected)
+{
+    const AtlasRecipeContents recipe = ReadAtlasRecipe("texture w=256 h=128\nframe 0 w=10 h=10\n", "atlas/T.txt");
+    EXPECT_EQ(recipe.pageWidth, 256);
+    const PackedAtlas packed = PackAtlas(recipe.pictures, 2, "T", recipe.pageWidth, recipe.pageHeight);
+    EXPECT_EQ(packed.texture.Width(), 256);
+    EXPECT_EQ(packed.texture.Height(), 128);
+    EXPECT_FLOAT_EQ(packed.regions[0].u1 - packed.regions[0].u0, 10.0f / 256.0f);
+    try {
+        PackAtlas(ReadAtlasRecipe("frame 0 w=100 h=100\n", "atlas/T.txt").pictures, 2, "Small", 64, 64);
+        FAIL() << "a picture larger than the page was packed";
+    } catch (const BuildError& error) {
+        EXPECT_EQ(std::string(error.what()), "Small: the pictures do not fit on the 64x64 page");
+    }
+}
+
+TEST(AtlasArt, RecipeMistakesNameTheLine)
+{
+    EXPECT_EQ(ErrorOf("frame 0 w=10 h=10\n  text x=1 y=1 size=10 colour=1,2,3\n"),
+              "atlas/T.txt:2: 'text' needs the words to write");
+    EXPECT_EQ(ErrorOf("frame 0 w=10 h=10\n  text x=1 y=1 size=10 colour=1,2,3 align=middle A\n"),
+              "atlas/T.txt:2: 'text' align must be left, centre or right");
+    EXPECT_EQ(ErrorOf("frame 0 w=10 h=10\n  outline points=1,1,2,2 width=1 colour=1,2,3\n"),
+              "atlas/T.txt:2: 'outline' needs points=x,y,x,y,x,y...");
+    EXPECT_EQ(ErrorOf("placeholders from=3 to=1 w=8 h=8 colour=1,2,3\n").find("atlas/T.txt:1:"), 0u);
+    EXPECT_EQ(ErrorOf("placeholders from=1 to=2 w=8 h=8 colour=1,2,3\n"),
+              "atlas/T.txt: frame indices must be 0 .. 1, each once (frame 0 is missing or repeated)");
+}
+
+TEST(AtlasArt, TheInterfaceAndCursorAtlasesFromTheDataSources)
+{
+    OutputSet output;
+    BuildAtlases(BuildContext(Sources), output);
+    Ostrel::AtlasFileContents atlas;
+    std::string error;
+    const std::vector<u8>* file = output.Find("atlas/Interface.atl");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(Ostrel::ReadAtlasFile(file->data(), file->size(), atlas, error)) << error;
+    ASSERT_EQ(atlas.frames.size(), 61u);
+    // The interface texture is 1024 pixels square: a region's size times 1024 is its frame's size.
+    for (std::size_t i = 0; i < atlas.frames.size(); ++i)
+        EXPECT_NEAR((atlas.regions[i].u1 - atlas.regions[i].u0) * 1024.0f, atlas.frames[i].width, 1e-3) << i;
+    EXPECT_EQ(atlas.frames[29], (Ostrel::AtlasFrame{200, 46}));
+
+    file = output.Find("atlas/Cursors.atl");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(Ostrel::ReadAtlasFile(file->data(), file->size(), atlas, error)) << error;
+    EXPECT_EQ(atlas.frames.size(), 12u);
+    file = output.Find("atlas/CamIcons.atl");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(Ostrel::ReadAtlasFile(file->data(), file->size(), atlas, error)) << error;
+    EXPECT_NEAR((atlas.regions[0].u1 - atlas.regions[0].u0) * 512.0f, atlas.frames[0].width, 1e-3);
+}
+
+TEST(TextPainter, WidthGrowsWithTheTextAndDrawingUsesTheColour)
+{
+    TextStyle style;
+    style.size = 14;
+    EXPECT_GT(TextWidth("WWW", style), TextWidth("W", style));
+    style.face = TextFace::Bold;
+    EXPECT_GE(TextWidth("Wide", style), TextWidth("Wide", TextStyle{14}));
+    Canvas canvas(60, 20);
+    style.colour = {0, 200, 0, 255};
+    DrawText(canvas, "Ab", 2, 2, style);
+    EXPECT_GT(OpaquePixels(canvas), 10);
+    bool green = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x)
+            green = green || canvas.Get(x, y) == Rgba{0, 200, 0, 255};
+    EXPECT_TRUE(green);
+}
+
+TEST(ParallelWork, EveryPieceRunsOnceAndTheFirstFailureIsRethrown)
+{
+    std::vector<std::atomic<int>> runs(40);
+    ParallelFor(runs.size(), [&runs](std::size_t i) { ++runs[i]; });
+    for (const std::atomic<int>& count : runs)
+        EXPECT_EQ(count.load(), 1);
+    try {
+        ParallelFor(40, [](std::size_t i) {
+            if (i == 7 || i == 31)
+                throw BuildError("piece " + std::to_string(i));
+        });
+        FAIL() << "no error";
+    } catch (const BuildError& error) {
+        EXPECT_EQ(std::string(error.what()), "piece 7");
+    }
+}
+
+} // namespace
