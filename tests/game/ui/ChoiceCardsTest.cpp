@@ -275,3 +275,30 @@ TEST_F(HumanCardTest, StoredDifficultyOutsideTheRangeBecomesNormal)
 }
 
 } // namespace
+
+namespace {
+
+// Too few playable players: the cards open and close without a chosen player where a list has no
+// row for it, and nothing breaks.
+TEST_F(ChoiceCardsTest, TooFewPlayablePlayersLeaveTheSlotsWithoutAPlayer)
+{
+    for (Player* player : players)
+        player->playable = 0;
+    players[2]->playable = 1;
+    Player* first = players[4];
+    Player* second = players[4];
+    Dialog().Show(new ChooseMultiHumanPlayerCard(&first, &second), 0, {}, {});
+    EXPECT_EQ(first, players[2]);
+    EXPECT_EQ(second, nullptr) << "the second list has no second row to start on";
+    Enter();
+    EXPECT_FALSE(Dialog().IsShown());
+
+    players[2]->playable = 0;
+    Player* only = players[4];
+    Dialog().Show(new ChooseHumanPlayerCard(&only), 0, {}, {});
+    EXPECT_EQ(only, nullptr);
+    Enter();
+    EXPECT_FALSE(Dialog().IsShown());
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "campaign/CampaignManagers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CampaignManagersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (i32 nation : {4, 6, 9})
+            players.push_back(PlayersManager::Instance()->AddPlayer(nation, nation != 6));
+    }
+    void TearDown() override
+    {
+        CitiesManager::DeleteInstance();
+        ArmiesManager::DeleteInstance();
+        PlayersManager::DeleteInstance();
+    }
+    std::vector<Player*> players;
+};
+
+TEST_F(CampaignManagersTest, PlayablePlayersAndLookupByIndex)
+{
+    std::vector<Player*> playable;
+    PlayersManager::Instance()->PlayablePlayers(playable);
+    EXPECT_EQ(playable, (std::vector<Player*>{players[0], players[2]}));
+    EXPECT_EQ(PlayersManager::Instance()->PlayerAt(1), players[1]);
+    EXPECT_EQ(PlayersManager::Instance()->PlayerAt(3), nullptr);
+}
+
+TEST_F(CampaignManagersTest, RevealsThroughSharingOrSpying)
+{
+    Player* owner = players[0];
+    Player* spy = players[1];
+    EXPECT_TRUE(owner->CitiesRevealedTo(spy)) << "no city, nothing hidden";
+    City* a = CitiesManager::Instance()->AddCity(owner);
+    City* b = CitiesManager::Instance()->AddCity(owner);
+    b->spiedBy.push_back(spy);
+    EXPECT_FALSE(a->IsSpiedBy(spy));
+    EXPECT_TRUE(b->IsSpiedBy(spy));
+    EXPECT_FALSE(owner->CitiesRevealedTo(spy));
+    owner->cityRevealList.push_back(spy);
+    EXPECT_TRUE(a->IsSpiedBy(spy));
+    EXPECT_TRUE(owner->CitiesRevealedTo(spy));
+    EXPECT_TRUE(CitiesManager::Instance()->CitiesOf(77).empty());
+
+    Army* army = ArmiesManager::Instance()->AddArmy(owner);
+    EXPECT_FALSE(owner->ArmiesRevealedTo(spy));
+    army->knownBy.push_back(spy);
+    EXPECT_TRUE(owner->ArmiesRevealedTo(spy));
+    EXPECT_FALSE(army->IsKnownBy(players[2]));
+}
+
+TEST_F(CampaignManagersTest, RanksAreSortedOnFirstUseWithTiesInIndexOrder)
+{
+    players[0]->cityScore = 5;
+    players[1]->cityScore = 9;
+    players[2]->cityScore = 5;
+    players[0]->militaryStrength = 1;
+    players[2]->militaryStrength = 3;
+    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[1]), 0);
+    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[0]), 1);
+    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[2]), 2);
+    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[2]), 0);
+    players[1]->cityScore = 0; // the order is kept from the first use
+    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[1]), 0);
+    Player stranger(9, 1);
+    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(&stranger), 99);
+    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(&stranger), 3);
+}
+
+} // namespace
