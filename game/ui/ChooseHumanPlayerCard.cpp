@@ -15,7 +15,6 @@ namespace {
 constexpr u8 InterfaceAtlas = 6;
 constexpr u16 PlayerRowFrame = 17;
 constexpr u16 FocusFrame = 18;
-constexpr u8 EnterKey = 11; // the dialog's OK key
 constexpr u32 SamePlayerMessage = 39;
 constexpr u32 PlayerWord = 22;
 constexpr u32 TextCapacity = 256;
@@ -203,7 +202,7 @@ bool ChooseMultiHumanPlayerCard::HandleKeys()
 {
     if (GroupKeys(widgets_))
         return true;
-    return SamePlayer() && GInputManager::Instance()->KeyPressed(EnterKey);
+    return SamePlayer() && GInputManager::Instance()->KeyPressed(InputCode::Enter);
 }
 
 void ChooseMultiHumanPlayerCard::Update()

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr u8 EnterKey = 11;
-
 // The dialog on a real screen with a campaign of five players (nations 0, 3, 8, 10 and 12; the
 // last is not playable), driven through the game input as a player would.
 class ChoiceCardsTest : public OverlayFixture {
@@ -76,7 +74,7 @@ protected:
     }
     void Enter()
     {
-        PressKey(EnterKey);
+        PressKey(InputCode::Enter);
         Frame();
     }
     std::vector<Player*> players;
@@ -205,7 +203,11 @@ TEST_F(HumanCardTest, OnePlayerRowsPutTheWorstRanksFirstAndOnlyChoicesMoveTheSlo
     const std::vector<ListItem*> rows = card->GetItems();
     ASSERT_EQ(rows, (std::vector<ListItem*>{players[1], players[3], players[0], players[2]}));
     EXPECT_EQ(chosen, players[1]);
+    EXPECT_EQ(std::u16string(players[3]->Label()->GetText()), GameTexts::Instance()->NationName(10));
     ExpectOnlyChecked(card->Difficulty(), 1);
+    PressKey(InputCode::Escape);
+    Frame();
+    EXPECT_TRUE(Dialog().IsShown()) << "Escape does not answer the card";
 
     HoverRow(rows[1]);
     EXPECT_EQ(chosen, players[1]) << "hovering does not choose";
