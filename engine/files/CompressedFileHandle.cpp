@@ -59,9 +59,12 @@ bool CompressedFileHandle::OpenDisk(const std::string& path, u32 mode)
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         return false;
-    // Opened without sharing: while one handle holds a file, another opener of it fails. The
-    // lock is taken before truncating, so a refused opener never empties somebody's file.
-    const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    // Readers share a file; a writer has it to itself: while a writer holds it every other opener
+    // fails, and a writer fails while anybody reads it. (Several readers of one package, such as
+    // the music worker and the main thread, must not refuse each other.) The lock is taken before
+    // truncating, so a refused opener never empties somebody's file.
+    const int lock = mode == FileMode::Read ? LOCK_SH : LOCK_EX;
+    const bool held = ::flock(descriptor, lock | LOCK_NB) == 0;
     if (!held || (mode == FileMode::Truncate && ::ftruncate(descriptor, 0) != 0)) {
         ::close(descriptor);
         return false;

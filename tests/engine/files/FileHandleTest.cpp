@@ -119,15 +119,19 @@ TEST_F(FileHandleTest, OpeningAnOpenHandleAgainChangesNothing)
     handle.Close(); // closing twice is harmless
 }
 
-TEST_F(FileHandleTest, DiskFilesAreNotSharedWhileOpen)
+TEST_F(FileHandleTest, ReadersShareAFileAndAWriterHasItToItself)
 {
     WriteFileText(folder_ / "save", "keep me");
-    std::unique_ptr<FileHandle> holder = OpenDisk("save", FileMode::Read);
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(OpenDisk("save", FileMode::Read), nullptr);
+    std::unique_ptr<FileHandle> reader = OpenDisk("save", FileMode::Read);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_NE(OpenDisk("save", FileMode::Read), nullptr);
     EXPECT_EQ(OpenDisk("save", FileMode::Truncate), nullptr);
     EXPECT_EQ(Contents("save"), "keep me"); // the refused truncating opener emptied nothing
-    holder.reset();
+    reader.reset();
+    std::unique_ptr<FileHandle> writer = OpenDisk("save", FileMode::ReadWrite);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(OpenDisk("save", FileMode::Read), nullptr);
+    writer.reset();
     EXPECT_NE(OpenDisk("save", FileMode::Read), nullptr);
 }
 

@@ -5,10 +5,12 @@
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/WindowProcedure.h"
+#include "support/InputInjection.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,47 +158,16 @@ class MessagePumpTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_NE(Ostrel::AcquireWindow(), nullptr);
-        input_ = new Ostrel::InputManagerWin(Ostrel::Window().handle);
-        Ostrel::BaseImpl::Instance()->inputManager = input_;
-        // Work off what the window system sends about the new window until it falls quiet.
-        for (int quietRounds = 0; quietRounds < 5;) {
-            SDL_Delay(20);
-            SDL_PumpEvents();
-            SDL_Event pending;
-            if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
-                ++quietRounds;
-                continue;
-            }
-            quietRounds = 0;
-            while (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-                Ostrel::PumpMessage();
-        }
-        Ostrel::Window().active = 1;
+        injector_ = std::make_unique<testsupport::InputInjector>();
+        ASSERT_TRUE(injector_->Ready());
+        input_ = &injector_->Manager();
     }
-    void TearDown() override
-    {
-        Ostrel::BaseImpl::Instance()->inputManager = nullptr;
-        delete input_;
-        Ostrel::ReleaseWindow();
-        Ostrel::BaseImpl::DeleteInstance();
-    }
+    void TearDown() override { injector_.reset(); }
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
     // Pumps until no message is pending; false as soon as the pump reports the end.
-    static bool PumpUntilEmpty()
-    {
-        for (int i = 0; i < 50; ++i) {
-            if (!Ostrel::PumpMessage())
-                return false;
-            SDL_Event pending;
-            if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0)
-                break;
-        }
-        return true;
-    }
+    bool PumpUntilEmpty() { return injector_->Pump(); }
 
+    std::unique_ptr<testsupport::InputInjector> injector_;
     Ostrel::InputManagerWin* input_ = nullptr;
 };
 
