@@ -14,4 +14,9 @@ public:
     virtual void Draw() = 0;
     virtual void Update() = 0;
     virtual ~IGameState() = default;
+
+    // The common Draw of the menu pages: full clear, the background, then the GUI layers in order.
+    static void DrawLayers();
+    // The back action of the pages (Escape, the bottom menu's back button): pops one screen.
+    void PopOneScreen();
 };

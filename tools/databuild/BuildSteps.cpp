@@ -4,6 +4,7 @@
 #include "databuild/ConfigStep.h"
 #include "databuild/FontsStep.h"
 #include "databuild/LanguageStep.h"
+#include "databuild/LogoStep.h"
 #include "databuild/MusicBuilder.h"
 #include "databuild/SoundEffectsBuilder.h"
 
@@ -16,6 +17,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"fonts", &BuildFonts},
         {"atlases", &BuildAtlases},
         {"backgrounds", &BuildBackgrounds},
+        {"logos", &BuildLogos},
         {"sound effects", &BuildSoundEffects},
         {"music", &BuildMusic},
         {"languages", &BuildLanguages},

@@ -1,0 +1,112 @@
+#include "frontend/MainMenuScreen.h"
+
+#include "core/IGame.h"
+#include "frontend/GRankingManager.h"
+#include "shell/GAtlasManager.h"
+#include "shell/GLayerManager.h"
+#include "shell/GSoundManager.h"
+#include "shell/GameTexts.h"
+#include "shell/SpriteGroup.h"
+#include "shell/TutorialHints.h"
+#include "ui/DesignPixels.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuWidgetGroup.h"
+
+const MainMenuScreen::ButtonEntry MainMenuScreen::Buttons[MainMenuScreen::ButtonCount] = {
+    {57, 30}, {58, 77}, {47, 124}, {59, 171}, {60, 218}, {3, 265},
+};
+
+namespace {
+constexpr AtlasId MenuMainAtlas = 39;
+constexpr BackgroundId MainBackground = 0;
+constexpr u8 NoVariant = 255;
+constexpr u16 ButtonFace = 17;
+constexpr u16 ButtonFocus = 18;
+constexpr i32 ColumnCentre = 335; // design pixels
+constexpr i32 ColumnWidth = 191;  // design pixels
+constexpr i32 ReferenceLine = 300; // screen pixels above the view centre
+} // namespace
+
+MainMenuScreen::~MainMenuScreen()
+{
+    Unload();
+    delete background_;
+}
+
+f32 MainMenuScreen::ButtonX()
+{
+    return GLayerManager::Instance()->ViewLeft() + DesignX(ColumnCentre) - 0.5f * DesignX(ColumnWidth);
+}
+
+f32 MainMenuScreen::ButtonY(i32 designY)
+{
+    return -Py(ReferenceLine) + DesignY(designY);
+}
+
+void MainMenuScreen::Load()
+{
+    group_ = new MenuWidgetGroup();
+    group_->SetBackCallback({});
+    using Handler = void (MainMenuScreen::*)();
+    const Handler handlers[ButtonCount] = {&MainMenuScreen::OnCampaign, &MainMenuScreen::OnMultiplayer,
+                                           &MainMenuScreen::OnTutorials, &MainMenuScreen::OnOptions,
+                                           &MainMenuScreen::OnCredits,  &MainMenuScreen::OnQuit};
+    for (u32 i = 0; i < ButtonCount; ++i) {
+        buttons_[i] = new MenuButton(ButtonX(), ButtonY(Buttons[i].designY), BindCallback(this, handlers[i]));
+        group_->Add(buttons_[i]);
+    }
+}
+
+void MainMenuScreen::Unload()
+{
+    for (MenuButton*& button : buttons_) {
+        delete button;
+        button = nullptr;
+    }
+    delete group_;
+    group_ = nullptr;
+}
+
+void MainMenuScreen::Activate()
+{
+    GLayerManager* layers = GLayerManager::Instance();
+    GAtlasManager* atlases = GAtlasManager::Instance();
+    layers->AddLayers(1);
+    background_ = atlases->LoadBackground(MainBackground, NoVariant);
+    layers->SetBackground(background_->SpriteAt(0), background_->SpriteAt(1));
+    for (u32 i = 0; i < ButtonCount; ++i) {
+        if (buttons_[i])
+            buttons_[i]->Build(0, atlases->MakeSprite(AtlasIds::Interface, ButtonFace, 0),
+                               atlases->MakeSprite(AtlasIds::Interface, ButtonFocus, 0),
+                               GameTexts::Instance()->ButtonText(Buttons[i].text), 1.0f);
+    }
+    TutorialHints::Instance()->ShowOnce(0, 0);
+    GSoundManager::Instance()->PlayMusic(MusicMenu);
+    GRankingManager::Instance();
+}
+
+void MainMenuScreen::Deactivate()
+{
+    delete background_;
+    background_ = nullptr;
+    for (MenuButton* button : buttons_)
+        if (button)
+            button->ReleaseGraphics();
+    GLayerManager* layers = GLayerManager::Instance();
+    layers->ClearBackground();
+    layers->RemoveAllLayers();
+    GAtlasManager::Instance()->UnloadAtlas(MenuMainAtlas);
+}
+
+bool MainMenuScreen::HandleInput()
+{
+    if (!group_)
+        return false;
+    return group_->HandleKeys() || group_->HandleMouse();
+}
+
+void MainMenuScreen::OnQuit()
+{
+    if (game)
+        game->Quit(0);
+}
