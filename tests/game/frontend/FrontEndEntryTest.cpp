@@ -12,6 +12,8 @@
 #include "shell/Sprite.h"
 #include "shell/TutorialHints.h"
 #include "support/InputInjection.h"
+#include "support/SceneBuilders.h"
+#include "support/Screenshot.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWidgetGroup.h"
 #include "../ui/OverlayFixture.h"
@@ -123,6 +125,26 @@ TEST_F(FrontEndEntryTest, LogosFadeHoldAndPauseThenTheMainMenuIsPushed)
     Tick();
     EXPECT_TRUE(MenuOnTop());
     EXPECT_EQ(logos->GetState(), LogoScreen::Done);
+}
+
+TEST_F(FrontEndEntryTest, TheHeldLogoIsDrawnInTheCentreOfABlackScreen)
+{
+    PushLogos();
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    game.Draw();
+    screen->Renderer().EndFrame();
+    EXPECT_FALSE(testsupport::WritePngArtifact("logo_engine_held.png", 1024, 768, [this](i32 x, i32 y) {
+                     return screen->FramePixel(x, y);
+                 }).empty());
+    const Ostrel::Colour black{0, 0, 0, 255};
+    EXPECT_TRUE(testsupport::NearColour(screen->FramePixel(20, 20), black, 3)) << "no menu background";
+    EXPECT_EQ(testsupport::CountFramePixels(*screen, 0, 0, 440, 768, black, 3), 440 * 768) << "nothing left of the logo";
+    // The 128 x 256 picture of the engine: a gold ring and light lettering, not a blank quad.
+    const i32 gold = testsupport::CountFramePixels(*screen, 448, 256, 576, 512, {232, 196, 120, 255}, 40);
+    const i32 white = testsupport::CountFramePixels(*screen, 448, 256, 576, 512, {255, 255, 255, 255}, 10);
+    EXPECT_GT(gold, 300);
+    EXPECT_LT(white, 128 * 256 / 2);
 }
 
 // Game keys skip the current logo in the frame they go down; a click does not, a wheel turn does.
