@@ -196,7 +196,7 @@ TEST_F(FrontEndEntryTest, GameKeysAndTheWheelFromTheDeviceSkipLogosButClicksDoNo
     EXPECT_TRUE(MenuOnTop()) << "a key on the last logo pushes the menu in the same frame";
 }
 
-TEST_F(FrontEndEntryTest, MainMenuBuildsSixButtonsAndItsLastOneEndsTheGame)
+TEST_F(FrontEndEntryTest, MainMenuBuildsSixButtonsRebuildsThemOnReturnAndItsLastOneEndsTheGame)
 {
     auto* menu = new MainMenuScreen();
     menu->game = &game;
@@ -211,10 +211,22 @@ TEST_F(FrontEndEntryTest, MainMenuBuildsSixButtonsAndItsLastOneEndsTheGame)
                 1e-5f);
 
     // Escape does nothing but its sound.
+    effects.clear();
     PressKey(InputCode::Escape);
     game.Update();
     EXPECT_EQ(GameStateManager::Instance()->Size(), 1u);
     EXPECT_TRUE(game.IsRunning());
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0], 1);
+
+    // A page pushed on top takes the graphics away; popping it rebuilds them.
+    GameStateManager::Instance()->Push(new MainMenuScreen());
+    EXPECT_EQ(menu->Background(), nullptr);
+    EXPECT_EQ(menu->Button(5)->NormalSprite(), nullptr);
+    GameStateManager::Instance()->Pop(1);
+    ASSERT_NE(menu->Background(), nullptr);
+    ASSERT_NE(menu->Button(5)->NormalSprite(), nullptr);
+    EXPECT_EQ(std::u16string(menu->Button(5)->Label()->GetText()), std::u16string(GameTexts::Instance()->ButtonText(3)));
 
     // A button that leads to a page still to come leaves everything as it is.
     MenuButton& first = *menu->Button(0);
