@@ -1,10 +1,14 @@
 #include "frontend/MainMenuScreen.h"
 
+#include "campaign/SaveGameManager.h"
 #include "core/IGame.h"
+#include "frontend/CreditsScreen.h"
+#include "frontend/OptionsScreen.h"
 #include "frontend/GRankingManager.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
+#include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
 #include "shell/TutorialHints.h"
@@ -19,7 +23,6 @@ const MainMenuScreen::ButtonEntry MainMenuScreen::Buttons[MainMenuScreen::Button
 namespace {
 constexpr AtlasId MenuMainAtlas = 39;
 constexpr BackgroundId MainBackground = 0;
-constexpr u8 NoVariant = 255;
 constexpr u16 ButtonFace = 17;
 constexpr u16 ButtonFocus = 18;
 constexpr i32 ColumnCentre = 335; // design pixels
@@ -45,6 +48,7 @@ f32 MainMenuScreen::ButtonY(i32 designY)
 
 void MainMenuScreen::Load()
 {
+    SaveGameManager::Instance()->InitSaveFolder();
     group_ = new MenuWidgetGroup();
     group_->SetBackCallback({});
     using Handler = void (MainMenuScreen::*)();
@@ -69,11 +73,8 @@ void MainMenuScreen::Unload()
 
 void MainMenuScreen::Activate()
 {
-    GLayerManager* layers = GLayerManager::Instance();
     GAtlasManager* atlases = GAtlasManager::Instance();
-    layers->AddLayers(1);
-    background_ = atlases->LoadBackground(MainBackground, NoVariant);
-    layers->SetBackground(background_->SpriteAt(0), background_->SpriteAt(1));
+    background_ = OpenPage(MainBackground);
     for (u32 i = 0; i < ButtonCount; ++i) {
         if (buttons_[i])
             buttons_[i]->Build(0, atlases->MakeSprite(AtlasIds::Interface, ButtonFace, 0),
@@ -92,10 +93,7 @@ void MainMenuScreen::Deactivate()
     for (MenuButton* button : buttons_)
         if (button)
             button->ReleaseGraphics();
-    GLayerManager* layers = GLayerManager::Instance();
-    layers->ClearBackground();
-    layers->RemoveAllLayers();
-    GAtlasManager::Instance()->UnloadAtlas(MenuMainAtlas);
+    ClosePage(MenuMainAtlas);
 }
 
 bool MainMenuScreen::HandleInput()
@@ -103,6 +101,16 @@ bool MainMenuScreen::HandleInput()
     if (!group_)
         return false;
     return group_->HandleKeys() || group_->HandleMouse();
+}
+
+void MainMenuScreen::OnOptions()
+{
+    GameStateManager::Instance()->Push(new OptionsScreen(false));
+}
+
+void MainMenuScreen::OnCredits()
+{
+    GameStateManager::Instance()->Push(new CreditsScreen());
 }
 
 void MainMenuScreen::OnQuit()

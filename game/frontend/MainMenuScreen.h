@@ -34,12 +34,14 @@ public:
     void Draw() override { DrawLayers(); }
     void Update() override {}
 
-    // The pages behind the first five buttons come with their screens; until then they do nothing.
+    // The campaign, multi-player and tutorials pages come with their screens; until then these
+    // buttons do nothing.
     void OnCampaign() {}
     void OnMultiplayer() {}
     void OnTutorials() {}
-    void OnOptions() {}
-    void OnCredits() {}
+    // Push the options page (opened from the menu, with the difficulty row) and the credits.
+    void OnOptions();
+    void OnCredits();
     // Ends the program with exit code 0 (nothing without a game).
     void OnQuit();
 

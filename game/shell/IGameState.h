@@ -1,6 +1,10 @@
 #pragma once
 #include "core/Types.h"
 
+#include <functional>
+
+class SpriteGroup;
+
 // A screen of the game, kept on the screen stack. Only the top screen receives input, updates and
 // draws.
 class IGameState {
@@ -19,4 +23,17 @@ public:
     static void DrawLayers();
     // The back action of the pages (Escape, the bottom menu's back button): pops one screen.
     void PopOneScreen();
+    // PopOneScreen bound to this screen, for the back callbacks of widget groups and the bottom menu.
+    std::function<void()> PopCallback();
+    // DrawLayers, then the open context menus.
+    static void DrawLayersAndMenus();
+
+protected:
+    // The bottom menu's back button (corner slot, "Back"), leading to PopOneScreen, shown.
+    void ShowBackButton();
+    // One GUI layer and the screen's background picture (no variant) behind it; the caller owns the
+    // returned group and deletes it in Deactivate before ClosePage.
+    static SpriteGroup* OpenPage(u8 backgroundId);
+    // Clears the background, removes the GUI layers and unloads the page's menu atlas.
+    static void ClosePage(u8 menuAtlas);
 };

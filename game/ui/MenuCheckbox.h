@@ -17,6 +17,9 @@ public:
     void SetText(const char16_t* text);
 
     u8 IsChecked() const { return checked_; }
+    // Top-left corner of the box (world units).
+    f32 X() const { return x_; }
+    f32 Y() const { return y_; }
     // No callback.
     void SetChecked(u8 on);
     // Toggles the tick, then the callback.

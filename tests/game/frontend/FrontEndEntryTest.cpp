@@ -16,48 +16,19 @@
 #include "support/Screenshot.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWidgetGroup.h"
-#include "../ui/OverlayFixture.h"
+#include "FrontEndFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr u32 FrameMs = 300;
-
-class FrontEndEntryTest : public OverlayFixture {
+class FrontEndEntryTest : public FrontEndFixture {
 protected:
-    void SetUp() override
-    {
-        OverlayFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        GameTexts::Instance()->LoadGroups();
-        TutorialHints::Instance()->SetEnabled(0);
-        previousTimer_ = Ostrel::Engine::Instance().timer;
-        Ostrel::Engine::Instance().timer = &timer_;
-    }
-    void TearDown() override
-    {
-        GameStateManager::DeleteInstance();
-        GRankingManager::DeleteInstance();
-        TutorialHints::DeleteInstance();
-        GameTexts::DeleteInstance();
-        Ostrel::Engine::Instance().timer = previousTimer_;
-        OverlayFixture::TearDown();
-    }
-
     LogoScreen* PushLogos()
     {
         auto* logos = new LogoScreen(&game);
         GameStateManager::Instance()->Push(logos);
         return logos;
-    }
-    // One frame of FrameMs milliseconds through the game's update.
-    void Tick()
-    {
-        clock_.Advance(FrameMs);
-        timer_.Update();
-        game.Update();
     }
     static u8 Alpha(const LogoScreen& logos, u32 index)
     {
@@ -68,11 +39,6 @@ protected:
         return GameStateManager::Instance()->Size() == 2 &&
                dynamic_cast<MainMenuScreen*>(GameStateManager::Instance()->Top()) != nullptr;
     }
-
-    Ostrel::ManualClock clock_;
-    Ostrel::Timer timer_{&clock_};
-    Ostrel::Timer* previousTimer_ = nullptr;
-    Game game;
 };
 
 TEST_F(FrontEndEntryTest, LogosFadeHoldAndPauseThenTheMainMenuIsPushed)

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::DataFolderAssets::Built()) << "no built data folder at " VELTRUM_DATA_DIR;
-        screen = std::make_unique<testsupport::GlTestScreen>(1024, 768);
+        screen = std::make_unique<testsupport::GlTestScreen>(1024, screenHeight);
         ASSERT_TRUE(screen->Ready());
         assets = std::make_unique<testsupport::DataFolderAssets>();
         GLayerManager::Instance()->CreateCamera();
@@ -98,6 +98,8 @@ protected:
     }
     static void NextFrame() { GInputManager::Instance()->ResetFrame(); }
 
+    // Set by a derived fixture's constructor for the 1024 x 600 screen.
+    i32 screenHeight = 768;
     // The interface sound effects played so far.
     std::vector<SoundEffectId> effects;
     std::unique_ptr<testsupport::GlTestScreen> screen;

@@ -1,0 +1,112 @@
+#pragma once
+// The front-end pages on a real screen: the game object and its screen stack, the texts, a frame
+// timer on a test clock, and a documents folder of the test's own so that the save folder and
+// settings.sav are made there. Clicks can come as real SDL events through an input injector.
+#include "campaign/GameModeSettings.h"
+#include "campaign/SaveGameManager.h"
+#include "campaign/SettingsFile.h"
+#include "core/Clock.h"
+#include "core/Engine.h"
+#include "core/Timer.h"
+#include "files/SaveFolder.h"
+#include "frontend/GRankingManager.h"
+#include "shell/Game.h"
+#include "shell/GameStateManager.h"
+#include "shell/GameTexts.h"
+#include "shell/TutorialHints.h"
+#include "support/InputInjection.h"
+#include "support/TempFolder.h"
+#include "../ui/OverlayFixture.h"
+
+#include <memory>
+
+class FrontEndFixture : public OverlayFixture {
+protected:
+    static constexpr u32 FrameMs = 300;
+
+    void SetUp() override
+    {
+        OverlayFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        GameTexts::Instance()->LoadGroups();
+        TutorialHints::Instance()->SetEnabled(0);
+        // A player who has switched the hints off: no hint opens over the pages.
+        ASSERT_TRUE(Ostrel::CreateFolders(SaveFolder()));
+        ASSERT_TRUE(SettingsFile::Write(SaveFolder(), *GameModeSettings::Instance()));
+        previousTimer_ = Ostrel::Engine::Instance().timer;
+        Ostrel::Engine::Instance().timer = &timer_;
+    }
+    void TearDown() override
+    {
+        GameStateManager::DeleteInstance();
+        GRankingManager::DeleteInstance();
+        SaveGameManager::DeleteInstance();
+        GameModeSettings::DeleteInstance();
+        TutorialHints::DeleteInstance();
+        GameTexts::DeleteInstance();
+        Ostrel::Engine::Instance().timer = previousTimer_;
+        injector_.reset();
+        OverlayFixture::TearDown();
+    }
+
+    // One frame of ms milliseconds through the game's update.
+    void Tick(u32 ms = FrameMs)
+    {
+        clock_.Advance(ms);
+        timer_.Update();
+        game.Update();
+    }
+
+    // Real input from here on: SDL events through the platform's pump into a fresh game input
+    // manager.
+    testsupport::InputInjector& Injector()
+    {
+        if (!injector_) {
+            injector_ = std::make_unique<testsupport::InputInjector>();
+            EXPECT_TRUE(injector_->Ready());
+            GInputManager::Instance()->Shutdown();
+            GInputManager::DeleteInstance();
+            GInputManager::Instance()->Init();
+        }
+        return *injector_;
+    }
+    // One engine frame with the real pump (and FrameMs on the test clock).
+    void RealFrame()
+    {
+        clock_.Advance(FrameMs);
+        EXPECT_TRUE(Injector().Frame(game));
+    }
+    // A left click at the world point, as the player makes it: move, press, release, one frame each.
+    void RealClick(f32 x, f32 y)
+    {
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(x, y, px, py);
+        Injector().MouseMove(px, py);
+        RealFrame();
+        Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+        Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+    }
+    void RealKey(SDL_Scancode key)
+    {
+        Injector().KeyDown(key);
+        RealFrame();
+        Injector().KeyUp(key);
+        RealFrame();
+    }
+
+    // Where the save folder and settings.sav go.
+    std::string SaveFolder() const { return documents_.Path() + "/My Games/VELTRUM Orvantis/"; }
+    std::string SettingsPath() const { return SaveFolder() + "settings.sav"; }
+
+    testsupport::TempFolder documents_;
+    testsupport::ScopedEnvironment documentsVariable_{"XDG_DOCUMENTS_DIR", documents_.Path()};
+    Ostrel::ManualClock clock_;
+    Ostrel::Timer timer_{&clock_};
+    Ostrel::Timer* previousTimer_ = nullptr;
+    Game game;
+    std::unique_ptr<testsupport::InputInjector> injector_;
+};
