@@ -1,0 +1,100 @@
+#include "GameRun.h"
+
+#include "FrameStats.h"
+
+#include "core/Engine.h"
+#include "core/IGame.h"
+#include "frontend/MainMenuScreen.h"
+#include "platform/MessagePump.h"
+#include "platform/SystemServices.h"
+#include "platform/Window.h"
+#include "shell/Game.h"
+#include "shell/GameStateManager.h"
+#include "ui/RUSureDialog.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+void PushKey(SDL_Scancode scancode, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+} // namespace
+
+GameRun::~GameRun()
+{
+    Stop();
+}
+
+bool GameRun::Start()
+{
+    Ostrel::PinThreadToFirstProcessor();
+    Ostrel::KeepDisplayOn(true);
+    Ostrel::Engine& engine = Ostrel::Engine::Instance();
+    const f64 begin = ClockMs(CLOCK_MONOTONIC);
+    if (!engine.initialised)
+        engine.initialised = Ostrel::Engine::Startup() ? 1 : 0;
+    const f64 engineReady = ClockMs(CLOCK_MONOTONIC);
+    game_ = Ostrel::CreateGame();
+    engine.game = game_;
+    game_->Init();
+    gameInitMs_ = ClockMs(CLOCK_MONOTONIC) - engineReady;
+    engineStartupMs_ = engineReady - begin;
+    const auto* game = dynamic_cast<const Game*>(game_);
+    if (!game_->IsRunning() || (game && game->StartupFailed())) {
+        std::fprintf(stderr, "The game did not start (is LAUNCHER.INI in the save folder, and the data folder current?)\n");
+        return false;
+    }
+    return true;
+}
+
+bool GameRun::Turn()
+{
+    if (!Ostrel::PumpMessage() || !game_->IsRunning())
+        return false;
+    if (Ostrel::Window().active)
+        Ostrel::RunFrame(*game_);
+    return true;
+}
+
+void GameRun::ShowMainMenu()
+{
+    auto* menu = new MainMenuScreen();
+    menu->game = game_;
+    GameStateManager::Instance()->Push(menu);
+}
+
+bool GameRun::CloseDialog()
+{
+    constexpr int Presses = 10;
+    constexpr int TurnsPerEvent = 3;
+    RUSureDialog* dialog = RUSureDialog::Instance();
+    for (int press = 0; press < Presses && dialog->IsShown(); ++press) {
+        for (const bool down : {true, false}) {
+            PushKey(SDL_SCANCODE_ESCAPE, down);
+            for (int turn = 0; turn < TurnsPerEvent; ++turn) {
+                if (!Turn())
+                    return false;
+            }
+        }
+    }
+    return !dialog->IsShown();
+}
+
+void GameRun::Stop()
+{
+    if (!game_)
+        return;
+    game_->Shutdown();
+    delete game_;
+    game_ = nullptr;
+    Ostrel::Engine::Instance().game = nullptr;
+    Ostrel::KeepDisplayOn(false);
+    Ostrel::Engine::Shutdown();
+}

@@ -1,0 +1,194 @@
+// Frame-cost and start-up benchmark of the game against a bare GL window.
+//   veltrum_bench menu [frames] [warm-up]   the main menu's frames in the real game loop, after
+//                                           the first-start tutorial hint is closed
+//   veltrum_bench menu-hint [frames] [warm-up]  the same with the hint's dialog open
+//   veltrum_bench bare [frames] [warm-up]   clear, one full-screen textured quad, swap
+//   veltrum_bench startup                   process start to the first logo frame swapped
+//   veltrum_bench bare-startup              process start to a bare window's first swap
+// Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
+// folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
+// since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
+// from the start of main. With VELTRUM_BENCH_SAMPLES set to a folder, the frame modes also write
+// every frame's times to MODE.csv there.
+//
+// The bare modes pin their thread to the first processor as the game's main does: a software GL
+// renderer sizes its worker pool by the processors the creating thread may use, so both sides of
+// the comparison must draw under the same mask.
+//
+// Each measured frame ends with glFinish: without a display the window is an off-screen surface
+// whose swap need not flush, and the frame's drawing (done by the GL driver's worker threads on a
+// software renderer) must fall in the frame that asked for it.
+#include <epoxy/gl.h>
+
+#include "BareWindow.h"
+#include "FrameStats.h"
+#include "GameRun.h"
+
+#include "core/Engine.h"
+#include "platform/SystemServices.h"
+#include "render/Renderer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr i32 Width = 1024;
+constexpr i32 Height = 768;
+
+struct Options {
+    std::string mode;
+    u32 frames = 2000;
+    u32 warmUp = 100;
+};
+
+// Milliseconds since the epoch when the process was started, as the caller recorded it.
+f64 ExecOriginMs(f64 mainEntryMs)
+{
+    const char* text = std::getenv("VELTRUM_BENCH_EXEC_TIME");
+    if (!text || !*text)
+        return mainEntryMs;
+    std::string seconds = text;
+    for (char& c : seconds) {
+        if (c == ',')
+            c = '.'; // a locale's decimal comma
+    }
+    char* end = nullptr;
+    const f64 value = std::strtod(seconds.c_str(), &end);
+    return (end && *end == '\0' && value > 0.0) ? value * 1000.0 : mainEntryMs;
+}
+
+void PrintStartup(f64 originMs, f64 mainEntryMs)
+{
+    glFinish();
+    const f64 now = ClockMs(CLOCK_REALTIME);
+    std::printf("startup_ms %.3f\n", now - originMs);
+    std::printf("from_main_ms %.3f\n", now - mainEntryMs);
+}
+
+template <class TurnFn>
+FrameStats MeasureFrames(const Options& options, TurnFn turn)
+{
+    FrameStats stats(options.warmUp);
+    FrameTimer timer;
+    for (u32 i = 0; i < options.warmUp + options.frames; ++i) {
+        timer.Start();
+        if (!turn())
+            break;
+        glFinish();
+        stats.Add(timer.Stop());
+    }
+    if (const char* folder = std::getenv("VELTRUM_BENCH_SAMPLES")) {
+        const std::string path = std::string(folder) + "/" + options.mode + ".csv";
+        if (!stats.WriteSamples(path.c_str()))
+            std::fprintf(stderr, "Could not write %s\n", path.c_str());
+    }
+    return stats;
+}
+
+int RunMenu(const Options& options, bool withHint)
+{
+    GameRun run;
+    if (!run.Start() || !run.Turn())
+        return 1;
+    run.ShowMainMenu();
+    if (!withHint && !run.CloseDialog()) {
+        std::fprintf(stderr, "The main menu's dialog did not close\n");
+        return 1;
+    }
+    const FrameStats stats = MeasureFrames(options, [&run] { return run.Turn(); });
+    Ostrel::Renderer* renderer = Ostrel::Engine::Instance().renderer;
+    const i32 width = renderer ? static_cast<i32>(renderer->GetWidth()) : 0;
+    const i32 height = renderer ? static_cast<i32>(renderer->GetHeight()) : 0;
+    std::printf("size %dx%d\n", width, height);
+    std::printf("lit_percent %.1f\n", LitPercent(width, height));
+    stats.Print(stdout);
+    return stats.Count() == options.frames ? 0 : 1;
+}
+
+int RunBare(const Options& options)
+{
+    Ostrel::PinThreadToFirstProcessor();
+    BareWindow window(Width, Height);
+    if (!window.Ok())
+        return 1;
+    window.PrepareQuad();
+    const FrameStats stats = MeasureFrames(options, [&window] {
+        if (!window.Pump())
+            return false;
+        window.DrawFrame();
+        return true;
+    });
+    std::printf("size %dx%d\n", Width, Height);
+    std::printf("lit_percent %.1f\n", LitPercent(Width, Height));
+    stats.Print(stdout);
+    return stats.Count() == options.frames ? 0 : 1;
+}
+
+int RunStartup(f64 mainEntryMs)
+{
+    const f64 origin = ExecOriginMs(mainEntryMs);
+    GameRun run;
+    if (!run.Start())
+        return 1;
+    const f64 frameStart = ClockMs(CLOCK_MONOTONIC);
+    if (!run.Turn())
+        return 1;
+    PrintStartup(origin, mainEntryMs);
+    std::printf("engine_startup_ms %.3f\n", run.EngineStartupMs());
+    std::printf("game_init_ms %.3f\n", run.GameInitMs());
+    std::printf("first_frame_ms %.3f\n", ClockMs(CLOCK_MONOTONIC) - frameStart);
+    return 0;
+}
+
+int RunBareStartup(f64 mainEntryMs)
+{
+    const f64 origin = ExecOriginMs(mainEntryMs);
+    Ostrel::PinThreadToFirstProcessor();
+    BareWindow window(Width, Height);
+    if (!window.Ok())
+        return 1;
+    window.DrawFrame();
+    PrintStartup(origin, mainEntryMs);
+    return 0;
+}
+
+bool ParseCount(const char* text, u32 least, u32& value)
+{
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (!end || end == text || *end != '\0' || parsed < least || parsed > 1000000)
+        return false;
+    value = static_cast<u32>(parsed);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    if (argc < 2 || argc > 4)
+        return false;
+    options.mode = argv[1];
+    if (argc >= 3 && !ParseCount(argv[2], 1, options.frames))
+        return false;
+    return argc < 4 || ParseCount(argv[3], 0, options.warmUp);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const f64 mainEntryMs = ClockMs(CLOCK_REALTIME);
+    Options options;
+    if (ParseOptions(argc, argv, options)) {
+        if (options.mode == "menu" || options.mode == "menu-hint")
+            return RunMenu(options, options.mode == "menu-hint");
+        if (options.mode == "bare")
+            return RunBare(options);
+        if (options.mode == "startup")
+            return RunStartup(mainEntryMs);
+        if (options.mode == "bare-startup")
+            return RunBareStartup(mainEntryMs);
+    }
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup\n");
+    return 2;
+}
