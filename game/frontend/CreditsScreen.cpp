@@ -1,17 +1,16 @@
 #include "frontend/CreditsScreen.h"
 
 #include "core/Engine.h"
-#include "core/Timer.h"
 #include "render/Renderer.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
-#include "shell/GSoundManager.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
 #include "ui/DesignPixels.h"
 #include "ui/MenuText.h"
+#include "ui/UiFeedback.h"
 
 #include <algorithm>
 
@@ -111,8 +110,7 @@ f32 CreditsScreen::FadeAt(f32 y)
 
 void CreditsScreen::Update()
 {
-    const Ostrel::Timer* timer = Ostrel::Engine::Instance().timer;
-    const f32 dt = timer ? timer->GetDelta() : 0.0f;
+    const f32 dt = UiFeedback::FrameDelta();
     const f32 step = dragging_ ? dt * (dragSpeed_ * RestSpeed + HeldSpeed) : dt * RestSpeed;
     const GLayerManager* layers = GLayerManager::Instance();
     const f32 gone = layers->ViewTopEdge() - LineHeight();
@@ -132,7 +130,7 @@ bool CreditsScreen::HandleInput()
 {
     const GInputManager* input = GInputManager::Instance();
     if (input->KeyPressed(InputCode::Escape)) {
-        GSoundManager::Instance()->PlayEffect(SoundButton2);
+        UiFeedback::PlayEffect(SoundButton2);
         GameStateManager::Instance()->Pop(1); // deletes this screen
         return true;
     }

@@ -191,3 +191,32 @@ TEST_F(OptionsScreenTest, WithSoundMutedTheSlidersStartAtZeroAndTheVolumesStayZe
 }
 
 } // namespace
+
+namespace {
+
+// A first run (no settings file) shows the first hint over the menu once; a visit to the options
+// and a restart with the written settings do not show it again.
+TEST_F(OptionsScreenTest, TheFirstHintOpensOnceOverTheMenuOnAFirstRun)
+{
+    std::remove(SettingsPath().c_str());
+    GameModeSettings::DeleteInstance();
+    u32 opened = 0;
+    TutorialHints::Instance()->SetOpener([&](const TutorialHintContent&) { ++opened; });
+    MainMenuScreen* menu = PushMenu();
+    EXPECT_EQ(opened, 1u);
+    GameStateManager::Instance()->Push(new OptionsScreen(false));
+    GameStateManager::Instance()->Pop(1);
+    EXPECT_EQ(opened, 1u) << "returning to the menu does not show it again";
+
+    // The options wrote the shown flag; the next run reads it.
+    GameStateManager::DeleteInstance();
+    SaveGameManager::DeleteInstance();
+    GameModeSettings::DeleteInstance();
+    TutorialHints::Instance()->ResetShown();
+    menu = PushMenu();
+    EXPECT_TRUE(TutorialHints::Instance()->WasShown(0));
+    EXPECT_EQ(opened, 1u);
+    EXPECT_NE(menu->Background(), nullptr);
+}
+
+} // namespace
