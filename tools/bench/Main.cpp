@@ -16,8 +16,8 @@
 // the comparison must draw under the same mask.
 //
 // Each measured frame ends with glFinish: without a display the window is an off-screen surface
-// whose swap need not flush, and the frame's drawing (done by the GL driver's worker threads on a
-// software renderer) must fall in the frame that asked for it.
+// whose swap need not flush, and the frame's drawing (done on the processor by a software
+// renderer) must fall in the frame that asked for it.
 #include <epoxy/gl.h>
 
 #include "BareWindow.h"
@@ -30,7 +30,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
