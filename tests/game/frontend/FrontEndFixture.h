@@ -2,6 +2,9 @@
 // The front-end pages on a real screen: the game object and its screen stack, the texts, a frame
 // timer on a test clock, and a documents folder of the test's own so that the save folder and
 // settings.sav are made there. Clicks can come as real SDL events through an input injector.
+// The window is made with SDL's offscreen driver, so that windows of other tests sharing the X
+// display cannot take the pointer away in the middle of a click (the whole program is driven
+// through X by the end-to-end tests).
 #include "campaign/GameModeSettings.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/SettingsFile.h"
@@ -102,6 +105,7 @@ protected:
     std::string SaveFolder() const { return documents_.Path() + "/My Games/VELTRUM Orvantis/"; }
     std::string SettingsPath() const { return SaveFolder() + "settings.sav"; }
 
+    testsupport::ScopedEnvironment noDisplay_{"DISPLAY", std::nullopt};
     testsupport::TempFolder documents_;
     testsupport::ScopedEnvironment documentsVariable_{"XDG_DOCUMENTS_DIR", documents_.Path()};
     Ostrel::ManualClock clock_;
