@@ -1,8 +1,9 @@
 #include "support/InputInjection.h"
 
+#include "support/KeyboardEvents.h"
+
 #include "core/Engine.h"
 #include "platform/BaseImpl.h"
-#include "platform/MessagePump.h"
 #include "platform/Window.h"
 
 #include <cstdlib>
@@ -26,8 +27,9 @@ InputInjector::InputInjector()
     input_ = new Ostrel::InputManagerWin(window);
     Ostrel::BaseImpl::Instance()->inputManager = input_;
     Ostrel::Engine::Instance().inputManager = input_;
-    DrainWindowEvents();
-    Ostrel::Window().active = 1;
+    // What the window system says about the new window (shown, exposed, moved, focus) goes through
+    // the pump first, so that the test's own events are not mixed with it.
+    SettleWindowEvents();
 }
 
 InputInjector::~InputInjector()
@@ -43,24 +45,6 @@ InputInjector::~InputInjector()
         unsetenv("SDL_VIDEODRIVER");
 }
 
-// What the window system says about a new window (shown, exposed, moved, focus) goes through the
-// pump first, so that the test's own events are not mixed with it.
-void InputInjector::DrainWindowEvents()
-{
-    for (int quietRounds = 0; quietRounds < 5;) {
-        SDL_Delay(10);
-        SDL_PumpEvents();
-        SDL_Event pending;
-        if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
-            ++quietRounds;
-            continue;
-        }
-        quietRounds = 0;
-        while (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-            Ostrel::PumpMessage();
-    }
-}
-
 void InputInjector::Push(SDL_Event event)
 {
     SDL_PushEvent(&event);
@@ -68,12 +52,7 @@ void InputInjector::Push(SDL_Event event)
 
 void InputInjector::Key(SDL_Scancode key, bool down)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    Push(event);
+    PushKey(key, down);
 }
 
 void InputInjector::MouseMove(i32 x, i32 y)
@@ -115,11 +94,7 @@ void InputInjector::Leave()
 
 bool InputInjector::Pump()
 {
-    SDL_Event pending;
-    while (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-        if (!Ostrel::PumpMessage())
-            return false;
-    return true;
+    return PumpUntilEmpty();
 }
 
 bool InputInjector::Frame(Ostrel::IGame& game)

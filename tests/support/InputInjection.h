@@ -46,7 +46,6 @@ private:
     static void Key(SDL_Scancode key, bool down);
     static void Button(u8 button, i32 x, i32 y, bool down);
     static void Push(SDL_Event event);
-    static void DrainWindowEvents();
 
     Ostrel::InputManagerWin* input_ = nullptr;
     bool ownDriver_ = false;

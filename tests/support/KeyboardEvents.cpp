@@ -36,6 +36,7 @@ void PushKey(SDL_Scancode scancode, bool down)
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     if (SDL_PushEvent(&event) != 1)
         throw std::runtime_error(std::string("SDL refused a key event: ") + SDL_GetError());
 }

@@ -1,14 +1,12 @@
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
-#include "platform/SystemMessageBox.h"
 #include "render/AssetLoader.h"
 #include "render/BitmapTextureData.h"
 #include "render/Renderer.h"
 #include "support/GlTestScreen.h"
-#include "support/TempFolder.h"
+#include "support/ScopedEngine.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace Ostrel {
 namespace {
@@ -18,17 +16,9 @@ namespace {
 // gone.
 TEST(EngineAssetWiringTest, StartupEnablesTheLoaderAndShutdownEmptiesTheCaches)
 {
-    testsupport::TempFolder folder;
-    testsupport::ScopedCurrentFolder inFolder(folder.Path());
-    std::optional<testsupport::ScopedEnvironment> driver;
-    if (!testsupport::GlTestScreen::HasXDisplay())
-        driver.emplace("SDL_VIDEODRIVER", "offscreen");
-    testsupport::ScopedEnvironment sound("ALSOFT_DRIVERS", "null");
-    SetMessageBoxResponder([](const std::string&, const std::string&) {});
-
+    testsupport::ScopedEngine started;
+    ASSERT_TRUE(started.Started());
     Engine& engine = Engine::Instance();
-    engine.initialised = Engine::Startup() ? 1 : 0;
-    ASSERT_TRUE(engine.initialised);
     ASSERT_NE(engine.assetLoader, nullptr);
     EXPECT_EQ(engine.assetLoader, AssetLoader::Instance());
     EXPECT_EQ(engine.assetLoader->FileSystem(), engine.fileSystem);
@@ -46,7 +36,6 @@ TEST(EngineAssetWiringTest, StartupEnablesTheLoaderAndShutdownEmptiesTheCaches)
     EXPECT_EQ(engine.assetLoader, nullptr);
     EXPECT_FALSE(AssetLoader::Exists());
     EXPECT_EQ(AssetsManager<BitmapTextureData>::Instance().Count(), 0u);
-    SetMessageBoxResponder({});
 }
 
 } // namespace

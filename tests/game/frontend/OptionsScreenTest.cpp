@@ -87,6 +87,7 @@ TEST_F(OptionsScreenTest, ChoicesMadeWithRealClicksTakeEffectAndAreReadBackFromS
     EXPECT_EQ(effects.front(), SoundButton2);
     EXPECT_EQ(ReadFileBytes(SettingsPath()), expected);
     ASSERT_NE(menu->Background(), nullptr) << "the menu is rebuilt";
+    EXPECT_FALSE(BottomMenu::Instance()->InUse(BottomMenu::Corner)) << "the menu sets no back button";
 
     // A fresh settings object reads the choices back, and the page shows them again.
     GameModeSettings::DeleteInstance();
