@@ -147,7 +147,6 @@ void RunFrame(IGame& game)
 
 int RunMain(IGame* (*createGame)())
 {
-    PinThreadToFirstProcessor();
     KeepDisplayOn(true);
     Engine& engine = Engine::Instance();
     if (!engine.initialised)
@@ -156,6 +155,9 @@ int RunMain(IGame* (*createGame)())
     IGame* game = createGame();
     engine.game = game;
     game->Init();
+    // The main thread is pinned once the libraries have started their own threads (the OpenGL
+    // driver's, the sound mixer's), which would otherwise inherit the pin and share its processor.
+    PinThreadToFirstProcessor();
     while (PumpMessage() && game->IsRunning()) {
         if (Window().active)
             RunFrame(*game);

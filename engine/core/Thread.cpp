@@ -1,5 +1,7 @@
 #include "core/Thread.h"
 
+#include "platform/SystemServices.h"
+
 #include <algorithm>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -58,6 +60,7 @@ void Thread::Start(i32 priority)
 
 void Thread::Entry()
 {
+    ReleaseInheritedPin();
     {
         ScopedLock lock(mutex_);
         systemId_ = static_cast<long>(syscall(SYS_gettid));
