@@ -1,5 +1,7 @@
 #include "core/Engine.h"
 
+#include "core/GameRandom.h"
+
 #include "core/ConfigSection.h"
 #include "core/ConfigStore.h"
 #include "files/CompressedFilesystemManager.h"
@@ -151,6 +153,7 @@ int RunMain(IGame* (*createGame)())
     Engine& engine = Engine::Instance();
     if (!engine.initialised)
         engine.initialised = Engine::Startup() ? 1 : 0;
+    GameRandom::SeedFromTime();
 
     IGame* game = createGame();
     engine.game = game;
