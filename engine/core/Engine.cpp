@@ -147,28 +147,43 @@ void RunFrame(IGame& game)
         engine.renderer->EndFrame();
 }
 
-int RunMain(IGame* (*createGame)())
+void StartEngine()
 {
     KeepDisplayOn(true);
     Engine& engine = Engine::Instance();
     if (!engine.initialised)
         engine.initialised = Engine::Startup() ? 1 : 0;
     GameRandom::SeedFromTime();
+}
 
+IGame* StartGame(IGame* (*createGame)())
+{
     IGame* game = createGame();
-    engine.game = game;
+    Engine::Instance().game = game;
     game->Init();
     // The main thread is pinned once the libraries have started their own threads (the OpenGL
     // driver's, the sound mixer's), which would otherwise inherit the pin and share its processor.
     PinThreadToFirstProcessor();
+    return game;
+}
+
+void EndGame(IGame* game)
+{
+    game->Shutdown();
+    delete game;
+    Engine::Instance().game = nullptr;
+    KeepDisplayOn(false);
+}
+
+int RunMain(IGame* (*createGame)())
+{
+    StartEngine();
+    IGame* game = StartGame(createGame);
     while (PumpMessage() && game->IsRunning()) {
         if (Window().active)
             RunFrame(*game);
     }
-    game->Shutdown();
-    delete game;
-    engine.game = nullptr;
-    KeepDisplayOn(false);
+    EndGame(game);
     std::atexit(&TeardownAtExit);
     return 0;
 }

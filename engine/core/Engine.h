@@ -87,9 +87,16 @@ struct Engine {
 // The game the executable plays; defined by the game.
 IGame* CreateGame();
 
-// The process's main function: start-up, the frame loop over the game made by createGame, game
-// shutdown. Returns 0 whatever the game's exit code.
+// The process's main function: StartEngine, StartGame, the frame loop, EndGame. Returns 0 whatever
+// the game's exit code.
 int RunMain(IGame* (*createGame)());
+// The steps of RunMain before and after its frame loop. StartEngine: the display is kept on, the
+// engine starts (unless it has) and the game random generator is seeded. StartGame: the game is
+// made, stored in the engine and initialised, and the main thread is pinned. EndGame: the game is
+// shut down and deleted and the display let go.
+void StartEngine();
+IGame* StartGame(IGame* (*createGame)());
+void EndGame(IGame* game);
 
 // One turn of the frame loop's work while the window is active.
 void RunFrame(IGame& game);

@@ -6,7 +6,6 @@
 #include "core/IGame.h"
 #include "frontend/MainMenuScreen.h"
 #include "platform/MessagePump.h"
-#include "platform/SystemServices.h"
 #include "platform/Window.h"
 #include "shell/Game.h"
 #include "shell/GameStateManager.h"
@@ -34,16 +33,10 @@ GameRun::~GameRun()
 
 bool GameRun::Start()
 {
-    Ostrel::PinThreadToFirstProcessor();
-    Ostrel::KeepDisplayOn(true);
-    Ostrel::Engine& engine = Ostrel::Engine::Instance();
     const f64 begin = ClockMs(CLOCK_MONOTONIC);
-    if (!engine.initialised)
-        engine.initialised = Ostrel::Engine::Startup() ? 1 : 0;
+    Ostrel::StartEngine();
     const f64 engineReady = ClockMs(CLOCK_MONOTONIC);
-    game_ = Ostrel::CreateGame();
-    engine.game = game_;
-    game_->Init();
+    game_ = Ostrel::StartGame(&Ostrel::CreateGame);
     gameInitMs_ = ClockMs(CLOCK_MONOTONIC) - engineReady;
     engineStartupMs_ = engineReady - begin;
     const auto* game = dynamic_cast<const Game*>(game_);
@@ -91,10 +84,7 @@ void GameRun::Stop()
 {
     if (!game_)
         return;
-    game_->Shutdown();
-    delete game_;
+    Ostrel::EndGame(game_);
     game_ = nullptr;
-    Ostrel::Engine::Instance().game = nullptr;
-    Ostrel::KeepDisplayOn(false);
     Ostrel::Engine::Shutdown();
 }

@@ -108,10 +108,11 @@ int RunMenu(const Options& options, bool withHint)
 
 int RunBare(const Options& options)
 {
-    Ostrel::PinThreadToFirstProcessor();
     BareWindow window(Width, Height);
     if (!window.Ok())
         return 1;
+    // Pinned after the context exists, as the game pins its main thread after its start-up.
+    Ostrel::PinThreadToFirstProcessor();
     window.PrepareQuad();
     const FrameStats stats = MeasureFrames(options, [&window] {
         if (!window.Pump())
@@ -144,7 +145,6 @@ int RunStartup(f64 mainEntryMs)
 int RunBareStartup(f64 mainEntryMs)
 {
     const f64 origin = ExecOriginMs(mainEntryMs);
-    Ostrel::PinThreadToFirstProcessor();
     BareWindow window(Width, Height);
     if (!window.Ok())
         return 1;
