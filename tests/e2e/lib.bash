@@ -11,6 +11,9 @@ export XDG_DOCUMENTS_DIR="$WORK/Documents"
 SAVE_DIR="$XDG_DOCUMENTS_DIR/My Games/VELTRUM Orvantis"
 mkdir -p "$SAVE_DIR"
 GAME_PID=
+# The clicks move the X pointer into the game's window; it goes back to the screen's far corner,
+# out of the way of the windows of other tests.
+trap 'xdotool mousemove 10000 10000 2>/dev/null || true' EXIT
 # The whole program unloads the system's OpenGL driver when its window goes; what the driver kept
 # can then no longer be named, so no suppression by library can cover it. Leaks are checked by the
 # unit tests, which keep the driver loaded; here AddressSanitizer and UBSan still watch the run.
