@@ -43,12 +43,10 @@ void PushKey(SDL_Scancode scancode, bool down)
 
 bool PumpUntilEmpty()
 {
-    for (int i = 0; i < 50; ++i) {
+    // Only while something is pending: pumping an empty queue would read the window system again.
+    while (EventPending())
         if (!Ostrel::PumpMessage())
             return false;
-        if (!EventPending())
-            break;
-    }
     return true;
 }
 

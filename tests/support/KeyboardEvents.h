@@ -10,8 +10,7 @@ namespace testsupport {
 void SettleWindowEvents();
 // Pushes one key-down or key-up event for the scancode.
 void PushKey(SDL_Scancode scancode, bool down);
-// Pumps until no message is pending (at most 50 messages); false as soon as the pump reports the
-// end.
+// Pumps until no message is pending; false as soon as the pump reports the end.
 bool PumpUntilEmpty();
 
 } // namespace testsupport
