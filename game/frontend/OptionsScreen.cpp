@@ -152,23 +152,18 @@ void OptionsScreen::CreateSliders()
 
 void OptionsScreen::CreateDifficultyRow()
 {
-    using Handler = void (OptionsScreen::*)();
-    const Handler handlers[RowSize] = {&OptionsScreen::OnEasy, &OptionsScreen::OnNormal, &OptionsScreen::OnHard};
     difficultyGroup_ = new MenuRadioGroup(HorizontalRow);
     for (u32 i = 0; i < RowSize; ++i) {
-        difficultyButtons_[i] = new MenuRadioButton(ColumnX(i), RowY(100), BindCallback(this, handlers[i]));
+        difficultyButtons_[i] = new MenuRadioButton(ColumnX(i), RowY(100), [this, i] { OnDifficulty(i); });
         difficultyButtons_[i]->SetGroup(difficultyGroup_);
     }
 }
 
 void OptionsScreen::CreateMovesRow()
 {
-    using Handler = void (OptionsScreen::*)();
-    const Handler handlers[RowSize] = {&OptionsScreen::OnMovesLeft, &OptionsScreen::OnMovesMiddle,
-                                       &OptionsScreen::OnMovesRight};
     for (u32 i = 0; i < RowSize; ++i)
         movesButtons_[i] =
-            new MenuRadioButton(ColumnX(i), RowY(160 - MovesRowShift()), BindCallback(this, handlers[i]));
+            new MenuRadioButton(ColumnX(i), RowY(160 - MovesRowShift()), [this, i] { OnMovesButton(i); });
     movesGroup_ = new MenuRadioGroup(HorizontalRow);
     for (MenuRadioButton* button : movesButtons_)
         button->SetGroup(movesGroup_);
@@ -283,34 +278,14 @@ void OptionsScreen::OnEffectsVolume()
     GSoundManager::Instance()->SetEffectsVolume(effectsSlider_->Value());
 }
 
-void OptionsScreen::OnEasy()
+void OptionsScreen::OnDifficulty(u32 difficulty)
 {
-    GameModeSettings::Instance()->SetDifficulty(0);
+    GameModeSettings::Instance()->SetDifficulty(difficulty);
 }
 
-void OptionsScreen::OnNormal()
+void OptionsScreen::OnMovesButton(u32 button)
 {
-    GameModeSettings::Instance()->SetDifficulty(1);
-}
-
-void OptionsScreen::OnHard()
-{
-    GameModeSettings::Instance()->SetDifficulty(2);
-}
-
-void OptionsScreen::OnMovesLeft()
-{
-    GameModeSettings::Instance()->SetComputerMovesDisplay(MovesValues[0]);
-}
-
-void OptionsScreen::OnMovesMiddle()
-{
-    GameModeSettings::Instance()->SetComputerMovesDisplay(MovesValues[1]);
-}
-
-void OptionsScreen::OnMovesRight()
-{
-    GameModeSettings::Instance()->SetComputerMovesDisplay(MovesValues[2]);
+    GameModeSettings::Instance()->SetComputerMovesDisplay(MovesValues[button]);
 }
 
 void OptionsScreen::OnAutosave()

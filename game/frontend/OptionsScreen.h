@@ -34,12 +34,10 @@ public:
     // Widget callbacks.
     void OnMusicVolume();
     void OnEffectsVolume();
-    void OnEasy();
-    void OnNormal();
-    void OnHard();
-    void OnMovesLeft();
-    void OnMovesMiddle();
-    void OnMovesRight();
+    // Difficulty 0 easy, 1 normal, 2 hard.
+    void OnDifficulty(u32 difficulty);
+    // The computer-moves button 0..2 (left to right) was chosen.
+    void OnMovesButton(u32 button);
     void OnAutosave();
     void OnBattleHints();
 
