@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-GameRandom::State GameRandom::state_ = {{0, 0}, {0, 0}};
+MultiplyWithCarry GameRandom::generator_;
 
 namespace {
 
@@ -11,12 +11,12 @@ const u32 kSeedIncrement = 15539;
 const u32 kFirstMultiplier = 18000;
 const u32 kSecondMultiplier = 30903;
 
-GameRandom::Lane LaneFromSeed(u32 s)
+MultiplyWithCarry::Lane LaneFromSeed(u32 s)
 {
     return {static_cast<u16>(s >> 16), static_cast<u16>(s & 0xFFFF)};
 }
 
-u16 StepLane(GameRandom::Lane& lane, u32 multiplier)
+u16 StepLane(MultiplyWithCarry::Lane& lane, u32 multiplier)
 {
     const u32 t = multiplier * lane.state + lane.carry;
     lane.state = static_cast<u16>(t & 0xFFFF);
@@ -26,12 +26,7 @@ u16 StepLane(GameRandom::Lane& lane, u32 multiplier)
 
 } // namespace
 
-void GameRandom::SeedFromTime()
-{
-    Seed(static_cast<u32>(std::time(nullptr)));
-}
-
-void GameRandom::Seed(u32 t)
+void MultiplyWithCarry::Seed(u32 t)
 {
     const u32 s1 = t * kSeedMultiplier + kSeedIncrement;
     const u32 s2 = s1 * kSeedMultiplier + kSeedIncrement;
@@ -39,25 +34,20 @@ void GameRandom::Seed(u32 t)
     state_.second = LaneFromSeed(s2);
 }
 
-u32 GameRandom::Next()
+u32 MultiplyWithCarry::Next()
 {
     const u32 x = StepLane(state_.first, kFirstMultiplier);
     const u32 y = StepLane(state_.second, kSecondMultiplier);
     return (x << 16) + y;
 }
 
-u32 GameRandom::NextBelow(u32 n)
+u32 MultiplyWithCarry::NextBelow(u32 n)
 {
     const u32 value = Next();
     return n == 0 ? 0 : value % n;
 }
 
-GameRandom::State GameRandom::GetState()
+void GameRandom::SeedFromTime()
 {
-    return state_;
-}
-
-void GameRandom::SetState(const State& state)
-{
-    state_ = state;
+    Seed(static_cast<u32>(std::time(nullptr)));
 }

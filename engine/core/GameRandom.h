@@ -4,7 +4,9 @@
 // of the game goes through it, in a fixed order, so a run replays exactly from its seed.
 #include "core/Types.h"
 
-class GameRandom {
+// One multiply-with-carry generator with its own state. GameRandom holds the game's; code that
+// must not disturb the game's sequence keeps another.
+class MultiplyWithCarry {
 public:
     // One lane: a 16-bit state and a 16-bit carry.
     struct Lane {
@@ -18,21 +20,36 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    // Seeds from the current calendar time in seconds (truncated to 32 bits).
-    static void SeedFromTime();
     // s1 = t * 1776 + 15539 and s2 = s1 * 1776 + 15539 (mod 2^32); each lane takes state = s >> 16
     // and carry = s & 0xFFFF, the first lane from s1, the second from s2.
-    static void Seed(u32 t);
-
+    void Seed(u32 t);
     // Advances both lanes once (t = multiplier * state + carry; state = t & 0xFFFF,
     // carry = t >> 16) and returns (first state << 16) + second state.
-    static u32 Next();
+    u32 Next();
     // Next() modulo n: one draw. n = 0 draws once and gives 0.
-    static u32 NextBelow(u32 n);
+    u32 NextBelow(u32 n);
 
-    static State GetState();
-    static void SetState(const State& state);
+    const State& GetState() const { return state_; }
+    void SetState(const State& state) { state_ = state; }
 
 private:
-    static State state_;
+    State state_ = {{0, 0}, {0, 0}};
+};
+
+class GameRandom {
+public:
+    using Lane = MultiplyWithCarry::Lane;
+    using State = MultiplyWithCarry::State;
+
+    // Seeds from the current calendar time in seconds (truncated to 32 bits).
+    static void SeedFromTime();
+    static void Seed(u32 t) { generator_.Seed(t); }
+    static u32 Next() { return generator_.Next(); }
+    static u32 NextBelow(u32 n) { return generator_.NextBelow(n); }
+
+    static State GetState() { return generator_.GetState(); }
+    static void SetState(const State& state) { generator_.SetState(state); }
+
+private:
+    static MultiplyWithCarry generator_;
 };

@@ -3,6 +3,7 @@
 #include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
 #include "battle/ComputerTurnFlag.h"
+#include "battle/ShuffleRandom.h"
 #include "battle/TacticalAI.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
@@ -103,6 +104,7 @@ void Game::Init()
 {
     startupFailed_ = 0;
     GameRandom::SeedFromTime();
+    ShuffleRandom::SeedFromTime();
     LauncherSettings launcher;
     if (!launcher.Load(LauncherFolder(), "LAUNCHER.INI")) {
         Ostrel::ShowErrorBox("Error 0 - Please run the game using launcher program. If it does not help try reinstaling the game",

@@ -1,0 +1,75 @@
+#include "battle/BattleCell.h"
+
+#include "battle/BattleGround.h"
+#include "battle/BattleSprites.h"
+#include "battle/ComputerTurnFlag.h"
+#include "shell/Sprite.h"
+
+BattleCell::BattleCell(BattleGround* owner)
+    : owner_(owner),
+      outline_(MakeBattleSprite(BattleAtlases::Marks, BattleAtlases::OutlineFrame)),
+      zoneMarker_(MakeBattleSprite(BattleAtlases::Marks, BattleAtlases::ZoneMarkerFrame))
+{
+    SetSpriteColour(outline_.get(), BattleColours::Outline);
+    SetSpriteVisible(outline_.get(), false);
+    SetSpriteVisible(zoneMarker_.get(), false);
+    ComputerTurnFlag = 0;
+}
+
+BattleCell::~BattleCell() = default;
+
+void BattleCell::Place(f32 x, f32 y, u8 row, u8 column)
+{
+    x_ = x;
+    y_ = y;
+    row_ = row;
+    column_ = column;
+    outline_->Shape()->SetPosition(x, y);
+    zoneMarker_->Shape()->SetPosition(x, y);
+}
+
+u64 BattleCell::Bit() const
+{
+    return BattleCellBit(row_, column_);
+}
+
+BattleTerrainCode BattleCell::EffectiveTerrain() const
+{
+    if (course_)
+        return BattleTerrain::River;
+    return terrain_ == BattleTerrain::None ? 0 : terrain_;
+}
+
+bool BattleCell::HasNeighbour() const
+{
+    for (const BattleCell* n : neighbours_) {
+        if (n)
+            return true;
+    }
+    return false;
+}
+
+void BattleCell::SetReachable(u8 reachable)
+{
+    reachable_ = reachable;
+    RefreshOutline();
+}
+
+void BattleCell::SetHighlighted(u8 highlighted)
+{
+    highlighted_ = highlighted;
+    RefreshOutline();
+}
+
+void BattleCell::RefreshOutline()
+{
+    SetSpriteVisible(outline_.get(), reachable_ && !highlighted_);
+}
+
+void BattleCell::SetDeploymentZone(NationId nation, u8 inZone, u8 zoneSide)
+{
+    inZone_ = inZone;
+    zoneSide_ = zoneSide;
+    (void)nation;
+    SetSpriteVisible(zoneMarker_.get(), inZone != 0);
+}

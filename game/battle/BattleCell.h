@@ -1,0 +1,100 @@
+#pragma once
+// One cell of the 45-cell battleground: its place in the grid and on screen, its painted terrain
+// and river course, the deployment-zone marks, the outline and zone-marker drawables, and the
+// state the path search leaves in it.
+#include "battle/BattleTerrain.h"
+#include "core/Types.h"
+#include "campaign/GameModeSettings.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class BattleGround;
+class BattleUnit;
+class Sprite;
+
+class BattleCell {
+public:
+    static constexpr u8 Unreached = 255;
+    static constexpr u32 NeighbourCount = 6;
+
+    // A new cell: unreached, empty, terrain 0, scale 1.0, its outline and zone marker made
+    // hidden. Creating a cell hands the input back to the players (ComputerTurnFlag = 0).
+    explicit BattleCell(BattleGround* owner);
+    ~BattleCell();
+    BattleCell(const BattleCell&) = delete;
+    BattleCell& operator=(const BattleCell&) = delete;
+
+    // Stores the cell's place and puts its drawables there.
+    void Place(f32 x, f32 y, u8 row, u8 column);
+
+    BattleGround* Owner() const { return owner_; }
+    u8 Row() const { return row_; }
+    u8 Column() const { return column_; }
+    f32 X() const { return x_; }
+    f32 Y() const { return y_; }
+    u64 Bit() const;
+
+    BattleUnit* unit = nullptr;
+
+    // Terrain.
+    void SetTerrain(BattleTerrainCode code) { terrain_ = code; }
+    BattleTerrainCode Terrain() const { return terrain_; }
+    void SetCourse(u8 course) { course_ = course; }
+    u8 HasCourse() const { return course_; }
+    // 5 on a river course, 667 read as 0, else the painted code.
+    BattleTerrainCode EffectiveTerrain() const;
+
+    // Neighbours, filled by the battleground once the grid stands: the six in search order
+    // (same column below and above, then the column before and the column after), null where
+    // the grid ends.
+    const std::array<BattleCell*, NeighbourCount>& Neighbours() const { return neighbours_; }
+    void SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours) { neighbours_ = neighbours; }
+    bool HasNeighbour() const;
+
+    // Path search state: the cost from the search start, the 1-based place in the search heap
+    // (0 = not queued) and the link back along the found path (the start links to itself).
+    u8 steps = Unreached;
+    u32 heapPosition = 0;
+    BattleCell* previous = nullptr;
+
+    // Breadth-first distance marks summed over spreads, read as a signed byte.
+    u8 searchMark = 0;
+    i8 IsMarked() const { return static_cast<i8>(searchMark); }
+
+    // Outline: shown exactly when reachable and not highlighted.
+    void SetReachable(u8 reachable);
+    u8 Reachable() const { return reachable_; }
+    void SetHighlighted(u8 highlighted);
+    u8 Highlighted() const { return highlighted_; }
+    f32 Scale() const { return scale_; }
+
+    // Deployment zone: the marker is tinted with the nation's player colour (none for 55) and
+    // shown exactly when the cell is in a zone.
+    void SetDeploymentZone(NationId nation, u8 inZone, u8 zoneSide);
+    u8 InZone() const { return inZone_; }
+    u8 ZoneSide() const { return zoneSide_; }
+
+    const Sprite* Outline() const { return outline_.get(); }
+    const Sprite* ZoneMarker() const { return zoneMarker_.get(); }
+
+private:
+    void RefreshOutline();
+
+    BattleGround* owner_;
+    f32 x_ = 0.0f;
+    f32 y_ = 0.0f;
+    u8 row_ = 0;
+    u8 column_ = 0;
+    u8 course_ = 0;
+    BattleTerrainCode terrain_ = 0;
+    u8 reachable_ = 0;
+    u8 highlighted_ = 0;
+    f32 scale_ = 1.0f;
+    u8 inZone_ = 0;
+    u8 zoneSide_ = 0;
+    std::array<BattleCell*, NeighbourCount> neighbours_{};
+    std::unique_ptr<Sprite> outline_;
+    std::unique_ptr<Sprite> zoneMarker_;
+};
