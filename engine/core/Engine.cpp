@@ -183,9 +183,10 @@ int RunMain(IGame* (*createGame)())
         if (Window().active)
             RunFrame(*game);
     }
+    const int exitCode = game->ExitCode();
     EndGame(game);
     std::atexit(&TeardownAtExit);
-    return 0;
+    return exitCode;
 }
 
 void* OperatorNewDebug(std::size_t size, const char* /*source*/, int /*line*/)

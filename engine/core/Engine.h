@@ -87,8 +87,8 @@ struct Engine {
 // The game the executable plays; defined by the game.
 IGame* CreateGame();
 
-// The process's main function: StartEngine, StartGame, the frame loop, EndGame. Returns 0 whatever
-// the game's exit code.
+// The process's main function: StartEngine, StartGame, the frame loop, EndGame. Returns the game's
+// exit code (the one it quit with; 0 when it did not set one).
 int RunMain(IGame* (*createGame)());
 // The steps of RunMain before and after its frame loop. StartEngine: the display is kept on, the
 // engine starts (unless it has) and the game random generator is seeded. StartGame: the game is

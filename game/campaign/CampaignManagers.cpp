@@ -22,15 +22,21 @@ i32 PlaceOf(const std::vector<Player*>& ranked, Player* player)
 City* CitiesManager::AddCity(Player* owner)
 {
     owned_.push_back(std::make_unique<City>(owner));
-    byNation_[owner->NationId].push_back(owned_.back().get());
+    nations_[owner->NationId].cities.push_back(owned_.back().get());
     return owned_.back().get();
 }
 
 const std::vector<City*>& CitiesManager::CitiesOf(i32 nation) const
 {
     static const std::vector<City*> none;
-    const auto found = byNation_.find(nation);
-    return found == byNation_.end() ? none : found->second;
+    const auto found = nations_.find(nation);
+    return found == nations_.end() ? none : found->second.cities;
+}
+
+PlayerCityRecord* CitiesManager::NationRecord(i32 nation)
+{
+    const auto found = nations_.find(nation);
+    return found == nations_.end() ? nullptr : &found->second;
 }
 
 u8 CitiesManager::PlayerRank(Player* player)
@@ -48,6 +54,12 @@ Army* ArmiesManager::AddArmy(Player* owner)
     owned_.push_back(std::make_unique<Army>(owner));
     byNation_[owner->NationId].push_back(owned_.back().get());
     return owned_.back().get();
+}
+
+void ArmiesManager::Init(std::map<i32, std::vector<Army*>> armyLists, UnitTypeTable unitTypes)
+{
+    byNation_ = std::move(armyLists);
+    unitTypes_ = std::move(unitTypes);
 }
 
 u8 ArmiesManager::PlayerRank(Player* player)
@@ -78,6 +90,11 @@ void PlayersManager::PlayablePlayers(std::vector<Player*>& out) const
 Player* PlayersManager::PlayerAt(u8 index) const
 {
     return index < players_.size() ? players_[index].get() : nullptr;
+}
+
+bool PlayersManager::IsComputerIndex(u8 index) const
+{
+    return index < players_.size() && !players_[index]->human;
 }
 
 std::vector<Player*> PlayersManager::Players() const

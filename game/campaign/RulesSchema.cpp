@@ -2,12 +2,21 @@
 
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
+#include "campaign/DataSchemaSerializer.h"
+#include "campaign/DataSerializationUtils.h"
+#include "campaign/ZephranSchemaBuilder.h"
 
-bool LoadRulesSchema()
+bool LoadRulesSchema(Ostrel::FilesystemManager& fileSystem, std::string& error)
 {
+    DataSerializationUtils file(fileSystem, "test.sch");
+    DataSchemaSerializer serializer(file);
     // The managers the schema fills, created in this order.
-    BattleGroundTemplates::Instance();
-    ArmiesManager::Instance();
-    CitiesManager::Instance();
-    return false;
+    BattleGroundTemplates* templates = BattleGroundTemplates::Instance();
+    ArmiesManager* armies = ArmiesManager::Instance();
+    CitiesManager* cities = CitiesManager::Instance();
+    ZephranSchemaBuilder builder(*cities, *armies, *templates, fileSystem);
+    const bool read = serializer.Read(builder);
+    error = read ? builder.Error() : file.Error();
+    file.Close();
+    return error.empty();
 }

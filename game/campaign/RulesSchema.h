@@ -1,5 +1,11 @@
 #pragma once
+#include <string>
 
-// Loads the rules schema ("test.sch") into the cities and armies managers and the battleground
-// templates; false when the file cannot be read.
-bool LoadRulesSchema();
+namespace Ostrel {
+class FilesystemManager;
+}
+
+// Loads the rules schema ("test.sch") and the costs file ("schema.cfg") of the file system into
+// the cities and armies managers and the battleground templates. False when either file is
+// missing or damaged; error then names the file and what is wrong.
+bool LoadRulesSchema(Ostrel::FilesystemManager& fileSystem, std::string& error);

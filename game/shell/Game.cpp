@@ -11,6 +11,7 @@
 #include "campaign/SaveGameManager.h"
 #include "core/Engine.h"
 #include "core/GameRandom.h"
+#include "files/CompressedFilesystemManager.h"
 #include "files/SaveFolder.h"
 #include "frontend/GRankingManager.h"
 #include "frontend/LogoScreen.h"
@@ -32,6 +33,8 @@
 #include "ui/RUSureDialog.h"
 
 #include <array>
+#include <cstdio>
+#include <string>
 
 namespace {
 // Language 2 is English.
@@ -121,12 +124,29 @@ void Game::Init()
     GSoundManager::Instance()->Load();
     GAtlasManager::Instance()->Init();
     GInputManager::Instance()->Init();
-    LoadRulesSchema();
+    if (!LoadRules())
+        return;
     GameTexts::Instance()->SetLanguage(EnglishLanguage);
     GameTexts::Instance()->LoadGroups();
     BusyStateNotifier::Instance()->Init();
     InitTacticalAIStageNames();
     GameStateManager::Instance()->Push(new LogoScreen(this));
+}
+
+bool Game::LoadRules()
+{
+    std::string error = "no file system";
+    Ostrel::FilesystemManager* fileSystem = Ostrel::Engine::Instance().fileSystem;
+    if (fileSystem && LoadRulesSchema(*fileSystem, error))
+        return true;
+    std::fprintf(stderr, "Rules rejected: %s\n", error.c_str());
+    const std::string text = "Error 1 - The game's rules could not be loaded: " + error + ". Please reinstall the game";
+    Ostrel::ShowErrorBox(text.c_str(), "Data file error");
+    // Nothing runs without the rules: what start-up made so far is released here.
+    ReleaseAll();
+    Quit(RulesFailureExitCode);
+    startupFailed_ = 1;
+    return false;
 }
 
 bool Game::RouteInput()
@@ -180,8 +200,12 @@ void Game::OnEvent(const Ostrel::Event& event)
 
 void Game::Shutdown()
 {
-    if (startupFailed_)
-        return;
+    if (!startupFailed_)
+        ReleaseAll();
+}
+
+void Game::ReleaseAll()
+{
     GameStateManager::DeleteInstance();
     GInputManager::Instance()->Shutdown();
     GAtlasManager::Instance()->UnloadAll();

@@ -18,11 +18,19 @@ public:
 
     bool StartupFailed() const { return startupFailed_ != 0; }
 
+    // The exit code of a start-up stopped by missing or damaged rules files.
+    static constexpr i32 RulesFailureExitCode = 1;
+
     // Where LAUNCHER.INI is looked for (the save folder); tests point it elsewhere.
     static std::string LauncherFolder();
 
 private:
     static bool RouteInput();
+    // Loads the rules from the engine's file system; on failure shows the box, releases what
+    // start-up made and ends the game.
+    bool LoadRules();
+    // Clears the screen stack, shuts the services down and deletes the singletons in order.
+    static void ReleaseAll();
 
     u8 startupFailed_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "databuild/LanguageStep.h"
 #include "databuild/LogoStep.h"
 #include "databuild/MusicBuilder.h"
+#include "databuild/RulesStep.h"
 #include "databuild/SoundEffectsBuilder.h"
 
 namespace databuild {
@@ -21,6 +22,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"sound effects", &BuildSoundEffects},
         {"music", &BuildMusic},
         {"languages", &BuildLanguages},
+        {"rules", &BuildRules},
     };
     return steps;
 }

@@ -2,9 +2,13 @@
 
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/SaveGameManager.h"
+#include "core/Engine.h"
 #include "core/ScreenAspect.h"
+#include "files/CompressedFilesystemManager.h"
 #include "frontend/LogoScreen.h"
 #include "platform/SystemMessageBox.h"
+#include "shell/GAtlasManager.h"
+#include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
 #include "shell/Game.h"
@@ -14,6 +18,9 @@
 #include "ui/BusyStateNotifier.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/RUSureDialog.h"
+#include "battle/BattleGroundTemplates.h"
+#include "campaign/CampaignManagers.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 using Log = std::vector<std::string>;
@@ -147,11 +155,14 @@ TEST(Game, ResizeRefitsTheCameraOnlyOnceItExists)
     Ostrel::SetScreenAspectSource({});
 }
 
-// Start-up against a private documents folder.
+// Start-up against a private documents folder, with the built data folder as the engine's file
+// system (the rules come from its Root package).
 class GameStartup : public testing::Test {
 protected:
     void SetUp() override
     {
+        dataFolder_.emplace(VELTRUM_DATA_DIR);
+        Ostrel::Engine::Instance().fileSystem = &fileSystem_;
         folder_ = std::filesystem::temp_directory_path() / ("game-startup-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "My Games" / "VELTRUM Orvantis");
         setenv("XDG_DOCUMENTS_DIR", folder_.c_str(), 1);
@@ -161,6 +172,7 @@ protected:
     }
     void TearDown() override
     {
+        Ostrel::Engine::Instance().fileSystem = nullptr;
         Ostrel::SetMessageBoxResponder({});
         std::filesystem::remove_all(folder_);
     }
@@ -171,6 +183,8 @@ protected:
 
     std::filesystem::path folder_;
     Log boxes_;
+    std::optional<testsupport::ScopedCurrentFolder> dataFolder_;
+    Ostrel::CompressedFilesystemManager fileSystem_;
 };
 
 TEST_F(GameStartup, MissingLauncherIniShowsTheBoxAndStopsBeforeAnyScreen)
@@ -200,6 +214,39 @@ TEST_F(GameStartup, PushesTheLogoScreenAndMutesWithoutEnableSound)
     EXPECT_TRUE(GSoundManager::Instance()->IsMuted());
     EXPECT_TRUE(GLayerManager::Instance()->Camera());
     EXPECT_EQ(GameTexts::Instance()->Language(), 2u);
+    game.Shutdown();
+    EXPECT_FALSE(GameStateManager::Exists());
+}
+
+TEST_F(GameStartup, LoadsTheBuiltRulesBeforeTheFirstScreen)
+{
+    WriteLauncherIni("Fullscreen FALSE\n");
+    Game game;
+    game.Init();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(CitiesManager::Instance()->LevelCount(BuildingTypes::TownHall), 3);
+    EXPECT_EQ(ArmiesManager::Instance()->UnitTypes().size(), 28u);
+    EXPECT_EQ(BattleGroundTemplates::Instance()->Count(), 6u);
+    game.Shutdown();
+}
+
+TEST_F(GameStartup, MissingRulesShowTheBoxReleaseEverythingAndEndWithAnErrorCode)
+{
+    testsupport::TempFolder empty;
+    dataFolder_.emplace(empty.Path());
+    WriteLauncherIni("Fullscreen FALSE\n");
+    Game game;
+    game.Init();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Data file error: "), std::string::npos);
+    EXPECT_NE(boxes_[0].find("test.sch"), std::string::npos);
+    EXPECT_TRUE(game.StartupFailed());
+    EXPECT_FALSE(game.IsRunning());
+    EXPECT_NE(game.ExitCode(), 0);
+    EXPECT_FALSE(GameStateManager::Exists());
+    EXPECT_FALSE(GLayerManager::Exists() || GSoundManager::Exists() || GAtlasManager::Exists() ||
+                 GInputManager::Exists() || CitiesManager::Exists() || BattleGroundTemplates::Exists());
+    // The engine's shutdown calls it again; it must not touch what is gone.
     game.Shutdown();
     EXPECT_FALSE(GameStateManager::Exists());
 }

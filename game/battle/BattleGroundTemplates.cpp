@@ -1,0 +1,12 @@
+#include "battle/BattleGroundTemplates.h"
+
+void BattleGroundTemplates::Add(u32 campaignTerrain, std::unique_ptr<BattleGroundTemplate> battleGroundTemplate)
+{
+    templates_.try_emplace(campaignTerrain, std::move(battleGroundTemplate));
+}
+
+const BattleGroundTemplate* BattleGroundTemplates::Find(u32 campaignTerrain) const
+{
+    const auto found = templates_.find(campaignTerrain);
+    return found == templates_.end() ? nullptr : found->second.get();
+}

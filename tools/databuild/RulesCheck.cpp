@@ -1,0 +1,285 @@
+#include "databuild/RulesCheck.h"
+
+#include "campaign/PrerequisiteFixes.h"
+#include "campaign/UnitTypes.h"
+#include "databuild/BuildError.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace databuild {
+
+namespace {
+
+constexpr u8 VaultType = 7;
+constexpr u8 BlacksmithType = 10;
+constexpr std::array<u8, 4> RecruitingBuildings{8, 11, 12, 13};  // Barracks, Armoury, Stables, PractiseRange
+constexpr u8 MaxTime = 4;         // a task's progress has two bits
+constexpr u16 MaxPopulation = 180;
+constexpr std::array<u16, 4> TreasuryCaps{120, 300, 600, 1000};  // without a Vault, then by its level
+constexpr u32 NationCount = 44;
+
+using LevelKey = std::pair<u8, u8>;  // building type, level
+using PrerequisiteGraph = std::map<LevelKey, std::vector<RulesPrerequisite>>;
+
+std::string LevelName(const RulesBuilding& building, std::size_t level)
+{
+    return building.name + " level " + std::to_string(level);
+}
+
+void CheckTimeAndPopulation(const std::string& what, u8 time, u16 population)
+{
+    if (time < 1 || time > MaxTime)
+        throw BuildError(what + ": a time of " + std::to_string(time) + " turns (1 to 4 fit a save)");
+    if (population > MaxPopulation)
+        throw BuildError(what + ": a population of " + std::to_string(population) + " (no city can hold more than 180)");
+}
+
+// The prerequisite lists by level, with the game's fixed corrections applied.
+PrerequisiteGraph CorrectedGraph(const std::vector<RulesBuilding>& buildings)
+{
+    PrerequisiteGraph graph;
+    for (const RulesBuilding& building : buildings)
+        for (std::size_t level = 0; level < building.levels.size(); ++level)
+            graph[{building.type, static_cast<u8>(level)}] = building.levels[level].prerequisites;
+    for (const PrerequisiteFix& fix : PrerequisiteFixes) {
+        const auto found = graph.find({fix.type, fix.level});
+        if (found == graph.end()) {
+            if (!fix.remove)
+                graph[{fix.type, fix.level}] = {{fix.prerequisite, fix.newLevel}};
+            continue;
+        }
+        auto& list = found->second;
+        const auto entry = std::find_if(list.begin(), list.end(),
+                                        [&](const RulesPrerequisite& p) { return p.type == fix.prerequisite; });
+        if (entry == list.end())
+            continue;
+        if (fix.remove)
+            list.erase(entry);
+        else
+            entry->level = fix.newLevel;
+    }
+    return graph;
+}
+
+// Every level reachable through prerequisites from the start, the start included.
+std::set<LevelKey> Reachable(const PrerequisiteGraph& graph, std::vector<LevelKey> pending)
+{
+    std::set<LevelKey> seen;
+    while (!pending.empty()) {
+        const LevelKey at = pending.back();
+        pending.pop_back();
+        if (!seen.insert(at).second)
+            continue;
+        const auto found = graph.find(at);
+        if (found != graph.end())
+            for (const RulesPrerequisite& p : found->second)
+                pending.push_back({p.type, p.level});
+    }
+    return seen;
+}
+
+void CheckAcyclic(const PrerequisiteGraph& graph)
+{
+    for (const auto& [start, list] : graph) {
+        std::vector<LevelKey> next;
+        for (const RulesPrerequisite& p : list)
+            next.push_back({p.type, p.level});
+        if (Reachable(graph, next).count(start))
+            throw BuildError("building " + std::to_string(start.first) + " level " + std::to_string(start.second) +
+                             " needs itself through its prerequisites");
+    }
+}
+
+std::vector<RulesPrerequisite> AsList(const std::set<LevelKey>& levels)
+{
+    std::vector<RulesPrerequisite> list;
+    for (const LevelKey& key : levels)
+        list.push_back({key.first, key.second});
+    return list;
+}
+
+void CheckPrice(const std::string& what, u16 cost, u16 cap)
+{
+    if (cost > cap)
+        throw BuildError(what + ": a price of " + std::to_string(cost) + " above the treasury cap of " +
+                         std::to_string(cap) + " its prerequisites guarantee");
+}
+
+void CheckBuildings(const std::vector<RulesBuilding>& buildings)
+{
+    std::map<u8, const RulesBuilding*> byType;
+    for (const RulesBuilding& building : buildings)
+        if (!byType.emplace(building.type, &building).second)
+            throw BuildError("building type " + std::to_string(building.type) + " listed twice");
+    for (u8 type = 0; type < 24; ++type) {
+        const bool wanted = type != 15 && type != 16;
+        if (wanted != (byType.count(type) != 0))
+            throw BuildError("building type " + std::to_string(type) + (wanted ? " is missing" : " must not be listed"));
+    }
+    for (const RulesBuilding& building : buildings) {
+        if (building.levels.empty() || building.levels.size() > 3)
+            throw BuildError(building.name + ": " + std::to_string(building.levels.size()) + " levels (1 to 3)");
+        if (building.unique != (building.type >= 17))
+            throw BuildError(building.name + ": only types 17 to 23 are unique buildings");
+        for (std::size_t level = 0; level < building.levels.size(); ++level) {
+            const RulesBuildingLevel& data = building.levels[level];
+            CheckTimeAndPopulation(LevelName(building, level), data.time, data.population);
+            for (const RulesPrerequisite& p : data.prerequisites)
+                if (p.level >= byType.at(p.type)->levels.size())
+                    throw BuildError(LevelName(building, level) + " needs " + byType.at(p.type)->name + " level " +
+                                     std::to_string(p.level) + ", which does not exist");
+        }
+    }
+    const PrerequisiteGraph graph = CorrectedGraph(buildings);
+    CheckAcyclic(graph);
+    for (const RulesBuilding& building : buildings) {
+        for (std::size_t level = 0; level < building.levels.size(); ++level) {
+            // An upgrade is bought while the lower level stands.
+            std::vector<LevelKey> held;
+            for (const RulesPrerequisite& p : graph.at({building.type, static_cast<u8>(level)}))
+                held.push_back({p.type, p.level});
+            if (level > 0)
+                held.push_back({building.type, static_cast<u8>(level - 1)});
+            CheckPrice(LevelName(building, level), building.levels[level].cost,
+                       GuaranteedTreasuryCap(AsList(Reachable(graph, held))));
+        }
+    }
+}
+
+u32 Rating(const RulesUnit& unit)
+{
+    const u32 ranged = unit.ammunition != 0 ? unit.rangedAttack + unit.range : 0;
+    return unit.meleeVsFoot + unit.meleeVsMounted + unit.defence + ranged;
+}
+
+void CheckUnitValues(const std::vector<RulesUnit>& units)
+{
+    std::set<u8> types;
+    for (const RulesUnit& unit : units) {
+        if (unit.type >= UnitTypes::Count || !types.insert(unit.type).second)
+            throw BuildError("unit type " + std::to_string(unit.type) + " is out of range or listed twice");
+        CheckTimeAndPopulation(unit.name, unit.time, unit.population);
+        const int rangedValues = (unit.rangedAttack != 0) + (unit.range != 0) + (unit.ammunition != 0);
+        if (rangedValues != 0 && rangedValues != 3)
+            throw BuildError(unit.name + ": ranged attack, range and ammunition must be all zero or none zero");
+        if (unit.battleMove == 0 || unit.defence == 0)
+            throw BuildError(unit.name + ": no battle move or no defence");
+    }
+    if (types.size() != static_cast<std::size_t>(UnitTypes::Count))
+        throw BuildError("the unit types must be 0 to 27, each once");
+    for (const RulesUnit& low : units) {
+        for (const RulesUnit& high : units) {
+            if (UnitTypeClass(low.type) != UnitTypeClass(high.type) || UnitTypeTier(low.type) >= UnitTypeTier(high.type))
+                continue;
+            if (Rating(high) <= Rating(low) || high.cost < low.cost)
+                throw BuildError(high.name + " is of a higher tier than " + low.name +
+                                 " of its class, but does not rate higher or costs less");
+        }
+    }
+}
+
+void CheckUnitRecruitment(const std::vector<RulesUnit>& units, const std::vector<RulesBuilding>& buildings)
+{
+    const PrerequisiteGraph graph = CorrectedGraph(buildings);
+    for (const RulesUnit& unit : units) {
+        int recruiters = 0;
+        std::vector<LevelKey> held;
+        for (const RulesPrerequisite& p : unit.prerequisites) {
+            const bool recruits = std::count(RecruitingBuildings.begin(), RecruitingBuildings.end(), p.type) != 0;
+            if (!recruits && p.type != BlacksmithType)
+                throw BuildError(unit.name + ": needs building " + std::to_string(p.type) +
+                                 "; units need only a recruiting building and the Blacksmith");
+            if (!graph.count({p.type, p.level}))
+                throw BuildError(unit.name + ": needs a building level that does not exist");
+            recruiters += recruits ? 1 : 0;
+            held.push_back({p.type, p.level});
+        }
+        if (recruiters != 1)
+            throw BuildError(unit.name + ": must be recruited by exactly one of the Barracks, Armoury, Stables and "
+                                         "PractiseRange");
+        CheckPrice(unit.name, unit.cost, GuaranteedTreasuryCap(AsList(Reachable(graph, held))));
+    }
+}
+
+void CheckTemplates(const std::vector<RulesTemplate>& templates)
+{
+    std::set<u8> kinds;
+    for (const RulesTemplate& entry : templates) {
+        const std::string what = "the template of terrain kind " + std::to_string(entry.campaignTerrain);
+        if (!kinds.insert(entry.campaignTerrain).second)
+            throw BuildError(what + " is listed twice");
+        u32 total = 0;
+        for (const RulesShare& share : entry.shares)
+            total += share.percent;
+        if (entry.shares.empty() || total != 100)
+            throw BuildError(what + ": its shares must add up to 100 percent");
+    }
+    for (u8 kind = 0; kind <= 5; ++kind)
+        if (!kinds.count(kind))
+            throw BuildError("terrain kind " + std::to_string(kind) + " has no battleground template");
+}
+
+// Group id -> the indices it defines, over every source of the language.
+std::map<u32, std::set<u32>> TextIndices(const std::vector<LanguageSource>& language)
+{
+    std::map<u32, std::set<u32>> indices;
+    for (const LanguageSource& source : language)
+        for (const SourceGroup& group : source.groups)
+            for (const SourceText& text : group.texts)
+                indices[group.id].insert(text.index);
+    return indices;
+}
+
+void RequireText(const std::map<u32, std::set<u32>>& indices, u32 group, u32 index, const std::string& what)
+{
+    const auto found = indices.find(group);
+    if (found == indices.end() || !found->second.count(index))
+        throw BuildError(what + " has no text " + std::to_string(index) + " in group " + std::to_string(group));
+}
+
+} // namespace
+
+u16 GuaranteedTreasuryCap(const std::vector<RulesPrerequisite>& held)
+{
+    std::size_t best = 0;
+    for (const RulesPrerequisite& p : held)
+        if (p.type == VaultType)
+            best = std::max<std::size_t>(best, p.level + 1u);
+    return TreasuryCaps[std::min(best, TreasuryCaps.size() - 1)];
+}
+
+void CheckRules(const RulesSource& rules)
+{
+    CheckBuildings(rules.buildings);
+    CheckUnitValues(rules.units);
+    CheckUnitRecruitment(rules.units, rules.buildings);
+    CheckTemplates(rules.templates);
+}
+
+void CheckRulesTexts(const RulesSource& rules, const std::vector<LanguageSource>& language)
+{
+    const std::map<u32, std::set<u32>> indices = TextIndices(language);
+    for (const RulesBuilding& building : rules.buildings) {
+        RequireText(indices, 1, building.type, building.name);
+        for (u32 level = 0; level < building.levels.size(); ++level)
+            RequireText(indices, 2 + level, building.type, LevelName(building, level));
+    }
+    for (const RulesUnit& unit : rules.units) {
+        RequireText(indices, 5, unit.type, unit.name);
+        RequireText(indices, 6, unit.type, unit.name);
+        RequireText(indices, 7, UnitTypeClass(unit.type), unit.name + "'s class");
+        for (const RulesPrerequisite& p : unit.prerequisites) {
+            const auto recruiter = std::find(RecruitingBuildings.begin(), RecruitingBuildings.end(), p.type);
+            if (recruiter != RecruitingBuildings.end())
+                RequireText(indices, 15, static_cast<u32>(recruiter - RecruitingBuildings.begin()),
+                            "the unit list of " + unit.name + "'s recruiting building");
+        }
+    }
+    for (u32 nation = 0; nation < NationCount; ++nation)
+        RequireText(indices, 8, nation, "nation " + std::to_string(nation));
+}
+
+} // namespace databuild
