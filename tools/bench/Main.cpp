@@ -5,6 +5,8 @@
 //   veltrum_bench bare [frames] [warm-up]   clear, one full-screen textured quad, swap
 //   veltrum_bench startup                   process start to the first logo frame swapped
 //   veltrum_bench bare-startup              process start to a bare window's first swap
+//   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
+//                                           breadth-first search on the same board
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -21,6 +23,7 @@
 #include <epoxy/gl.h>
 
 #include "BareWindow.h"
+#include "BattlePathBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
 
@@ -187,7 +190,9 @@ int main(int argc, char** argv)
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
             return RunBareStartup(mainEntryMs);
+        if (options.mode == "battle-paths")
+            return RunBattlePaths(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup\n");
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup | battle-paths [rounds]\n");
     return 2;
 }
