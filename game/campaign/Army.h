@@ -91,6 +91,10 @@ public:
     const std::vector<UnitLite*>& Units() const { return units_; }
     u8 UnitCount() const { return static_cast<u8>(units_.size()); }
 
+    // The army's units as battle units, in list order. A city's garrison fights with the city's
+    // unit bonuses and its foot units with the fortification's strength bonus.
+    std::vector<std::unique_ptr<BattleUnit>> MakeBattleUnits() const;
+
     // 100 without units.
     UnitClass SlowestUnitClass() const;
     UnitClass StrongestUnitClass() const;

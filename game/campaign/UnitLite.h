@@ -5,6 +5,10 @@
 #include "campaign/UnitTypes.h"
 #include "ui/ListItem.h"
 
+#include <memory>
+
+class BattleUnit;
+
 class UnitLite : public ListItem {
 public:
     static constexpr u8 MaxExperience = 20;
@@ -28,6 +32,9 @@ public:
     f32 Rating() const;
     // The type's record, then the city's bonuses, then the unit's level-ups.
     void EffectiveStats(UnitTypeRecord& out, u8 all, u8 defence, u8 attack) const;
+    // The unit as it enters a battle: its effective values with the city's bonuses, its strength,
+    // side 0 (the battle screen sets the side) and itself as the source.
+    std::unique_ptr<BattleUnit> MakeBattleUnit(u8 all, u8 defence, u8 attack);
     // Turns the unit into an empty slot (type 29, owner 55).
     void MakeEmpty(u8 layer);
     bool IsEmpty() const { return IsEmptyUnitType(type); }

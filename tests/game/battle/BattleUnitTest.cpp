@@ -89,7 +89,7 @@ TEST(BattleUnitTest, TrialDamageAndTurnFlags)
     EXPECT_EQ(unit->Ammunition(), 0);
 
     BattleUnit trial;
-    EXPECT_EQ(trial.UnitClass(), UnitClasses::None);
+    EXPECT_EQ(trial.UnitClass(), UnitTypes::NoClass);
     EXPECT_EQ(trial.MoveCost(8), 1);
     EXPECT_EQ(trial.EffectiveRange(10), 0);
 }
