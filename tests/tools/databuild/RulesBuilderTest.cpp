@@ -43,12 +43,12 @@ std::vector<LanguageSource> ProjectTexts()
 
 RulesBuilding& Building(RulesSource& rules, u8 type)
 {
-    return *std::find_if(rules.buildings.begin(), rules.buildings.end(), [type](const RulesBuilding& b) { return b.type == type; });
+    return *std::find_if(rules.buildings.begin(), rules.buildings.end(), [type](const RulesBuilding& b) { return b.entry.type == type; });
 }
 
 RulesUnit& Unit(RulesSource& rules, u8 type)
 {
-    return *std::find_if(rules.units.begin(), rules.units.end(), [type](const RulesUnit& u) { return u.type == type; });
+    return *std::find_if(rules.units.begin(), rules.units.end(), [type](const RulesUnit& u) { return u.entry.type == type; });
 }
 
 template <class Check>
@@ -86,30 +86,30 @@ TEST(RulesBuilder, BrokenLimitsStopTheBuild)
         const char* message;
     };
     const Case cases[] = {
-        {"build time of 5", [](RulesSource& r) { Building(r, 2).levels[1].time = 5; }, "Well level 1: a time of 5 turns"},
-        {"build time of 0", [](RulesSource& r) { Building(r, 2).levels[0].time = 0; }, "a time of 0 turns"},
-        {"population of 181", [](RulesSource& r) { Building(r, 0).levels[2].population = 181; }, "a population of 181"},
-        {"recruit time of 5", [](RulesSource& r) { Unit(r, 3).time = 5; }, "Spearmen: a time of 5 turns"},
-        {"price above the cap of no Vault", [](RulesSource& r) { Building(r, 7).levels[0].cost = 121; },
+        {"build time of 5", [](RulesSource& r) { Building(r, 2).entry.levels[1].time = 5; }, "Well level 1: a time of 5 turns"},
+        {"build time of 0", [](RulesSource& r) { Building(r, 2).entry.levels[0].time = 0; }, "a time of 0 turns"},
+        {"population of 181", [](RulesSource& r) { Building(r, 0).entry.levels[2].population = 181; }, "a population of 181"},
+        {"recruit time of 5", [](RulesSource& r) { Unit(r, 3).entry.time = 5; }, "Spearmen: a time of 5 turns"},
+        {"price above the cap of no Vault", [](RulesSource& r) { Building(r, 7).entry.levels[0].cost = 121; },
          "Vault level 0: a price of 121 above the treasury cap of 120"},
-        {"upgrade above the cap of the lower Vault", [](RulesSource& r) { Building(r, 7).levels[2].cost = 601; },
+        {"upgrade above the cap of the lower Vault", [](RulesSource& r) { Building(r, 7).entry.levels[2].cost = 601; },
          "treasury cap of 600"},
-        {"unit price above the cap", [](RulesSource& r) { Unit(r, 12).cost = 301; }, "RoyalGuard: a price of 301"},
-        {"prerequisite cycle", [](RulesSource& r) { Building(r, 4).levels[0].prerequisites.push_back({7, 0}); },
+        {"unit price above the cap", [](RulesSource& r) { Unit(r, 12).entry.cost = 301; }, "RoyalGuard: a price of 301"},
+        {"prerequisite cycle", [](RulesSource& r) { Building(r, 4).entry.levels[0].prerequisites.push_back({7, 0}); },
          "needs itself"},
         {"cycle made by the corrections",
          [](RulesSource& r) {
-             Building(r, 9).levels[2].prerequisites[0].level = 2;  // Blacksmith:1 -> 2, set back to 1 by the game
-             Building(r, 10).levels[1].prerequisites.push_back({9, 2});
+             Building(r, 9).entry.levels[2].prerequisites[0].level = 2;  // Blacksmith:1 -> 2, set back to 1 by the game
+             Building(r, 10).entry.levels[1].prerequisites.push_back({9, 2});
          },
          "needs itself"},
-        {"missing building type", [](RulesSource& r) { std::erase_if(r.buildings, [](auto& b) { return b.type == 3; }); },
+        {"missing building type", [](RulesSource& r) { std::erase_if(r.buildings, [](auto& b) { return b.entry.type == 3; }); },
          "building type 3 is missing"},
-        {"four levels", [](RulesSource& r) { Building(r, 5).levels.push_back(Building(r, 5).levels[2]); }, "4 levels"},
-        {"ranged values mixed", [](RulesSource& r) { Unit(r, 22).ammunition = 0; }, "all zero or none zero"},
-        {"higher tier rates lower", [](RulesSource& r) { Unit(r, 12).defence = 1; }, "RoyalGuard is of a higher tier"},
-        {"higher tier costs less", [](RulesSource& r) { Unit(r, 21).cost = 10; }, "does not rate higher or costs less"},
-        {"missing unit type", [](RulesSource& r) { std::erase_if(r.units, [](auto& u) { return u.type == 27; }); },
+        {"four levels", [](RulesSource& r) { Building(r, 5).entry.levels.push_back(Building(r, 5).entry.levels[2]); }, "4 levels"},
+        {"ranged values mixed", [](RulesSource& r) { Unit(r, 22).entry.ammunition = 0; }, "all zero or none zero"},
+        {"higher tier rates lower", [](RulesSource& r) { Unit(r, 12).entry.defence = 1; }, "RoyalGuard is of a higher tier"},
+        {"higher tier costs less", [](RulesSource& r) { Unit(r, 21).entry.cost = 10; }, "does not rate higher or costs less"},
+        {"missing unit type", [](RulesSource& r) { std::erase_if(r.units, [](auto& u) { return u.entry.type == 27; }); },
          "the unit types must be 0 to 27"},
         {"unit needs a Vault", [](RulesSource& r) { Unit(r, 1).prerequisites.push_back({7, 0}); },
          "units need only a recruiting building"},
