@@ -6,6 +6,7 @@
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/PlayersManager.h"
+#include "shell/GLayerManager.h"
 
 #include <initializer_list>
 #include <memory>
@@ -69,6 +70,7 @@ inline void DeleteCampaignSingletons()
     GameModeSettings::DeleteInstance();
     PlayersManager::DeleteInstance();
     CitiesManager::DeleteInstance();
+    GLayerManager::DeleteInstance();
 }
 
 } // namespace campaigntest
