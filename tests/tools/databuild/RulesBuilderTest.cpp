@@ -107,6 +107,8 @@ TEST(RulesBuilder, BrokenLimitsStopTheBuild)
          "building type 3 is missing"},
         {"four levels", [](RulesSource& r) { Building(r, 5).entry.levels.push_back(Building(r, 5).entry.levels[2]); }, "4 levels"},
         {"ranged values mixed", [](RulesSource& r) { Unit(r, 22).entry.ammunition = 0; }, "all zero or none zero"},
+        // Such a unit could never move and a battle never end.
+        {"no battle move", [](RulesSource& r) { Unit(r, 6).entry.battleMove = 0; }, "Skirmishers: no battle move"},
         {"higher tier rates lower", [](RulesSource& r) { Unit(r, 12).entry.defence = 1; }, "RoyalGuard is of a higher tier"},
         {"higher tier costs less", [](RulesSource& r) { Unit(r, 21).entry.cost = 10; }, "does not rate higher or costs less"},
         {"missing unit type", [](RulesSource& r) { std::erase_if(r.units, [](auto& u) { return u.entry.type == 27; }); },
