@@ -13,9 +13,15 @@ namespace {
 // One search; Counting: every step costs 1 and units are ignored (compiled apart, since step
 // distances are asked for most).
 template <bool Counting>
-u64 Search(BattleCell* start, u8 maxCost, const BattleUnit* unit, const BattleCell* destination,
-           u8 markEnemyDestination, u8 markAdjacentEnemies)
+u64 Search(const std::array<BattleCell*, BattleGround::CellCount>& cells, BattleCell* start, u8 maxCost,
+           const BattleUnit* unit, const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
 {
+    // The unit's cost of entering each cell, by bit number, taken once.
+    std::array<u8, BattleGround::CellCount> enterCost;
+    if constexpr (!Counting) {
+        for (const BattleCell* cell : cells)
+            enterCost[cell->BitIndex()] = static_cast<u8>(unit->MoveCost(cell->EffectiveTerrain()));
+    }
     BattleSearchHeap heap;
     start->steps = 0;
     start->previous = start;
@@ -29,7 +35,7 @@ u64 Search(BattleCell* start, u8 maxCost, const BattleUnit* unit, const BattleCe
         for (BattleCell* n : c->Neighbours()) {
             u32 cost = c->steps + 1u;
             if constexpr (!Counting) {
-                const u8 m = static_cast<u8>(unit->MoveCost(n->EffectiveTerrain()));
+                const u8 m = enterCost[n->BitIndex()];
                 cost = m == Impassable ? Impassable : c->steps + static_cast<u32>(m);
             }
             if (cost >= n->steps || cost > maxCost)
@@ -71,8 +77,8 @@ u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit
     }
     // A search without a unit can only count steps.
     if (unitSteps || !unit)
-        return Search<true>(start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
-    return Search<false>(start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
+        return Search<true>(cells_, start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
+    return Search<false>(cells_, start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
 }
 
 u8 BattleGround::PathCost(BattleCell* from, const BattleCell* to, const BattleUnit* unit)
