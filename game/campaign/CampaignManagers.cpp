@@ -19,39 +19,9 @@ i32 PlaceOf(const std::vector<Player*>& ranked, Player* player)
 }
 } // namespace
 
-City* CitiesManager::AddCity(Player* owner)
-{
-    owned_.push_back(std::make_unique<City>(owner));
-    nations_[owner->NationId].cities.push_back(owned_.back().get());
-    return owned_.back().get();
-}
-
-const std::vector<City*>& CitiesManager::CitiesOf(i32 nation) const
-{
-    static const std::vector<City*> none;
-    const auto found = nations_.find(nation);
-    return found == nations_.end() ? none : found->second.cities;
-}
-
-PlayerCityRecord* CitiesManager::NationRecord(i32 nation)
-{
-    const auto found = nations_.find(nation);
-    return found == nations_.end() ? nullptr : &found->second;
-}
-
-u8 CitiesManager::PlayerRank(Player* player)
-{
-    if (!rankedOnce_) {
-        ranked_ = RankedPlayers([](Player* p) { return p->cityScore; });
-        rankedOnce_ = 1;
-    }
-    const i32 place = PlaceOf(ranked_, player);
-    return place < 0 ? 99 : static_cast<u8>(place);
-}
-
 Army* ArmiesManager::AddArmy(Player* owner)
 {
-    owned_.push_back(std::make_unique<Army>(owner));
+    owned_.push_back(std::make_unique<Army>(static_cast<NationId>(owner->NationId), false, 0));
     byNation_[owner->NationId].push_back(owned_.back().get());
     return owned_.back().get();
 }
@@ -102,5 +72,53 @@ std::vector<Player*> PlayersManager::Players() const
     std::vector<Player*> out;
     for (const auto& player : players_)
         out.push_back(player.get());
+    return out;
+}
+
+f32 ArmiesManager::UnitTypeRating(UnitTypeId type, u8)
+{
+    const auto found = unitTypes_.find(static_cast<u32>(type));
+    if (found == unitTypes_.end())
+        return 0.0f;
+    const UnitTypeRecord& r = found->second;
+    f32 rating = static_cast<f32>(r.meleeVsFoot + r.meleeVsMounted + r.defence);
+    if (r.ammunition > 0)
+        rating += static_cast<f32>(r.rangedAttack + r.range);
+    return rating;
+}
+
+bool ArmiesManager::CanCreateArmy(NationId nation)
+{
+    const size_t cities = CitiesManager::Instance()->CitiesOf(nation).size();
+    const size_t all = CitiesManager::Instance()->AllCities().size();
+    return all > 0 && ArmiesOf(nation).size() < cities * 84 / all;
+}
+
+Player* PlayersManager::PlayerByNation(i32 nation) const
+{
+    for (const auto& player : players_)
+        if (player->NationId == nation)
+            return player.get();
+    return nullptr;
+}
+
+i32 PlayersManager::IndexOfNation(i32 nation) const
+{
+    const Player* player = PlayerByNation(nation);
+    return player ? player->Index : -1;
+}
+
+bool PlayersManager::IsHumanNation(i32 nation) const
+{
+    const Player* player = PlayerByNation(nation);
+    return player && player->human;
+}
+
+std::vector<Player*> PlayersManager::HumanPlayers() const
+{
+    std::vector<Player*> out;
+    for (const auto& player : players_)
+        if (player->human)
+            out.push_back(player.get());
     return out;
 }

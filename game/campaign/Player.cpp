@@ -92,3 +92,16 @@ bool Player::ArmiesRevealedTo(Player* other) const
     const std::vector<Army*>& armies = ArmiesManager::Instance()->ArmiesOf(NationId);
     return std::all_of(armies.begin(), armies.end(), [other](Army* army) { return army->IsKnownBy(other); });
 }
+
+namespace {
+bool Holds(const std::vector<Player*>& players, const Player* player)
+{
+    return std::find(players.begin(), players.end(), player) != players.end();
+}
+} // namespace
+
+bool Player::InCityRevealList(const Player* other) const { return Holds(cityRevealList, other); }
+
+bool Player::InArmyRevealList(const Player* other) const { return Holds(armyRevealList, other); }
+
+u16 Player::Score() const { return CitiesManager::Instance()->Score(static_cast<u8>(NationId)); }

@@ -33,12 +33,15 @@ public:
     bool ArmiesRevealedTo(Player* other) const;
 
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Label() const { return label_; }
+    bool InCityRevealList(const Player* other) const;
+    bool InArmyRevealList(const Player* other) const;
+    // The nation's score in the cities manager.
+    u16 Score() const;
 
     u8 Index = 0;
     i32 NationId = 0;
     u8 playable = 1;
     u8 human = 0;
-    u32 cityScore = 0;
     u32 militaryStrength = 0;
     // Players that see all of this player's cities (armies).
     std::vector<Player*> cityRevealList;

@@ -49,3 +49,6 @@ struct UnitTypeRecord {
 };
 
 using UnitTypeTable = std::map<u32, UnitTypeRecord>;
+
+// Whether the nation may recruit or field the type.
+bool UnitTypeAllowed(i32 type, i32 nation);

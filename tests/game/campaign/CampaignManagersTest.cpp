@@ -1,5 +1,7 @@
 #include "campaign/CampaignManagers.h"
 
+#include "CityFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,9 +36,11 @@ TEST_F(CampaignManagersTest, RevealsThroughSharingOrSpying)
     Player* owner = players[0];
     Player* spy = players[1];
     EXPECT_TRUE(owner->CitiesRevealedTo(spy)) << "no city, nothing hidden";
-    City* a = CitiesManager::Instance()->AddCity(owner);
-    City* b = CitiesManager::Instance()->AddCity(owner);
-    b->spiedBy.push_back(spy);
+    City* a = citytest::LooseCity(4, {}).release();
+    City* b = citytest::LooseCity(4, {}).release();
+    CitiesManager::Instance()->AddCity(4, a, {1, 1});
+    CitiesManager::Instance()->AddCity(4, b, {2, 1});
+    b->AddSpiedBy(spy);
     EXPECT_FALSE(a->IsSpiedBy(spy));
     EXPECT_TRUE(b->IsSpiedBy(spy));
     EXPECT_FALSE(owner->CitiesRevealedTo(spy));
@@ -54,16 +58,18 @@ TEST_F(CampaignManagersTest, RevealsThroughSharingOrSpying)
 
 TEST_F(CampaignManagersTest, RanksAreSortedOnFirstUseWithTiesInIndexOrder)
 {
-    players[0]->cityScore = 5;
-    players[1]->cityScore = 9;
-    players[2]->cityScore = 5;
+    CitiesManager* cities = CitiesManager::Instance();
+    cities->AddGold(4, 500, true);
+    cities->AddGold(6, 900, true);
+    cities->AddGold(9, 500, true);
+    cities->SetPlayers();
     players[0]->militaryStrength = 1;
     players[2]->militaryStrength = 3;
     EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[1]), 0);
     EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[0]), 1);
     EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[2]), 2);
     EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[2]), 0);
-    players[1]->cityScore = 0; // the order is kept from the first use
+    cities->AddGold(6, -900, true); // the order is kept until the ranking is marked unsorted
     EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[1]), 0);
     Player stranger(9, 1);
     EXPECT_EQ(CitiesManager::Instance()->PlayerRank(&stranger), 99);

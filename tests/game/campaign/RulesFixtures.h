@@ -61,6 +61,7 @@ protected:
         CitiesManager::DeleteInstance();
         ArmiesManager::DeleteInstance();
         PlayersManager::DeleteInstance();
+        GameModeSettings::DeleteInstance();
     }
     // Loads the two files; the error is kept for the test.
     bool Load(const std::vector<u8>& schema, const std::string& costs)
@@ -68,6 +69,8 @@ protected:
         files.AddFile("test.sch", schema);
         files.AddFile("schema.cfg", costs);
         error.clear();
+        // At normal difficulty a computer player pays the rules' prices.
+        GameModeSettings::Instance()->SetDifficulty(1);
         return LoadRulesSchema(files, error);
     }
     CitiesManager& Cities() { return *CitiesManager::Instance(); }
