@@ -116,6 +116,7 @@ public:
     void SetHumanAlliance(bool on) { humanAlliance_ = on; }
     bool HumanAlliance() const { return humanAlliance_; }
     bool SpecialRules() const { return specialRules_; }
+    void SetSpecialRules(bool on) { specialRules_ = on; }
     // Never set: the campaign screen's autosave is never held back.
     bool AutosaveSuppressed() const { return autosaveSuppressed_; }
 
