@@ -1,12 +1,15 @@
 #pragma once
 // The campaign's owners of cities, armies and players, and the campaign rules. They are filled
 // by the rules schema and the campaign maps; each owns what it holds.
+#include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
 #include "campaign/BuildingRules.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/City.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Player.h"
 #include "campaign/PlayerCityRecord.h"
+#include "campaign/PlayersManager.h"
 #include "campaign/TimedEntity.h"
 #include "campaign/UnitTypes.h"
 #include "core/Singleton.h"
@@ -40,9 +43,6 @@ struct ComputerCostParams {
     f32 buildingCostMultiplier[3] = {1.25f, 1.0f, 0.75f};
 };
 
-// 0.5 at difficulty 0, else 1: what the shown upkeep is multiplied by.
-f32 UpkeepDifficultyFactor();
-
 // The owner of every city of the running campaign and of every nation's economy: treasuries and
 // their caps, each nation's cities, the per-turn economy step, transfers of cities, the prices
 // computer players pay, the score ranking, and the building and unit rules.
@@ -51,6 +51,9 @@ public:
     static constexpr f32 BuildingUpkeepRate = 0.05f;
     static constexpr f32 FieldArmyUpkeepRate = 0.2f;
     static constexpr f32 GarrisonUpkeepRate = 0.07f;
+
+    // 0.5 at difficulty 0, else 1: what the shown upkeep is multiplied by (not what is charged).
+    static f32 UpkeepDifficultyFactor();
 
     CitiesManager() = default;
     ~CitiesManager() override;
@@ -66,6 +69,7 @@ public:
     City* CityById(u8 id) const;
     // With nation 55 the first city of any owner on the hex.
     City* FindCity(u16 packedHex, NationId nation) const;
+    City* FindCity(const HexCoord& hex, NationId nation) const { return FindCity(hex.Packed(), nation); }
     City* FirstCityOf(Player* player) const;
     // The city after (before) the given one in its owner's list, wrapping; null without cities.
     City* NextCity(City* city) const;
@@ -185,54 +189,6 @@ private:
     u8 rankingSorted_ = 0;
     City* currentCity_ = nullptr;
     ComputerCostParams costParams_;
-};
-
-class ArmiesManager : public Ostrel::Singleton<ArmiesManager> {
-public:
-    virtual ~ArmiesManager() = default;
-    Army* AddArmy(Player* owner);
-    // Every nation has an entry (an empty one until it gets an army).
-    std::vector<Army*>& ArmiesOf(i32 nation) { return byNation_[nation]; }
-    // Replaces the per-nation army lists and the unit type table (at the end of the rules load).
-    void Init(std::map<i32, std::vector<Army*>> armyLists, UnitTypeTable unitTypes);
-    const UnitTypeTable& UnitTypes() const { return unitTypes_; }
-    // The place by descending military strength, sorted on first use; the list size when absent.
-    u8 PlayerRank(Player* player);
-    void MarkRankingUnsorted() { rankedOnce_ = 0; }
-    // The rating of a unit type at a level: its melee, defence and (with ammunition) ranged values.
-    f32 UnitTypeRating(UnitTypeId type, u8 level);
-    // Whether the nation may lead one more field army.
-    bool CanCreateArmy(NationId nation);
-
-private:
-    std::map<i32, std::vector<Army*>> byNation_;
-    std::vector<std::unique_ptr<Army>> owned_;
-    std::vector<Player*> ranked_;
-    u8 rankedOnce_ = 0;
-    UnitTypeTable unitTypes_;
-};
-
-class PlayersManager : public Ostrel::Singleton<PlayersManager> {
-public:
-    virtual ~PlayersManager() = default;
-    // Appends a player with the next index.
-    Player* AddPlayer(i32 nation, bool playable);
-    // The players whose playable flag is set, in index order.
-    void PlayablePlayers(std::vector<Player*>& out) const;
-    // Null when the index is not below the player count.
-    Player* PlayerAt(u8 index) const;
-    u8 PlayerCount() const { return static_cast<u8>(players_.size()); }
-    // The index names a listed player that is not human.
-    bool IsComputerIndex(u8 index) const;
-    // The first player of the nation; null, or -1, when there is none.
-    Player* PlayerByNation(i32 nation) const;
-    i32 IndexOfNation(i32 nation) const;
-    bool IsHumanNation(i32 nation) const;
-    std::vector<Player*> HumanPlayers() const;
-    std::vector<Player*> Players() const;
-
-private:
-    std::vector<std::unique_ptr<Player>> players_;
 };
 
 class CampaignRules : public Ostrel::Singleton<CampaignRules> {};

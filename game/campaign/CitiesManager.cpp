@@ -20,7 +20,7 @@ void ForEachRecord(std::map<i32, PlayerCityRecord>& nations, Each&& each)
 }
 } // namespace
 
-f32 UpkeepDifficultyFactor() { return GameModeSettings::Instance()->Difficulty() == 0 ? 0.5f : 1.0f; }
+f32 CitiesManager::UpkeepDifficultyFactor() { return GameModeSettings::Instance()->Difficulty() == 0 ? 0.5f : 1.0f; }
 
 CitiesManager::~CitiesManager() { Reset(); }
 
@@ -72,7 +72,7 @@ City* CitiesManager::FindCity(u16 packedHex, NationId nation) const
 
 City* CitiesManager::FirstCityOf(Player* player) const
 {
-    const std::vector<City*>& cities = CitiesOf(player->NationId);
+    const std::vector<City*>& cities = CitiesOf(player->NationId());
     return cities.empty() ? nullptr : cities.front();
 }
 
@@ -93,7 +93,7 @@ City* CitiesManager::PreviousCity(City* city) const { return Neighbour(city, -1)
 
 City* CitiesManager::CycleCity(Player* player, bool forward)
 {
-    if (currentCity_ && currentCity_->Owner() == player->NationId)
+    if (currentCity_ && currentCity_->Owner() == player->NationId())
         currentCity_ = forward ? NextCity(currentCity_) : PreviousCity(currentCity_);
     else
         currentCity_ = FirstCityOf(player);
@@ -259,7 +259,7 @@ u16 CitiesManager::Score(NationId nation)
 
 void CitiesManager::SetPlayers()
 {
-    ranking_ = PlayersManager::Instance()->Players();
+    ranking_ = PlayersManager::Instance()->AllPlayers();
     MarkRankingUnsorted();
 }
 

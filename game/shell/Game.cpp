@@ -32,7 +32,6 @@
 #include "ui/RUSureDialog.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -137,7 +136,6 @@ bool Game::LoadRules()
     Ostrel::FilesystemManager* fileSystem = Ostrel::Engine::Instance().fileSystem;
     if (fileSystem && LoadRulesSchema(*fileSystem, error))
         return true;
-    std::fprintf(stderr, "Rules rejected: %s\n", error.c_str());
     const std::string text = "Error 1 - The game's rules could not be loaded: " + error + ". Please reinstall the game";
     Ostrel::ShowErrorBox(text.c_str(), "Data file error");
     // Nothing runs without the rules: what start-up made so far is released here.

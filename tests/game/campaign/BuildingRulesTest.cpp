@@ -46,8 +46,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Load(Schema(), rulestest::EmptyCostsFile)) << error;
-        Player* owner = PlayersManager::Instance()->AddPlayer(Nation, true);
-        owner->human = 1;
+        PlayersManager::Instance()->AddComputerPlayer(Nation, true);
+        PlayersManager::Instance()->MakeHuman(PlayersManager::Instance()->PlayerByNation(Nation));
         Rebuild({});
     }
     // A new city of the nation with these buildings in its first slots.

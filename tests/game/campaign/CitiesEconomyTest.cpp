@@ -1,3 +1,4 @@
+#include "CampaignFixtures.h"
 #include "CityFixtures.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST_F(CitiesEconomyTest, HumanEconomyStepChargesUpkeepAndAddsTheBalance)
     city->SetIncomeValues(45, 0.0f, 0, 1.0f, 5, 1.0f);
     ASSERT_EQ(city->Income(), 50);
     ASSERT_EQ(city->BuildingUpkeepBase(), 300);
-    Army* army = ArmiesManager::Instance()->AddArmy(PlayersManager::Instance()->PlayerByNation(Human));
+    Army* army = campaigntest::AddArmy(Human, {7, 7}, {});
     for (int i = 0; i < 5; ++i)
         army->AddUnit(std::make_unique<UnitLite>(Human, 1, 0, 10), true);
     SetTreasury(Human, 100);
@@ -87,7 +88,7 @@ TEST_F(CitiesEconomyTest, AnUnpaidStepEmptiesTheTreasuryAndWearsDownFieldArmiesO
     // Income 8 against the field army's upkeep 80 x 0.2 = 16, the garrison's 1, the town hall's 5.
     city->SetIncomeValues(3, 0.0f, 0, 1.0f, 5, 1.0f);
     ASSERT_EQ(city->Income(), 8);
-    Army* army = ArmiesManager::Instance()->AddArmy(PlayersManager::Instance()->PlayerByNation(Human));
+    Army* army = campaigntest::AddArmy(Human, {7, 7}, {});
     for (u8 strength : {1, 2, 10})
         army->AddUnit(std::make_unique<UnitLite>(Human, 1, 0, strength), true);
     army->AddUnit(std::make_unique<UnitLite>(Human, 1, 0, 10), true);
@@ -107,7 +108,7 @@ TEST_F(CitiesEconomyTest, ABalanceOfZeroOnAnEmptyTreasuryCannotPay)
     // Income 5 against the town hall's upkeep 100 x 0.05 = 5; a unit of a type without rules
     // costs 1, whose upkeep truncates to 0.
     city->SetIncomeValues(0, 0.0f, 0, 1.0f, 5, 1.0f);
-    Army* army = ArmiesManager::Instance()->AddArmy(PlayersManager::Instance()->PlayerByNation(Human));
+    Army* army = campaigntest::AddArmy(Human, {7, 7}, {});
     army->AddUnit(std::make_unique<UnitLite>(Human, 2, 0, 4), true);
     SetTreasury(Human, 0);
     Cities().OnTurn(Human);
@@ -129,9 +130,9 @@ TEST_F(CitiesEconomyTest, ComputerCitiesEarnInTheirOwnStepAndPayNoUpkeep)
     EXPECT_EQ(Treasury(Computer), 35);
     EXPECT_EQ(city->Population(), 21);
     GameModeSettings::Instance()->SetDifficulty(0);
-    EXPECT_FLOAT_EQ(UpkeepDifficultyFactor(), 0.5f) << "difficulty 0 shows half the upkeep";
+    EXPECT_FLOAT_EQ(CitiesManager::UpkeepDifficultyFactor(), 0.5f) << "difficulty 0 shows half the upkeep";
     GameModeSettings::Instance()->SetDifficulty(2);
-    EXPECT_FLOAT_EQ(UpkeepDifficultyFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(CitiesManager::UpkeepDifficultyFactor(), 1.0f);
 }
 
 TEST_F(CitiesEconomyTest, HumanCityIncomeCountsForTheRankingOutsideHotSeat)

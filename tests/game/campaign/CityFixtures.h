@@ -25,6 +25,14 @@ inline std::array<BuildingLevel, City::SlotCount> Spec(std::initializer_list<Bui
     return spec;
 }
 
+// A new city of the nation on the hex, held by the cities manager.
+inline City* AddCity(NationId owner, HexCoord hex, std::initializer_list<BuildingLevel> buildings = {})
+{
+    City* city = new City("City", owner, Spec(buildings), {}, nullptr);
+    CitiesManager::Instance()->AddCity(owner, city, hex);
+    return city;
+}
+
 // A city of the nation that no manager holds.
 inline std::unique_ptr<City> LooseCity(NationId owner, std::initializer_list<BuildingLevel> buildings)
 {
@@ -82,9 +90,9 @@ protected:
     {
         ASSERT_TRUE(Load(EconomySchema(), rulestest::EmptyCostsFile)) << error;
         PlayersManager* players = PlayersManager::Instance();
-        players->AddPlayer(Human, true)->human = 1;
-        players->AddPlayer(Computer, true);
-        players->AddPlayer(OtherComputer, true);
+        for (NationId nation : {Human, Computer, OtherComputer})
+            players->AddComputerPlayer(nation, true);
+        players->MakeHuman(players->PlayerByNation(Human));
         Cities().SetPlayers();
     }
     void TearDown() override
@@ -95,8 +103,7 @@ protected:
     // A new city of the nation on hex (column, 0), managed by the cities manager.
     City* AddCity(NationId nation, std::initializer_list<BuildingLevel> buildings, u8 column = 0)
     {
-        City* city = new City("City", nation, Spec(buildings), {}, nullptr);
-        Cities().AddCity(nation, city, {column, 0});
+        City* city = citytest::AddCity(nation, {column, 0}, buildings);
         Cities().RecomputeTreasuryCap(nation);
         return city;
     }
