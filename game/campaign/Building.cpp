@@ -96,8 +96,9 @@ void Building::StartUpgrade() { city_->StartUpgrade(this, false); }
 
 u16 Building::DemolishValue() const
 {
-    // 0.7 in single precision is 0.699999988: a sum of 100 returns 69.
-    return static_cast<u16>(static_cast<f32>(CostOfLevels(type_, level_)) * 0.7f);
+    // 0.7 in single precision is 0.699999988 and the product is not rounded again: a sum of 100
+    // returns 69, 200 returns 139.
+    return static_cast<u16>(static_cast<double>(CostOfLevels(type_, level_)) * static_cast<double>(0.7f));
 }
 
 u16 CostOfLevels(BuildingType type, u8 level)

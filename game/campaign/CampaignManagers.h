@@ -176,6 +176,8 @@ private:
     const PlayerCityRecord* FindRecord(NationId nation) const;
     // The neighbour of a city in its owner's list (step +1 or -1, wrapping).
     City* Neighbour(City* city, i32 step) const;
+    // The city whose territory holds the hex; null off the map or outside every territory.
+    const City* TerritoryCity(HexCoord hex) const;
 
     std::map<i32, PlayerCityRecord> nations_;
     BuildingMap buildings_;

@@ -3,6 +3,10 @@
 // Treasuries are 16-bit; sums wrap at 16 bits and products are truncated toward zero.
 #include "campaign/CampaignManagers.h"
 
+#include "ai/AIManager.h"
+#include "campaign/CampaignNode.h"
+#include "campaign/HexMap.h"
+
 #include <algorithm>
 
 namespace {
@@ -58,6 +62,8 @@ void CitiesManager::IndexCities()
     std::sort(all_.begin(), all_.end(), [](const City* a, const City* b) { return HexCoordLess(a->Hex(), b->Hex()); });
     for (size_t id = 0; id < all_.size(); ++id)
         all_[id]->SetId(static_cast<u8>(id));
+    for (City* city : all_)
+        city->MarkTerritory();
 }
 
 City* CitiesManager::CityById(u8 id) const { return id < all_.size() ? all_[id] : nullptr; }
@@ -136,6 +142,8 @@ void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, boo
     }
     Record(newOwner).cities.push_back(city);
     city->SetOwner(newOwner, notify);
+    if (notify)
+        AIManager::Instance()->OnCityCaptured(city, previous);
     RecomputeTreasuryCap(previous);
     RecomputeTreasuryCap(newOwner);
     UpdateUniqueBuildingFlags();
@@ -289,4 +297,15 @@ void CitiesManager::Reset()
     hexMap_ = nullptr;
 }
 
-bool CitiesManager::OwnersDiffer(HexCoord, HexCoord) { return false; }
+const City* CitiesManager::TerritoryCity(HexCoord hex) const
+{
+    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
+    return node && node->territory != CampaignNode::NoTerritory ? CityById(node->territory) : nullptr;
+}
+
+bool CitiesManager::OwnersDiffer(HexCoord a, HexCoord b)
+{
+    const City* first = TerritoryCity(a);
+    const City* second = TerritoryCity(b);
+    return first && second && first->Owner() != second->Owner();
+}

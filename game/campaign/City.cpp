@@ -1,6 +1,8 @@
 #include "campaign/City.h"
 
 #include "campaign/CampaignManagers.h"
+#include "campaign/CampaignNode.h"
+#include "campaign/HexMap.h"
 #include "core/GameRandom.h"
 #include "shell/Sprite.h"
 
@@ -116,6 +118,15 @@ void City::SetHex(u8 column, u8 row)
 {
     hex_ = {column, row};
     garrison_->SetPositionHex(hex_);
+}
+
+void City::MarkTerritory()
+{
+    if (!hexMap_)
+        return;
+    for (const HexCoord& hex : territory_)
+        if (CampaignNode* node = hexMap_->HexAtCoord(hex))
+            node->territory = id_;
 }
 
 void City::AddSpiedBy(Player* player)

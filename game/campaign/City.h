@@ -69,6 +69,8 @@ public:
     void SetOwner(NationId nation, bool notify);
     void SetHex(u8 column, u8 row);
     void SetId(u8 id) { id_ = id; }
+    // Writes the city's id into every hex of its territory.
+    void MarkTerritory();
     void AddSpiedBy(Player* player);
     // Removes and deletes the listed garrison units (they went on as a new army).
     void RemoveGarrisonUnits(const std::vector<UnitLite*>& units);

@@ -15,8 +15,12 @@ constexpr u8 IncomeCounter = 6;
 
 CitiesManager* Cities() { return CitiesManager::Instance(); }
 
-// amount × factor in single precision, truncated toward zero.
-i16 Share(u16 amount, f32 factor) { return static_cast<i16>(static_cast<i32>(static_cast<f32>(amount) * factor)); }
+// amount × factor, truncated toward zero. The factor is a single-precision value, the product is
+// not rounded to single precision: 0.7 of 100 is 69.
+i16 Share(u16 amount, f32 factor)
+{
+    return static_cast<i16>(static_cast<i32>(static_cast<double>(amount) * static_cast<double>(factor)));
+}
 
 bool IsRealUnitType(UnitTypeId type) { return type >= 0 && type < UnitTypes::Count; }
 } // namespace

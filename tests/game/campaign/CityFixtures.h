@@ -4,6 +4,7 @@
 #include "RulesFixtures.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/City.h"
+#include "core/GameRandom.h"
 #include "frontend/GRankingManager.h"
 
 #include <array>
@@ -89,6 +90,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Load(EconomySchema(), rulestest::EmptyCostsFile)) << error;
+        // A generator never seeded stays at 0, and a random free slot would never come.
+        GameRandom::Seed(1);
         PlayersManager* players = PlayersManager::Instance();
         for (NationId nation : {Human, Computer, OtherComputer})
             players->AddComputerPlayer(nation, true);
