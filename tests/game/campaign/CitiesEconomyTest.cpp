@@ -1,5 +1,7 @@
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
+#include "campaign/CampaignNode.h"
+#include "campaign/HexMap.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,45 @@ TEST_F(CitiesEconomyTest, ScoreAndRank)
     EXPECT_EQ(Cities().PlayerRank(PlayersManager::Instance()->PlayerByNation(OtherComputer)), 2);
     Player stranger(9, 30);
     EXPECT_EQ(Cities().PlayerRank(&stranger), 99);
+}
+
+} // namespace
+
+namespace {
+using citytest::EconomyTest;
+
+class OwnersDifferTest : public EconomyTest {};
+
+TEST_F(OwnersDifferTest, OnlyBetweenClaimedHexesOfTwoOwners)
+{
+    HexMap map(6, 4);
+    const auto city = [&map](NationId owner, HexCoord at, std::vector<HexCoord> territory) {
+        City* c = new City("C", owner, citytest::Spec({}), std::move(territory), &map);
+        CitiesManager::Instance()->AddCity(owner, c, at);
+    };
+    city(Human, {0, 0}, {{0, 0}, {1, 0}});
+    city(Human, {0, 2}, {{0, 2}, {0, 1}});
+    city(Computer, {3, 0}, {{2, 0}, {3, 0}, {5, 0}});
+    Cities().IndexCities();
+    EXPECT_FALSE(Cities().OwnersDiffer({1, 0}, {2, 0})) << "no map bound yet";
+    Cities().SetHexMap(&map);
+    struct Case {
+        const char* name;
+        HexCoord a;
+        HexCoord b;
+        bool differ;
+    };
+    const Case cases[] = {
+        {"two owners", {1, 0}, {2, 0}, true},
+        {"one owner's two cities", {1, 0}, {0, 1}, false},
+        {"an unclaimed hex", {1, 0}, {1, 1}, false},
+        {"off the map", {1, 0}, {6, 0}, false},
+        {"the short odd row's end", {0, 1}, {5, 1}, false},
+        {"the last column of an even row", {5, 0}, {1, 0}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cities().OwnersDiffer(c.a, c.b), c.differ) << c.name;
+    Cities().SetHexMap(nullptr);
 }
 
 } // namespace

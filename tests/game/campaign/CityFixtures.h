@@ -46,8 +46,8 @@ inline std::unique_ptr<City> LooseCity(NationId owner, std::initializer_list<Bui
 //   Vault 200 each level                       Barracks 60 / 110 / 200  IronMine 50 each level
 //   Blacksmith 80 / 150    Armoury, Stables, PractiseRange 100 (one level)
 //   Fortification 90 / 120 / 150               Castle, IshtarGate, Palace 300 each level
-//   (every building level takes 2 turns unless said; no population needed, no prerequisites but
-//   those the fixed corrections add)
+//   (every building level takes 2 turns unless said; no population needed; Barracks at level 2
+//   need a Blacksmith, no other level has prerequisites)
 //   units: 1 costs 20 (population 5, 2 turns), 3 costs 30 (5, 1 turn), 8 costs 50 (10, 3 turns).
 inline std::vector<u8> EconomySchema()
 {
@@ -65,7 +65,7 @@ inline std::vector<u8> EconomySchema()
     s.U16(static_cast<u16>(std::size(types) + 3));
     s.U8({B::TownHall, 3}).Level(0, 100, 1).Level(0, 150, 2).Level(0, 300, 3);
     s.U8({B::Quarry, 3}).Level(0, 20, 1).Level(0, 40, 1).Level(0, 80, 1);
-    s.U8({B::Barracks, 3}).Level(0, 60, 1).Level(0, 110, 2).Level(0, 200, 3);
+    s.U8({B::Barracks, 3}).Level(0, 60, 1).Level(0, 110, 2).Level(0, 200, 3, {{B::Blacksmith, 0}});
     for (const Type& t : types) {
         s.U8({t.type, static_cast<u8>(t.costs.size())});
         for (u16 cost : t.costs)
