@@ -121,6 +121,8 @@ public:
     HexMap* GetHexMap() const { return hexMap_; }
     // Deletes every city and zeroes the nations' records; the rules tables stay.
     void Reset();
+    // Reset, then the nations' records and the rules tables emptied too.
+    void Clear();
     bool OwnersDiffer(HexCoord a, HexCoord b) override;
 
     // Building and unit rules (CitiesManagerRules.cpp).

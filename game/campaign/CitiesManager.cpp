@@ -26,7 +26,7 @@ void ForEachRecord(std::map<i32, PlayerCityRecord>& nations, Each&& each)
 
 f32 CitiesManager::UpkeepDifficultyFactor() { return GameModeSettings::Instance()->Difficulty() == 0 ? 0.5f : 1.0f; }
 
-CitiesManager::~CitiesManager() { Reset(); }
+CitiesManager::~CitiesManager() { Clear(); }
 
 const PlayerCityRecord* CitiesManager::FindRecord(NationId nation) const
 {
@@ -301,6 +301,16 @@ const City* CitiesManager::TerritoryCity(HexCoord hex) const
 {
     const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
     return node && node->territory != CampaignNode::NoTerritory ? CityById(node->territory) : nullptr;
+}
+
+void CitiesManager::Clear()
+{
+    Reset();
+    nations_.clear();
+    unitCosts_.clear();
+    buildings_.clear();
+    unitPrerequisites_.clear();
+    unitPrerequisiteRecords_.clear();
 }
 
 bool CitiesManager::OwnersDiffer(HexCoord a, HexCoord b)
