@@ -33,16 +33,6 @@ public:
     virtual bool OwnersDiffer(HexCoord a, HexCoord b) = 0;
 };
 
-// Defaults of the balance values behind the prices computer players pay: from StartTurn turns
-// played the price falls toward the end multiplier, reached at EndTurn; the difficulty
-// multiplies it again.
-struct ComputerCostParams {
-    u8 startTurn = 10;
-    u8 endTurn = 130;
-    f32 endTurnMultiplier[3] = {0.75f, 0.5f, 0.25f};
-    f32 buildingCostMultiplier[3] = {1.25f, 1.0f, 0.75f};
-};
-
 // The owner of every city of the running campaign and of every nation's economy: treasuries and
 // their caps, each nation's cities, the per-turn economy step, transfers of cities, the prices
 // computer players pay, the score ranking, and the building and unit rules.
@@ -192,7 +182,6 @@ private:
     std::vector<Player*> ranking_;
     u8 rankingSorted_ = 0;
     City* currentCity_ = nullptr;
-    ComputerCostParams costParams_;
 };
 
 class CampaignRules : public Ostrel::Singleton<CampaignRules> {};

@@ -197,10 +197,11 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
     i32 c = static_cast<i16>(cost);
     const u32 difficulty = Settings()->Difficulty();
     const bool known = difficulty <= 2;
+    const AITuning& tuning = AIManager::Instance()->Tuning();
     if (haveTurns) {
-        const f32 m = known ? costParams_.endTurnMultiplier[difficulty] : 1.0f;
-        const i32 s = costParams_.startTurn;
-        const i32 e = costParams_.endTurn;
+        const f32 m = known ? tuning.bpcrEndTurnMultiplier[difficulty] : 1.0f;
+        const i32 s = tuning.bpcrStartTurn;
+        const i32 e = tuning.bpcrEndTurn;
         const i32 t = elapsedTurns;
         if (t >= e) {
             c = static_cast<i32>(m * static_cast<f32>(c));
@@ -210,7 +211,7 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
         }
     }
     if (known)
-        c = static_cast<i32>(costParams_.buildingCostMultiplier[difficulty] * static_cast<f32>(c));
+        c = static_cast<i32>(tuning.buildingCostMultiplier[difficulty] * static_cast<f32>(c));
     return static_cast<u16>(c);
 }
 
