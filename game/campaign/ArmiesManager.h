@@ -71,6 +71,8 @@ public:
     // The place by descending military strength (equal strengths in index order); the number of
     // players when the player is not in the copy.
     u32 PlayerRank(Player* player);
+    // The ranking is sorted again at its next use (a unit joined or left).
+    void MarkRankingUnsorted() { playersSorted_ = false; }
 
     // Changes.
     // Takes the army over: on the map, or waiting under special rules while its counter runs.

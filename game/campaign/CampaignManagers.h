@@ -10,6 +10,7 @@
 #include "campaign/Player.h"
 #include "campaign/PlayerCityRecord.h"
 #include "campaign/PlayersManager.h"
+#include "campaign/TimedEntity.h"
 #include "campaign/UnitTypes.h"
 #include "core/Singleton.h"
 
@@ -22,32 +23,97 @@
 namespace Ostrel {
 class FilesystemManager;
 }
+class HexMap;
 
-class CitiesManager : public Ostrel::Singleton<CitiesManager> {
+// The interface that decides where national borders are drawn: between hexes of cities of
+// different owners.
+class BorderContiditonChecker {
 public:
-    virtual ~CitiesManager() = default;
-    // Appends a new city to its owner's list (the order the nation acquired them).
-    City* AddCity(Player* owner);
+    virtual ~BorderContiditonChecker() = default;
+    virtual bool OwnersDiffer(HexCoord a, HexCoord b) = 0;
+};
+
+// The owner of every city of the running campaign and of every nation's economy: treasuries and
+// their caps, each nation's cities, the per-turn economy step, transfers of cities, the prices
+// computer players pay, the score ranking, and the building and unit rules.
+class CitiesManager : public Ostrel::Singleton<CitiesManager>, public TimedEntity, public BorderContiditonChecker {
+public:
+    static constexpr f32 BuildingUpkeepRate = 0.05f;
+    static constexpr f32 FieldArmyUpkeepRate = 0.2f;
+    static constexpr f32 GarrisonUpkeepRate = 0.07f;
+
+    // 0.5 at difficulty 0, else 1: what the shown upkeep is multiplied by (not what is charged).
+    static f32 UpkeepDifficultyFactor();
+
+    CitiesManager() = default;
+    ~CitiesManager() override;
+    CitiesManager(const CitiesManager&) = delete;
+    CitiesManager& operator=(const CitiesManager&) = delete;
+
+    // Cities (CitiesManager.cpp).
+    // Takes the city: places it on the hex and appends it to its nation's and to all cities; the
+    // nation's unique flag becomes whether this city has a unique building.
+    void AddCity(NationId nation, City* city, const HexCoord& hex);
+    // Numbers the cities by hex (column, then row) and marks their territories.
+    void IndexCities();
+    City* CityById(u8 id) const;
+    // With nation 55 the first city of any owner on the hex.
+    City* FindCity(u16 packedHex, NationId nation) const;
+    City* FindCity(const HexCoord& hex, NationId nation) const { return FindCity(hex.Packed(), nation); }
+    City* FirstCityOf(Player* player) const;
+    // The city after (before) the given one in its owner's list, wrapping; null without cities.
+    City* NextCity(City* city) const;
+    City* PreviousCity(City* city) const;
+    City* CycleCity(Player* player, bool forward);
+    i16 TotalIncome(NationId nation) const;
+    i16 TotalPopulation(NationId nation) const;
+    bool HasCityHiddenFrom(NationId nation, Player* player) const;
+    // The city changes hands: unique flags, lists, lock, garrison, caps.
+    void TransferCity(NationId newOwner, City* city, bool notify, bool redrawBorders, bool quiet);
     // A nation without a record has no cities.
     const std::vector<City*>& CitiesOf(i32 nation) const;
-    // 0 = the best city score among the players; 99 when the player is not in the list. The list
-    // is the players manager's, sorted on first use.
-    u8 PlayerRank(Player* player);
+    const std::vector<City*>& AllCities() const { return all_; }
     // The nation's record; null when it has none.
     PlayerCityRecord* NationRecord(i32 nation);
-    // Every city in order of addition; a city's id is its place here.
-    const std::vector<City*>& AllCities() const { return all_; }
-    // Null for an id without a city.
-    City* CityById(u8 id) const;
-    // The city on the hex (owner 55: of any nation); null when none.
-    City* FindCity(const HexCoord& hex, NationId owner) const;
-    // Until the economy lands: a score set by hand (0 when none was).
-    u32 Score(NationId nation) const;
-    void SetScore(NationId nation, u32 score) { scores_[nation] = score; }
-    // Some city of the nation has not been spied by the player (false without cities).
-    bool HasCityHiddenFrom(NationId nation, Player* player) const;
-    // 0.5 on easy, 1 otherwise: the share of the upkeep a human nation pays.
-    static f32 UpkeepDifficultyFactor();
+
+    // Treasury.
+    // Nothing under special rules. Income and refunds are positive, payments negative; a payment
+    // above the treasury leaves 0. Unless ignoreCap, the treasury is then kept within the cap.
+    void AddGold(NationId nation, i16 amount, bool ignoreCap);
+    u16 Treasury(NationId nation) { return Record(nation).treasury; }
+    u16 TreasuryCapOf(NationId nation) { return Record(nation).treasuryCap; }
+    // The cap becomes the sum of the nation's cities' caps; the treasury is lowered to it.
+    u16 RecomputeTreasuryCap(NationId nation);
+    void RecomputeTreasuryCaps();
+    // Sets the flag of every nation that holds or builds a unique building, clears the others'.
+    void UpdateUniqueBuildingFlags();
+    bool UniqueBuilt(NationId nation) { return Record(nation).uniqueBuilt != 0; }
+    void SetUniqueBuilt(NationId nation, bool on) { Record(nation).uniqueBuilt = on ? 1 : 0; }
+
+    // Prices: what a computer player pays for something that costs cost, without a calendar (the
+    // ramp over the turns played needs the campaign's objectives).
+    u16 ScaleComputerCost(u16 cost) const { return ScaleComputerCostAt(cost, false, 0); }
+    // With haveTurns, the ramp over elapsedTurns (a signed 16-bit number) applies first.
+    u16 ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurns) const;
+
+    // Economy and ranking.
+    // The economy step of the nation whose turn ends.
+    void OnTurn(NationId nation) override;
+    // (treasury + invested value of the cities) / 100.
+    u16 Score(NationId nation);
+    // 0 = the best score among the players copied by SetPlayers; 99 when absent.
+    u8 PlayerRank(Player* player);
+    void SetPlayers();
+    void MarkRankingUnsorted() { rankingSorted_ = 0; }
+
+    // The map and the campaign's life.
+    void SetHexMap(HexMap* map) { hexMap_ = map; }
+    HexMap* GetHexMap() const { return hexMap_; }
+    // Deletes every city and zeroes the nations' records; the rules tables stay.
+    void Reset();
+    // Reset, then the nations' records and the rules tables emptied too.
+    void Clear();
+    bool OwnersDiffer(HexCoord a, HexCoord b) override;
 
     // Building and unit rules (CitiesManagerRules.cpp).
 
@@ -87,9 +153,6 @@ public:
     // Null when the costs file gave the type no entry.
     const UnitPrerequisites* UnitPrerequisitesOf(UnitTypeId type) const;
     void AddUnitPrerequisite(UnitPrerequisites* record, BuildingType type, u8 level);
-    // The price a computer player pays for something that costs cost.
-    u16 ScaleComputerCost(u16 cost) const { return cost; }
-
     const BuildingMap& Buildings() const { return buildings_; }
     const UnitCostMap& UnitCosts() const { return unitCosts_; }
 
@@ -100,16 +163,25 @@ private:
     u16 DiscountedUnitCost(const City* city, u16 cost) const;
     bool IsComputerOwned(const City* city) const;
 
+    // The nation's record, made (empty) when missing.
+    PlayerCityRecord& Record(NationId nation) { return nations_[nation]; }
+    const PlayerCityRecord* FindRecord(NationId nation) const;
+    // The neighbour of a city in its owner's list (step +1 or -1, wrapping).
+    City* Neighbour(City* city, i32 step) const;
+    // The city whose territory holds the hex; null off the map or outside every territory.
+    const City* TerritoryCity(HexCoord hex) const;
+
     std::map<i32, PlayerCityRecord> nations_;
     BuildingMap buildings_;
     UnitCostMap unitCosts_;
     std::map<u32, UnitPrerequisites*> unitPrerequisites_;
     std::list<UnitPrerequisites> unitPrerequisiteRecords_;  // what the map points into
+    HexMap* hexMap_ = nullptr;
     std::vector<std::unique_ptr<City>> owned_;
     std::vector<City*> all_;
-    std::map<NationId, u32> scores_;
-    std::vector<Player*> ranked_;
-    u8 rankedOnce_ = 0;
+    std::vector<Player*> ranking_;
+    u8 rankingSorted_ = 0;
+    City* currentCity_ = nullptr;
 };
 
 class CampaignRules : public Ostrel::Singleton<CampaignRules> {};

@@ -61,7 +61,7 @@ void CampaignNode::SetDistanceToDefendPointIndex(u8 index, u8 distance)
 
 void CampaignNode::SetDistanceToCity(const City* city, u8 distance)
 {
-    SetDistanceToCityIndex(city->id, distance);
+    SetDistanceToCityIndex(city->Id(), distance);
 }
 
 u8 CampaignNode::DistanceToCityIndex(u8 cityId) const
@@ -71,7 +71,7 @@ u8 CampaignNode::DistanceToCityIndex(u8 cityId) const
 
 u8 CampaignNode::DistanceToCity(const City* city) const
 {
-    return DistanceToCityIndex(city->id);
+    return DistanceToCityIndex(city->Id());
 }
 
 u8 CampaignNode::DistanceToDefendPoint(const HexCoord& point) const
@@ -107,7 +107,7 @@ void CampaignNode::AssignNearestCity(CampaignNode* node)
             nearest = city;
         }
     }
-    node->territory = nearest ? nearest->id : 0;
+    node->territory = nearest ? nearest->Id() : 0;
 }
 
 // --- Renderables ---------------------------------------------------------------------------

@@ -160,7 +160,7 @@ void Player::NeighbourPlayers(std::vector<Player*>& out, HexMap* map) const
         for (u8 column = 0; column < map->Width(); ++column) {
             for (u8 row = 0; row < map->Height(); ++row) {
                 const CampaignNode* node = map->HexAt(column, row);
-                if (!node || node->territory != mine->id)
+                if (!node || node->territory != mine->Id())
                     continue;
                 map->NeighbourCoords(around, node->coord);
                 for (const HexCoord& hex : around) {

@@ -22,7 +22,9 @@ constexpr PrerequisiteFix Set(u8 type, u8 level, u8 prerequisite, u8 to) { retur
 
 // In ascending order of building type.
 inline constexpr auto PrerequisiteFixes = [] {
-    using namespace PrerequisiteFixesDetail;
+    using PrerequisiteFixesDetail::Barracks, PrerequisiteFixesDetail::Blacksmith, PrerequisiteFixesDetail::Houses,
+        PrerequisiteFixesDetail::Mine, PrerequisiteFixesDetail::Remove, PrerequisiteFixesDetail::Set,
+        PrerequisiteFixesDetail::TownHall;
     return std::array<PrerequisiteFix, 30>{
         Remove(0, 1, Houses),      Set(0, 2, Houses, 0),                                // TownHall
         Remove(3, 0, Houses),      Remove(3, 1, Houses),      Remove(3, 2, Houses),     // Inn

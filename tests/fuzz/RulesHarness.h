@@ -34,9 +34,11 @@ inline void LoadAndAskRules(const std::vector<u8>& schema, const std::string& co
     std::string error;
     if (LoadRulesSchema(files, error)) {
         CitiesManager* cities = CitiesManager::Instance();
-        Player* owner = PlayersManager::Instance()->AddPlayer(0, true);
-        City* city = cities->AddCity(owner);
-        city->SetBuilding(0, std::make_unique<Building>(BuildingTypes::IronMine, 2));
+        std::array<BuildingLevel, City::SlotCount> spec;
+        spec.fill({BuildingTypes::EmptyBuildingSlot, 0});
+        spec[0] = {BuildingTypes::IronMine, 2};
+        City* city = new City("City", 0, spec, {}, nullptr);
+        cities->AddCity(0, city, {0, 0});
         for (BuildingType type = 0; type < 30; ++type) {
             for (u8 level = 0; level < 4; ++level) {
                 std::vector<BuildingLevel> list;
@@ -44,7 +46,7 @@ inline void LoadAndAskRules(const std::vector<u8>& schema, const std::string& co
                 BuildingLevel next;
                 cities->NextMissingPrerequisite(next, city, {type, level});
                 (void)cities->CanBuild(city, type, level, true);
-                const Building building(type, level);
+                const Building building(type, nullptr, 0, level);
                 (void)cities->BuildingRequires(&building, BuildingTypes::Barracks, 0, level % 2 == 0);
             }
         }

@@ -1,5 +1,6 @@
 #include "ai/AIPlayer.h"
 #include "game/campaign/CampaignFixtures.h"
+#include "game/campaign/CityFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,8 @@ TEST_F(AIManagerTest, ComputerPlayersRecordZerosSizedByTheirCities)
     auto* computer = dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerAt(1));
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->SerializedSize(), 10) << "85 bits";
-    for (int i = 0; i < 3; ++i)
-        CitiesManager::Instance()->AddCity(computer);
+    for (u8 i = 0; i < 3; ++i)
+        citytest::AddCity(computer->NationId(), {i, 5});
     EXPECT_EQ(computer->SerializedSize(), (3 * 84 + 85) / 8);
     const std::vector<u8> record = computer->SerializeToBytes();
     EXPECT_EQ(record, std::vector<u8>(42, 0));

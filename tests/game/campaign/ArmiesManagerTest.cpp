@@ -1,4 +1,5 @@
 #include "CampaignFixtures.h"
+#include "CityFixtures.h"
 #include "campaign/HexMap.h"
 #include "core/GameRandom.h"
 #include "screens/MapScroller.h"
@@ -30,10 +31,10 @@ protected:
     // Cities for the players in the counts given, in player order.
     void GiveCities(std::initializer_list<int> counts)
     {
-        size_t i = 0;
+        u8 i = 0;
         for (int count : counts) {
-            for (int c = 0; c < count; ++c)
-                CitiesManager::Instance()->AddCity(players[i]);
+            for (u8 c = 0; c < count; ++c)
+                citytest::AddCity(players[i]->NationId(), {c, i});
             ++i;
         }
     }

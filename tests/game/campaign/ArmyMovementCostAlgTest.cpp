@@ -1,4 +1,5 @@
 #include "CampaignFixtures.h"
+#include "CityFixtures.h"
 #include "campaign/ArmyMovementCostAlg.h"
 #include "campaign/HexMap.h"
 
@@ -39,7 +40,7 @@ TEST_F(ArmyMovementCostAlgTest, StepsIntoBlockedHexesCitiesAndArmies)
     map.HexAt(0, 0)->SetFlag(CampaignNodeFlag::Blocked, true);
     map.HexAt(1, 0)->SetFlag(CampaignNodeFlag::Blocked | CampaignNodeFlag::Passage, true);
     map.HexAt(1, 0)->terrain = 2;
-    City* city = CitiesManager::Instance()->AddCity(players[0]);
+    City* city = citytest::AddCity(players[0]->NationId(), {2, 0});
     map.HexAt(2, 0)->SetCity(city);
     campaigntest::AddArmy(5, {3, 0}, {0});
     campaigntest::AddArmy(6, {4, 0}, {0});

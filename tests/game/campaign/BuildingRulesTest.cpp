@@ -1,3 +1,4 @@
+#include "CityFixtures.h"
 #include "RulesFixtures.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,14 @@ protected:
     {
         ASSERT_TRUE(Load(Schema(), rulestest::EmptyCostsFile)) << error;
         PlayersManager::Instance()->AddComputerPlayer(Nation, true);
-        Player* owner = PlayersManager::Instance()->PlayerByNation(Nation);
-        PlayersManager::Instance()->MakeHuman(owner);
-        city = Cities().AddCity(owner);
+        PlayersManager::Instance()->MakeHuman(PlayersManager::Instance()->PlayerByNation(Nation));
+        Rebuild({});
     }
-    void Give(BuildingType type, u8 level)
+    // A new city of the nation with these buildings in its first slots.
+    void Rebuild(std::initializer_list<BuildingLevel> buildings)
     {
-        u8 slot = 0;
-        while (city->slots[slot])
-            ++slot;
-        city->SetBuilding(slot, std::make_unique<Building>(type, level));
+        owned = citytest::LooseCity(Nation, buildings);
+        city = owned.get();
     }
     void SetTreasury(u16 gold) { Cities().NationRecord(Nation)->treasury = gold; }
     u16 UnitPrice(UnitTypeId type, const City* where)
@@ -66,6 +65,7 @@ protected:
     }
 
     static constexpr i32 Nation = 4;
+    std::unique_ptr<City> owned;
     City* city = nullptr;
 };
 
@@ -99,8 +99,7 @@ TEST_F(BuildingRulesTest, IronMineDiscountIsComputedInSinglePrecision)
         u16 price;
     };
     for (const Case& c : {Case{1, 0, 17}, Case{2, 0, 84}, Case{3, 1, 34}, Case{2, 2, 50}}) {
-        city->slots = {};
-        Give(B::IronMine, c.level);
+        Rebuild({{B::IronMine, c.level}});
         EXPECT_EQ(UnitPrice(c.unit, city), c.price) << "unit " << c.unit << " level " << int(c.level);
     }
     EXPECT_EQ(UnitPrice(2, nullptr), 100) << "no discount without a city";
@@ -135,10 +134,9 @@ TEST_F(BuildingRulesTest, ADeepWellShortensOnlyHighTierUnits)
         Cities().GetUnitCost(cost, city, type);
         return cost.time;
     };
-    Give(B::Well, 1);
+    Rebuild({{B::Well, 1}});
     EXPECT_EQ(time(8), 3);
-    city->slots = {};
-    Give(B::Well, 2);
+    Rebuild({{B::Well, 2}});
     EXPECT_EQ(time(8), 2);
     EXPECT_EQ(time(19), 1) << "never below one turn";
     EXPECT_EQ(time(3), 2) << "tier 1";
@@ -170,11 +168,13 @@ TEST_F(BuildingRulesTest, CanBuildChecksLockLevelCountCostPopulationAndPrerequis
         {"level without info", B::Well, 0, true, false, 30, 0, false, true},
     };
     for (const Case& c : cases) {
-        city->slots = {};
         if (c.withWell)
-            Give(B::Well, 2);
-        city->lockedAfterCapture = c.locked;
-        city->population = c.population;
+            Rebuild({{B::Well, 2}});
+        else
+            Rebuild({});
+        if (c.locked)
+            city->SetOwner(city->Owner(), false);
+        city->SetPopulation(c.population);
         SetTreasury(c.treasury);
         EXPECT_EQ(Cities().CanBuild(city, c.type, c.level, c.checkCost), c.expected) << c.name;
     }
@@ -194,11 +194,12 @@ TEST_F(BuildingRulesTest, CanRecruitNeedsTheDiscountedPriceAndThePopulation)
         {3, 41, 10, true, false},  {3, 50, 9, false, false},  {0, 0, 10, false, false}, {0, 1, 10, false, true},
     };
     for (const Case& c : cases) {
-        city->slots = {};
         if (c.ironMine)
-            Give(B::IronMine, 0);
+            Rebuild({{B::IronMine, 0}});
+        else
+            Rebuild({});
         SetTreasury(c.treasury);
-        city->population = c.population;
+        city->SetPopulation(c.population);
         EXPECT_EQ(Cities().CanRecruit(city, c.unit), c.expected)
             << "unit " << c.unit << " treasury " << c.treasury << " population " << int(c.population);
     }
@@ -221,9 +222,14 @@ TEST_F(BuildingRulesTest, PrerequisitesAreCollectedDeepestFirst)
         {{{B::Well, 2}, {B::Barracks, 1}, {B::Blacksmith, 1}, wanted}, {B::NoSlot, 0}},
     };
     for (const auto& [held, expected] : steps) {
-        city->slots = {};
-        for (const BuildingLevel& building : held)
-            Give(building.type, building.level);
+        Rebuild({});
+        u8 slot = 0;
+        for (const BuildingLevel& building : held) {
+            city->SetBuilding(building.type, slot);
+            for (u8 level = 0; level < building.level; ++level)
+                city->UpgradeBuilding(slot);
+            ++slot;
+        }
         Cities().NextMissingPrerequisite(next, city, wanted);
         EXPECT_EQ(next, expected) << held.size() << " held";
     }
@@ -254,7 +260,7 @@ TEST_F(BuildingRulesTest, BuildingRequiresLooksAtTheCurrentLevelOrAllLevelsBelow
         {"type without record", 30, 0, B::TownHall, 0, false, false},
     };
     for (const Case& c : cases) {
-        const Building building(c.building, c.level);
+        const Building building(c.building, nullptr, 0, c.level);
         EXPECT_EQ(Cities().BuildingRequires(&building, c.type, c.typeLevel, c.exact), c.expected) << c.name;
     }
 }

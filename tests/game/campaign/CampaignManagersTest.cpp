@@ -1,5 +1,7 @@
 #include "CampaignFixtures.h"
 
+#include "CityFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,9 +33,11 @@ TEST_F(CampaignManagersTest, RevealsThroughSharingOrSpying)
     Player* owner = players[0];
     Player* spy = players[1];
     EXPECT_TRUE(owner->CitiesRevealedTo(spy)) << "no city, nothing hidden";
-    City* a = CitiesManager::Instance()->AddCity(owner);
-    City* b = CitiesManager::Instance()->AddCity(owner);
-    b->spiedBy.push_back(spy);
+    City* a = citytest::LooseCity(4, {}).release();
+    City* b = citytest::LooseCity(4, {}).release();
+    CitiesManager::Instance()->AddCity(4, a, {1, 1});
+    CitiesManager::Instance()->AddCity(4, b, {2, 1});
+    b->AddSpiedBy(spy);
     EXPECT_FALSE(a->IsSpiedBy(spy));
     EXPECT_TRUE(b->IsSpiedBy(spy));
     EXPECT_FALSE(owner->CitiesRevealedTo(spy));
@@ -54,9 +58,11 @@ TEST_F(CampaignManagersTest, RevealsThroughSharingOrSpying)
 TEST_F(CampaignManagersTest, RanksAreSortedOnFirstUseWithTiesInIndexOrder)
 {
     CitiesManager* cities = CitiesManager::Instance();
-    cities->SetScore(4, 5);
-    cities->SetScore(6, 9);
-    cities->SetScore(9, 5);
+    // Scores are treasuries in hundreds here.
+    cities->AddGold(4, 500, true);
+    cities->AddGold(6, 900, true);
+    cities->AddGold(9, 500, true);
+    cities->SetPlayers();
     campaigntest::AddArmy(4, {0, 0}, {1});
     campaigntest::AddArmy(9, {1, 0}, {3});
     for (Player* player : players)
@@ -67,7 +73,7 @@ TEST_F(CampaignManagersTest, RanksAreSortedOnFirstUseWithTiesInIndexOrder)
     EXPECT_EQ(cities->PlayerRank(players[2]), 2);
     EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[2]), 0u);
     EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[0]), 1u);
-    cities->SetScore(6, 0); // the order is kept from the first use
+    cities->AddGold(6, -900, true); // the order is kept until the ranking is marked unsorted
     EXPECT_EQ(cities->PlayerRank(players[1]), 0);
     Player stranger(9, 1);
     EXPECT_EQ(cities->PlayerRank(&stranger), 99);

@@ -1,4 +1,5 @@
 #include "CampaignFixtures.h"
+#include "CityFixtures.h"
 #include "campaign/HexMap.h"
 #include "campaign/Renderable.h"
 #include "shell/GLayerManager.h"
@@ -96,8 +97,7 @@ TEST_F(HexMapTest, FreeHexesNeedPassageWhenBlocked)
     map.HexAt(1, 1)->SetFlag(CampaignNodeFlag::Blocked, true);
     map.HexAt(2, 1)->SetFlag(CampaignNodeFlag::Blocked | CampaignNodeFlag::Passage, true);
     map.HexAt(3, 1)->terrain = 5;
-    City* city = CitiesManager::Instance()->AddCity(PlayersManager::Instance()->PlayerAt(0));
-    city->position = {4, 2};
+    citytest::AddCity(PlayersManager::Instance()->PlayerAt(0)->NationId(), {4, 2});
     campaigntest::AddArmy(4, {2, 2}, {0});
     const Case cases[] = {
         {"plain", {0, 0}, true},        {"flag 1", {1, 1}, false},      {"flags 1 and 2", {2, 1}, true},
@@ -114,8 +114,9 @@ TEST_F(HexMapTest, LastTwoColumnsCompleteTheirTerritories)
 {
     Player* owner = campaigntest::AddPlayers({4, 6})[0];
     std::vector<City*> cities;
-    for (int i = 0; i < 3; ++i)
-        cities.push_back(CitiesManager::Instance()->AddCity(owner));
+    for (u8 i = 0; i < 3; ++i)
+        cities.push_back(citytest::AddCity(owner->NationId(), {i, 0}));
+    CitiesManager::Instance()->IndexCities();
     HexMap map(5, 3);
     for (u8 row = 0; row < 3; ++row)
         map.StorageAt(2, row)->territory = 1;

@@ -1,4 +1,5 @@
 #include "CampaignFixtures.h"
+#include "CityFixtures.h"
 #include "RulesFixtures.h"
 #include "files/CompressedFilesystemManager.h"
 #include "screens/CampaignMapScreen.h"
@@ -108,7 +109,7 @@ TEST_F(PlayersManagerTest, LookupsOfHumansComputersAndTheMissing)
     EXPECT_EQ(Players().PlayerByNation(40), nullptr);
 
     SetAlive({true, false, false, false});
-    CitiesManager::Instance()->AddCity(players[2]);
+    citytest::AddCity(12, {0, 0});
     EXPECT_TRUE(Players().IsAliveAt(0));
     EXPECT_TRUE(Players().IsAliveAt(2)) << "a city is enough";
     EXPECT_FALSE(Players().IsAliveAt(1));
@@ -138,8 +139,18 @@ protected:
         Players().MakeHuman(players[1]);
         army = campaigntest::AddArmy(11, {0, 0}, {0});
         army->StartTurn();
-        city = CitiesManager::Instance()->AddCity(players[1]);
-        city->task = 1;
+        city = citytest::AddCity(11, {1, 1});
+        CitiesManager::Instance()->RecomputeTreasuryCap(11);
+        CitiesManager::Instance()->AddGold(11, 100, false);
+        SetBusy(true);
+    }
+    // A recruitment of a unit type without rules (it costs 1) keeps the city busy.
+    void SetBusy(bool busy)
+    {
+        if (busy)
+            city->StartRecruitment(1, false, true);
+        else
+            city->CancelTask();
     }
     CampaignMapScreen screen;
     Army* army = nullptr;
@@ -158,10 +169,10 @@ TEST_F(EndTurnOfferTest, OfferedOnceATurnWhenEveryArmyHasMoved)
     Players().CheckAllMovesDone(players[1]);
     EXPECT_EQ(screen.EndTurnOffers(), 1u);
 
-    city->task = 0; // an idle city clears the mark, so the offer comes again once it is busy
+    SetBusy(false); // an idle city clears the mark, so the offer comes again once it is busy
     Players().CheckAllMovesDone(players[1]);
     EXPECT_EQ(screen.EndTurnOffers(), 1u);
-    city->task = 1;
+    SetBusy(true);
     Players().CheckAllMovesDone(players[1]);
     EXPECT_EQ(screen.EndTurnOffers(), 2u);
     Players().ResetMovesDonePrompt();
@@ -173,13 +184,13 @@ TEST_F(EndTurnOfferTest, IdleCitiesHoldTheOfferBackUnlessSpecialRulesOrLocked)
 {
     Players().SetCampaignScreen(&screen);
     army->movementLeft = 0;
-    city->task = 0;
+    SetBusy(false);
     Players().CheckAllMovesDone(players[1]);
     EXPECT_EQ(screen.EndTurnOffers(), 0u);
-    city->lockedAfterCapture = 1;
+    city->SetLockedAfterCapture(true);
     Players().CheckAllMovesDone(players[1]);
     EXPECT_EQ(screen.EndTurnOffers(), 1u);
-    city->lockedAfterCapture = 0;
+    city->SetLockedAfterCapture(false);
     GameModeSettings::Instance()->SetSpecialRules(true);
     Players().ResetMovesDonePrompt();
     Players().CheckAllMovesDone(players[1]);
@@ -203,18 +214,23 @@ protected:
         std::string error;
         testsupport::MemoryFilesystem files;
         files.AddFile("schema.cfg", rulestest::EmptyCostsFile);
-        ASSERT_TRUE(CitiesManager::Instance()->LoadRules({}, {}, costs, files, error)) << error;
+        BuildingMap buildings;
+        for (const auto& [type, cost] : {std::pair{BuildingTypes::Houses, 170}, std::pair{BuildingTypes::Well, 33}}) {
+            buildings[type].levelCount = 1;
+            buildings[type].cost[0] = static_cast<u16>(cost);
+        }
+        ASSERT_TRUE(CitiesManager::Instance()->LoadRules({}, buildings, costs, files, error)) << error;
         Players().MakeHuman(players[1]);
         ArmiesManager::Instance()->AddArmy(campaigntest::MakeArmy(11, {4, 6}), {0, 0}, false);
         ArmiesManager::Instance()->AddArmy(campaigntest::MakeArmy(11, {1, 3, 2}), {1, 0}, false);
-        const std::pair<UnitTypeId, u16> cities[] = {{5, 170}, {3, 33}};
-        u16 income = 120;
-        for (const auto& [garrisonType, buildings] : cities) {
-            City* city = CitiesManager::Instance()->AddCity(players[1]);
+        const std::pair<UnitTypeId, BuildingType> cities[] = {{5, BuildingTypes::Houses}, {3, BuildingTypes::Well}};
+        u8 population = 115;
+        u8 column = 0;
+        for (const auto& [garrisonType, building] : cities) {
+            City* city = citytest::AddCity(11, {column++, 0}, {{building, 0}});
             city->Garrison()->AddUnit(std::make_unique<UnitLite>(11, garrisonType, 0, 10), true);
-            city->buildingUpkeepBase = buildings;
-            city->income = income;
-            income = 80;
+            city->SetIncomeValues(population, 0.0f, 0, 1.0f, 5, 1.0f);
+            population = 75;
         }
     }
 };
@@ -226,8 +242,10 @@ TEST_F(UpkeepTest, UpkeepIsHalvedOnEasyAndTruncatedPerShare)
         u16 upkeep;
         TurnFinances recorded;
     };
-    // Normal: 0.2 x 160 = 32, 0.07 x 80 = 5.6, 0.05 x 203 = 10.15; easy: 16, 2.8, 5.075.
-    const Case cases[] = {{1, 32 + 5 + 10, {200, 10, 5, 32}}, {0, 16 + 2 + 5, {200, 5, 2, 16}}};
+    // Normal: 0.2 x 160 = 32, 0.07 x 80 = 5.6, 0.05 x 203 = 10.15. Easy: unit values are what a
+    // computer pays, 1.25 times each price (199 and 99): 0.1 x 199 = 19.9, 0.035 x 99 = 3.465,
+    // 0.025 x 203 = 5.075.
+    const Case cases[] = {{1, 32 + 5 + 10, {200, 10, 5, 32}}, {0, 19 + 3 + 5, {200, 5, 3, 19}}};
     for (const Case& c : cases) {
         GameModeSettings::Instance()->SetDifficulty(c.difficulty);
         EXPECT_EQ(Players().TurnUpkeep(players[1]), c.upkeep) << c.difficulty;

@@ -2,6 +2,7 @@
 // Hand-made rules files for the tests of the rules load: a little-endian byte writer for
 // "test.sch" images, and the managers the rules go to, filled from a memory file system and
 // deleted after the test.
+#include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/RulesSchema.h"
@@ -61,6 +62,8 @@ protected:
         CitiesManager::DeleteInstance();
         ArmiesManager::DeleteInstance();
         PlayersManager::DeleteInstance();
+        GameModeSettings::DeleteInstance();
+        AIManager::DeleteInstance();
     }
     // Loads the two files; the error is kept for the test.
     bool Load(const std::vector<u8>& schema, const std::string& costs)
@@ -68,6 +71,8 @@ protected:
         files.AddFile("test.sch", schema);
         files.AddFile("schema.cfg", costs);
         error.clear();
+        // At normal difficulty a computer player pays the rules' prices.
+        GameModeSettings::Instance()->SetDifficulty(1);
         return LoadRulesSchema(files, error);
     }
     CitiesManager& Cities() { return *CitiesManager::Instance(); }

@@ -9,6 +9,8 @@
 #include "ui/TexButton.h"
 #include "OverlayFixture.h"
 
+#include "../campaign/CityFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,9 +100,11 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         spy = players[0];
-        for (int i = 0; i < 4; ++i)
-            cities.push_back(CitiesManager::Instance()->AddCity(players[1]));
-        cities[1]->spiedBy.push_back(spy);
+        for (u8 i = 0; i < 4; ++i) {
+            cities.push_back(citytest::LooseCity(3, {}).release());
+            CitiesManager::Instance()->AddCity(3, cities.back(), {i, 0});
+        }
+        cities[1]->AddSpiedBy(spy);
     }
     void Open()
     {
@@ -180,11 +184,13 @@ protected:
         const u32 cityScore[] = {30, 10, 20, 40, 50}; // city ranks 2, 4, 3, 1, 0
         const UnitTypeId strength[] = {4, 2, 5, 1, 3}; // military ranks 1, 3, 0, 4, 2
         for (u8 i = 0; i < players.size(); ++i) {
-            CitiesManager::Instance()->SetScore(players[i]->NationId(), cityScore[i]);
+            // The city score is the treasury in hundreds.
+            CitiesManager::Instance()->AddGold(players[i]->NationId(), static_cast<i16>(cityScore[i] * 100), true);
             campaigntest::AddArmy(players[i]->NationId(), {i, 0}, {strength[i]});
             players[i]->RecomputeStrength();
         }
         ArmiesManager::Instance()->SetPlayers();
+        CitiesManager::Instance()->SetPlayers();
         GameModeSettings::Instance()->SetDifficulty(1);
     }
     // A click on the centre of the radio button's face.
