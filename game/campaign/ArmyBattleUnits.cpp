@@ -20,10 +20,9 @@ struct CityUnitBonus {
     u8 attack = 0;
 };
 
-// The city's buildings do not give unit bonuses yet: every city gives none.
-CityUnitBonus UnitBonusOf(const City&)
+CityUnitBonus UnitBonusOf(const City& city)
 {
-    return {};
+    return {city.UnitBonusAll(), city.UnitBonusDefence(), city.UnitBonusAttack()};
 }
 
 // Strength added to the garrison's foot units: by the fortification's level, or the bonus of a

@@ -6,6 +6,7 @@
 #include "campaign/City.h"
 #include "core/GameRandom.h"
 #include "game/campaign/CampaignFixtures.h"
+#include "game/campaign/CityFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,16 @@ protected:
     {
         AddPlayers({Owner, Enemy});
         InstallRatedUnitTable();
-        city = CitiesManager::Instance()->AddCity(PlayersManager::Instance()->PlayerAt(0));
-        city->position = CityHex;
-        city->Garrison()->SetPositionHex(CityHex);
+        city = citytest::AddCity(Owner, CityHex);
+    }
+    // A walled city one column further for each level, with the garrison of the first city.
+    City* FortifiedCity(u8 level)
+    {
+        City* fortified = citytest::AddCity(Owner, {static_cast<u8>(CityHex.column + 1 + level), CityHex.row},
+                                            {{BuildingTypes::Fortification, level}});
+        for (UnitLite* unit : city->Garrison()->Units())
+            fortified->Garrison()->AddUnit(std::make_unique<UnitLite>(Owner, unit->type, 0, unit->strength), true);
+        return fortified;
     }
     void TearDown() override { DeleteCampaignSingletons(); }
 
@@ -53,15 +61,15 @@ TEST_F(ArmyBattleUnitsTest, AWalledGarrisonsFootUnitsFightWithTheFortificationsB
     struct Case {
         i32 fortLevel; // -1: no fortification
         std::vector<i32> strengths;
+        u8 meleeVsFoot; // a fortification from level 1 on adds 1 to the attack
     };
-    for (const Case& c : {Case{-1, {11, 11, 12, 5}}, Case{0, {12, 12, 12, 6}}, Case{1, {13, 13, 12, 7}},
-                          Case{2, {14, 14, 12, 8}}}) {
-        if (c.fortLevel >= 0)
-            city->SetBuilding(3, std::make_unique<Building>(BuildingTypes::Fortification, static_cast<u8>(c.fortLevel)));
-        const auto units = city->Garrison()->MakeBattleUnits();
+    for (const Case& c : {Case{-1, {11, 11, 12, 5}, 3}, Case{0, {12, 12, 12, 6}, 3}, Case{1, {13, 13, 12, 7}, 4},
+                          Case{2, {14, 14, 12, 8}, 4}}) {
+        City* fighting = c.fortLevel >= 0 ? FortifiedCity(static_cast<u8>(c.fortLevel)) : city;
+        const auto units = fighting->Garrison()->MakeBattleUnits();
         EXPECT_EQ(Strengths(units), c.strengths) << "fortification level " << c.fortLevel;
-        EXPECT_EQ(units[1]->MeleeVsFoot(), 3);
-        EXPECT_EQ(units[1]->Source(), city->Garrison()->Units()[1]);
+        EXPECT_EQ(units[1]->MeleeVsFoot(), c.meleeVsFoot);
+        EXPECT_EQ(units[1]->Source(), fighting->Garrison()->Units()[1]);
         EXPECT_EQ(units[2]->UnitClass(), 2u);
         EXPECT_EQ(units[0]->Side(), 0);
     }
@@ -74,7 +82,7 @@ TEST_F(ArmyBattleUnitsTest, AWalledGarrisonsFootUnitsFightWithTheFortificationsB
 TEST_F(ArmyBattleUnitsTest, WritingBackCapsTheStrengthAndTurnsKillsIntoExperience)
 {
     Garrison({{1, 12}, {3, 10}});
-    city->SetBuilding(3, std::make_unique<Building>(BuildingTypes::Fortification, 1));
+    city = FortifiedCity(1);
     auto units = city->Garrison()->MakeBattleUnits();
     units[0]->AddKill();
     units[0]->AddKill();
