@@ -123,6 +123,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     }
     PatchRewrittenDistances();
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
+    CitiesManager::Instance()->SetObjectives(objectives_.get());
     return true;
 }
 
