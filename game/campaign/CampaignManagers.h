@@ -34,16 +34,6 @@ public:
     virtual bool OwnersDiffer(HexCoord a, HexCoord b) = 0;
 };
 
-// Defaults of the balance values behind the prices computer players pay: from StartTurn turns
-// played the price falls toward the end multiplier, reached at EndTurn; the difficulty
-// multiplies it again.
-struct ComputerCostParams {
-    u8 startTurn = 10;
-    u8 endTurn = 130;
-    f32 endTurnMultiplier[3] = {0.75f, 0.5f, 0.25f};
-    f32 buildingCostMultiplier[3] = {1.25f, 1.0f, 0.75f};
-};
-
 // The owner of every city of the running campaign and of every nation's economy: treasuries and
 // their caps, each nation's cities, the per-turn economy step, transfers of cities, the prices
 // computer players pay, the score ranking, and the building and unit rules.
@@ -123,6 +113,8 @@ public:
     HexMap* GetHexMap() const { return hexMap_; }
     // Deletes every city and zeroes the nations' records; the rules tables stay.
     void Reset();
+    // Reset, then the nations' records and the rules tables emptied too.
+    void Clear();
     bool OwnersDiffer(HexCoord a, HexCoord b) override;
 
     // Building and unit rules (CitiesManagerRules.cpp).
@@ -192,7 +184,6 @@ private:
     std::vector<Player*> ranking_;
     u8 rankingSorted_ = 0;
     City* currentCity_ = nullptr;
-    ComputerCostParams costParams_;
     CampaignObjectives* objectives_ = nullptr;
 };
 

@@ -27,7 +27,7 @@ void ForEachRecord(std::map<i32, PlayerCityRecord>& nations, Each&& each)
 
 f32 CitiesManager::UpkeepDifficultyFactor() { return GameModeSettings::Instance()->Difficulty() == 0 ? 0.5f : 1.0f; }
 
-CitiesManager::~CitiesManager() { Reset(); }
+CitiesManager::~CitiesManager() { Clear(); }
 
 const PlayerCityRecord* CitiesManager::FindRecord(NationId nation) const
 {
@@ -205,10 +205,11 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
     i32 c = static_cast<i16>(cost);
     const u32 difficulty = Settings()->Difficulty();
     const bool known = difficulty <= 2;
+    const AITuning& tuning = AIManager::Instance()->Tuning();
     if (haveTurns) {
-        const f32 m = known ? costParams_.endTurnMultiplier[difficulty] : 1.0f;
-        const i32 s = costParams_.startTurn;
-        const i32 e = costParams_.endTurn;
+        const f32 m = known ? tuning.bpcrEndTurnMultiplier[difficulty] : 1.0f;
+        const i32 s = tuning.bpcrStartTurn;
+        const i32 e = tuning.bpcrEndTurn;
         const i32 t = elapsedTurns;
         if (t >= e) {
             c = static_cast<i32>(m * static_cast<f32>(c));
@@ -218,7 +219,7 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
         }
     }
     if (known)
-        c = static_cast<i32>(costParams_.buildingCostMultiplier[difficulty] * static_cast<f32>(c));
+        c = static_cast<i32>(tuning.buildingCostMultiplier[difficulty] * static_cast<f32>(c));
     return static_cast<u16>(c);
 }
 
@@ -310,6 +311,16 @@ const City* CitiesManager::TerritoryCity(HexCoord hex) const
 {
     const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
     return node && node->territory != CampaignNode::NoTerritory ? CityById(node->territory) : nullptr;
+}
+
+void CitiesManager::Clear()
+{
+    Reset();
+    nations_.clear();
+    unitCosts_.clear();
+    buildings_.clear();
+    unitPrerequisites_.clear();
+    unitPrerequisiteRecords_.clear();
 }
 
 bool CitiesManager::OwnersDiffer(HexCoord a, HexCoord b)

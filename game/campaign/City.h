@@ -75,6 +75,8 @@ public:
     // Removes and deletes the listed garrison units (they went on as a new army).
     void RemoveGarrisonUnits(const std::vector<UnitLite*>& units);
     void SetVisitable(bool on) { SetFlag(CityFlags::Visitable, on); }
+    // The lock after a capture as a saved game restores it.
+    void SetLockedAfterCapture(bool on) { SetFlag(CityFlags::Locked, on); }
     void SetLeaveScreenRequested(bool on) { SetFlag(CityFlags::LeaveScreen, on); }
     void SetArmyScreenRequested(bool on) { SetFlag(CityFlags::ArmyScreen, on); }
     void SetSpyScreenRequested(bool on) { SetFlag(CityFlags::SpyScreen, on); }

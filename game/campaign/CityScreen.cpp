@@ -17,6 +17,12 @@ constexpr i32 SlotPlaces[City::SlotCount][2] = {{147, 410}, {360, 385}, {560, 39
                                                 {230, 530}, {470, 535}, {680, 520}, {905, 435}};
 
 const GameTexts* Texts() { return GameTexts::Exists() ? GameTexts::Instance() : nullptr; }
+
+// A building's text at a level; null without texts.
+const char16_t* LevelText(BuildingType type, u32 level)
+{
+    return Texts() ? Texts()->BuildingLevelText(static_cast<u8>(type), static_cast<u8>(level)) : nullptr;
+}
 } // namespace
 
 Ostrel::Vector2 City::SlotScreenPosition(u8 slot)
@@ -40,25 +46,22 @@ void City::HideHintLine() { hintVisible_ = 0; }
 
 void City::ShowSelectedBuildingHint()
 {
-    const Building* selected = SelectedBuilding();
-    if (selected && Texts())
-        ShowHint(Texts()->BuildingLevelText(static_cast<u8>(selected->Type()), selected->Level()), true);
+    if (const Building* selected = SelectedBuilding())
+        ShowHint(LevelText(selected->Type(), selected->Level()), true);
 }
 
 void City::UpdateInfoTexts() {}
 
 void City::ShowUpgradeHint(Building* building)
 {
-    if (Texts())
-        ShowHint(Texts()->BuildingLevelText(static_cast<u8>(building->Type()), building->Level() + 1), false);
+    ShowHint(LevelText(building->Type(), building->Level() + 1u), false);
     if (panels_)
         panels_->ShowBuilding(building, true, 0);
 }
 
 void City::ShowBuildingStats(Building* building, u32 extra)
 {
-    if (Texts())
-        ShowHint(Texts()->BuildingLevelText(static_cast<u8>(building->Type()), building->Level()), false);
+    ShowHint(LevelText(building->Type(), building->Level()), false);
     if (panels_)
         panels_->ShowBuilding(building, false, extra);
 }
@@ -67,16 +70,15 @@ void City::PreviewBuildingType(BuildingType type)
 {
     if (HasTask())
         HideHintLine();
-    else if (Texts())
-        ShowHint(Texts()->BuildingLevelText(static_cast<u8>(type), 0), false);
+    else
+        ShowHint(LevelText(type, 0), false);
     if (panels_)
         panels_->ShowBuildingType(type);
 }
 
 void City::ShowHelpHint(u32 id)
 {
-    if (Texts())
-        ShowHint(Texts()->HelpText(static_cast<u8>(id)), false);
+    ShowHint(Texts() ? Texts()->HelpText(static_cast<u8>(id)) : nullptr, false);
 }
 
 void City::ShowEconomyListHint() { ShowHelpHint(4); }

@@ -42,6 +42,8 @@ void City::BeginTask(CityTask task, u16 time, bool reduceByQuarry)
 
 void City::StartUpgrade(Building* building, bool fromComputer)
 {
+    if (!building || Cities()->LevelCount(building->Type()) == 0)
+        return;
     BuildingLevelCost cost;
     Cities()->GetBuildingCost(cost, building->Type(), static_cast<u8>(building->Level() + 1), fromComputer);
     Cities()->AddGold(owner_, static_cast<i16>(-static_cast<i32>(cost.cost)), false);
@@ -56,6 +58,9 @@ void City::StartUpgrade(Building* building, bool fromComputer)
 
 void City::StartConstruction(BuildingType type, u8 slot, bool fromComputer)
 {
+    // Only a slot of this city and a type the rules know.
+    if (slot >= SlotCount || Cities()->LevelCount(type) == 0)
+        return;
     BuildingLevelCost cost;
     Cities()->GetBuildingCost(cost, type, 0, fromComputer);
     Cities()->AddGold(owner_, static_cast<i16>(-static_cast<i32>(cost.cost)), false);

@@ -201,6 +201,24 @@ TEST_F(CityTasksTest, OrdersNeedAFreeSlotAndAnUnlockedCity)
     EXPECT_FALSE(city->OrderRecruitmentForComputer(30)) << "a unit type outside 0..27";
 }
 
+TEST_F(CityTasksTest, OrdersOutsideTheCityOrTheRulesAreRefused)
+{
+    City* city = HumanCity();
+    city->StartConstruction(B::Houses, 8, false);
+    city->StartConstruction(30, 3, false);
+    city->StartConstruction(B::NoSlot, 3, false);
+    city->StartRecruitment(28, false, false);
+    city->StartRecruitment(-1, false, false);
+    city->StartUpgrade(nullptr, false);
+    EXPECT_FALSE(city->HasTask());
+    EXPECT_EQ(Treasury(Human), 100);
+    city->SetBuilding(B::Houses, 8);
+    city->UpgradeBuilding(9);
+    city->DemolishSlot(12);
+    EXPECT_EQ(city->BuiltCount(), 2);
+    EXPECT_FALSE(city->CanRecruitUnit(29));
+}
+
 TEST_F(CityTasksTest, ACapturedCitysTaskIsRefundedToItsNewOwner)
 {
     AddCity(Computer, {{B::TownHall, 0}}, 5);

@@ -1,5 +1,7 @@
 #include "CityFixtures.h"
 #include "core/GameRandom.h"
+#include "screens/CityScreenPanels.h"
+#include "shell/GLayerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +161,59 @@ TEST_F(CityTest, FortificationLevelAndUniqueBuilding)
     EXPECT_TRUE(AddCity(Human, {{B::Palace, 0}})->HasUniqueBuilding());
 }
 
+} // namespace
+
+namespace {
+// Records what the city asks of the city screen's panels.
+struct RecordingPanels : CityScreenPanels {
+    void HideCurrentPanel() override { calls.push_back("hide"); }
+    void OpenEconomyBuildingList() override { calls.push_back("economy"); }
+    void OpenStablesUnitList() override { calls.push_back("stables"); }
+    void ShowBuilding(Building* building, bool next, u32 extra) override
+    {
+        calls.push_back("building " + std::to_string(building->Type()) + (next ? " next " : " ") +
+                        std::to_string(extra));
+    }
+    std::vector<std::string> calls;
+};
+
+class CityScreenSupportTest : public citytest::EconomyTest {};
+
+TEST_F(CityScreenSupportTest, MenuChoicesReachThePanelsOnlyWhileTheScreenIsOpen)
+{
+    City* city = AddCity(Human, {{B::TownHall, 0}, {B::Houses, 1}, {B::Vault, 0}});
+    Building* houses = city->FindBuilding(B::Houses);
+    const std::vector<BuildingMenuOption> options = houses->MenuOptions();
+    RunMenuHover(*houses, options[0]);
+    RunMenuAction(*city->BuildingAt(3), {11, false, false, u"", 0, MenuAction::EconomyList});
+    EXPECT_FALSE(city->IsScreenOpen());
+
+    RecordingPanels panels;
+    city->AttachPanels(&panels);
+    EXPECT_TRUE(city->IsScreenOpen());
+    RunMenuHover(*houses, options[0]);
+    RunMenuHover(*houses, options[1]);
+    RunMenuAction(*city->BuildingAt(3), {11, false, false, u"", 0, MenuAction::EconomyList});
+    city->OpenUnitList(2);
+    city->OpenUnitList(7);
+    city->HideInfoPanel();
+    EXPECT_EQ(panels.calls, (std::vector<std::string>{"building 1 next 0", "building 1 1", "economy", "stables",
+                                                       "hide"}));
+    SetTreasury(Human, 0);
+    city->DemolishSlot(1);
+    EXPECT_EQ(Treasury(Human), 69);
+    EXPECT_TRUE(city->IsHintVisible()) << "the hint line describes the selected building again";
+    city->AttachPanels(nullptr);
+    EXPECT_FALSE(city->IsScreenOpen());
+}
+
+TEST(CitySlotPlaces, SlotsAboveSevenHaveNoPlace)
+{
+    const Ostrel::Vector2 none = City::SlotScreenPosition(8);
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    const Ostrel::Vector2 first = City::SlotScreenPosition(0);
+    EXPECT_GT(first.x, 0.0f);
+    GLayerManager::DeleteInstance();
+}
 } // namespace

@@ -2,6 +2,7 @@
 // Hand-made rules files for the tests of the rules load: a little-endian byte writer for
 // "test.sch" images, and the managers the rules go to, filled from a memory file system and
 // deleted after the test.
+#include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/RulesSchema.h"
@@ -62,6 +63,7 @@ protected:
         ArmiesManager::DeleteInstance();
         PlayersManager::DeleteInstance();
         GameModeSettings::DeleteInstance();
+        AIManager::DeleteInstance();
     }
     // Loads the two files; the error is kept for the test.
     bool Load(const std::vector<u8>& schema, const std::string& costs)
