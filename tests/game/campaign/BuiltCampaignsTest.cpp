@@ -4,6 +4,8 @@
 #include "MapFixtures.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/HexMap.h"
+#include "core/WideString.h"
+#include "shell/GameTexts.h"
 #include "files/CompressedFilesystemManager.h"
 #include "support/DataFolderAssets.h"
 #include "support/TempFolder.h"
@@ -119,6 +121,34 @@ TEST_F(BuiltCampaignsTest, EveryOfferedCampaignLoadsWithEverySetUp)
             EXPECT_EQ(map.HexAtCoord(city->Hex())->territory, city->Id()) << game.Describe() << " " << city->Name();
         screen_.reset();
     }
+}
+
+TEST_F(BuiltCampaignsTest, EveryObjectiveDescribesItselfFromTheTexts)
+{
+    GameTexts::Instance()->LoadGroups(built_);
+    for (u32 campaign : SingleCampaigns) {
+        ASSERT_TRUE(Load({campaign, false, false, 0, 0})) << screen_->Error();
+        for (const auto& objective : screen_->Objectives()->Objectives()) {
+            char16_t line[256] = {u'?'};
+            objective->Describe(line, 256);
+            const std::u16string text(line);
+            EXPECT_FALSE(text.empty()) << "campaign " << campaign;
+            EXPECT_EQ(text.find(u"%d"), std::u16string::npos) << "campaign " << campaign;
+            EXPECT_EQ(text.find(u"%ls"), std::u16string::npos) << "campaign " << campaign;
+        }
+        // A city objective names its city.
+        for (const auto& objective : screen_->Objectives()->Objectives()) {
+            if (const auto* taken = dynamic_cast<const CityTakenObjective*>(objective.get())) {
+                char16_t line[256] = {};
+                taken->Describe(line, 256);
+                std::u16string name;
+                Ostrel::Utf8ToWideString(CitiesManager::Instance()->FindCity(taken->city, NoNation)->Name().c_str(), name);
+                EXPECT_NE(std::u16string(line).find(name), std::u16string::npos);
+            }
+        }
+        screen_.reset();
+    }
+    GameTexts::DeleteInstance();
 }
 
 TEST_F(BuiltCampaignsTest, EveryCampaignPlayedWithoutOrdersEndsWithinItsRounds)
