@@ -140,6 +140,17 @@ BuiltCampaignMap BuildCampaignMap(const CampaignSource& source, const WorldTerra
     for (u8 row = 0; row < image.height; ++row)
         for (u8 column = 0; column < image.width; ++column)
             image.At(column, row).terrain = world.KindAt(x + HexCentreX({column, row}), y + HexCentreY({column, row}));
+    // The changes the game makes to the campaign's hexes once its map is complete count for the
+    // distances and the checks too.
+    for (const CampaignHexPatch& patch : CampaignHexPatches()) {
+        if (patch.campaign != campaignId || patch.hex.column >= image.width || patch.hex.row >= image.height)
+            continue;
+        MapHexRecord& record = image.At(patch.hex.column, patch.hex.row);
+        if (patch.passage)
+            record.passage = true;
+        else
+            record.terrain = MapHexRecord::ImpassableTerrain;
+    }
     PlaceRecords(image, source);
 
     const HexMap grid(image.width, image.height);
