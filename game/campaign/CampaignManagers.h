@@ -23,6 +23,7 @@
 namespace Ostrel {
 class FilesystemManager;
 }
+class CampaignObjectives;
 class HexMap;
 
 // The interface that decides where national borders are drawn: between hexes of cities of
@@ -90,9 +91,10 @@ public:
     bool UniqueBuilt(NationId nation) { return Record(nation).uniqueBuilt != 0; }
     void SetUniqueBuilt(NationId nation, bool on) { Record(nation).uniqueBuilt = on ? 1 : 0; }
 
-    // Prices: what a computer player pays for something that costs cost, without a calendar (the
-    // ramp over the turns played needs the campaign's objectives).
-    u16 ScaleComputerCost(u16 cost) const { return ScaleComputerCostAt(cost, false, 0); }
+    // Prices: what a computer player pays for something that costs cost, falling over the turns
+    // of the campaign's calendar once objectives are set (without them only the difficulty counts).
+    u16 ScaleComputerCost(u16 cost) const;
+    void SetObjectives(CampaignObjectives* objectives) { objectives_ = objectives; }
     // With haveTurns, the ramp over elapsedTurns (a signed 16-bit number) applies first.
     u16 ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurns) const;
 
@@ -182,6 +184,7 @@ private:
     std::vector<Player*> ranking_;
     u8 rankingSorted_ = 0;
     City* currentCity_ = nullptr;
+    CampaignObjectives* objectives_ = nullptr;
 };
 
 class CampaignRules : public Ostrel::Singleton<CampaignRules> {};

@@ -2,6 +2,7 @@
 // at the end of a nation's turn, transfers of cities, computer prices and the score ranking.
 // Treasuries are 16-bit; sums wrap at 16 bits and products are truncated toward zero.
 #include "campaign/CampaignManagers.h"
+#include "campaign/CampaignObjectives.h"
 
 #include "ai/AIManager.h"
 #include "campaign/CampaignNode.h"
@@ -192,6 +193,13 @@ void CitiesManager::UpdateUniqueBuildingFlags()
     });
 }
 
+u16 CitiesManager::ScaleComputerCost(u16 cost) const
+{
+    if (!objectives_)
+        return ScaleComputerCostAt(cost, false, 0);
+    return ScaleComputerCostAt(cost, true, static_cast<i16>(objectives_->ElapsedTurns()));
+}
+
 u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurns) const
 {
     i32 c = static_cast<i16>(cost);
@@ -296,6 +304,7 @@ void CitiesManager::Reset()
     currentCity_ = nullptr;
     owned_.clear();
     hexMap_ = nullptr;
+    objectives_ = nullptr;
 }
 
 const City* CitiesManager::TerritoryCity(HexCoord hex) const

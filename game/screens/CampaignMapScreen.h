@@ -1,17 +1,94 @@
 #pragma once
-// The campaign map screen as far as the campaign model needs it yet: it takes the offer to end the
-// turn that the players manager makes when all of a human's armies have moved.
+// The campaign map screen as far as the campaign model needs it yet, without drawing: it loads a
+// campaign from its map files into the hex map, players, cities, armies and objectives, runs the
+// queue of campaign actions and the turn flow from player to player and round to round, and
+// records the end of the campaign.
+#include "campaign/CampaignIds.h"
+#include "campaign/CampaignMapRecords.h"
 #include "core/Types.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Ostrel {
+class FilesystemManager;
+}
+class CampaignAction;
+class CampaignObjectives;
+class HexMap;
+class MapBackground;
+class MapScroller;
+class Player;
 
 class CampaignMapScreen {
 public:
-    CampaignMapScreen() = default;
-    virtual ~CampaignMapScreen() = default;
+    struct CampaignEnd {
+        bool victory;
+        NationId nation;
+        bool timeUp;
+        bool operator==(const CampaignEnd&) const = default;
+    };
 
+    explicit CampaignMapScreen(std::string dataName = {}, bool continued = false);
+    virtual ~CampaignMapScreen();
+    CampaignMapScreen(const CampaignMapScreen&) = delete;
+    CampaignMapScreen& operator=(const CampaignMapScreen&) = delete;
+
+    // Loading. Reads "<data name>.cmap" and "<data name>.dist" of the file system. A missing or
+    // damaged file is refused (Error says which and why) and leaves no campaign behind: the
+    // players, cities and armies managers are empty again.
+    bool LoadCampaign(Ostrel::FilesystemManager& fileSystem);
+    const std::string& Error() const { return error_; }
+    const std::string& DataName() const { return dataName_; }
+    bool Continued() const { return continued_; }
+    // Ends the campaign: the managers are emptied and the map and objectives deleted.
+    void UnloadCampaign();
+
+    HexMap* GetHexMap() const { return hexMap_.get(); }
+    MapBackground* Background() const { return background_.get(); }
+    CampaignObjectives* Objectives() const { return objectives_.get(); }
+    const DefendPointList& DefendPoints() const { return defendPoints_; }
+
+    // Turn flow.
+    void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
+    void BeginTurn(Player* player);
+    Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.
     virtual void OfferEndTurn() { ++endTurnOffers_; }
     u32 EndTurnOffers() const { return endTurnOffers_; }
+    // The turn ends: its finances are recorded, the autosave and the end-turn action queued.
+    void RequestEndTurn();
+    void AdvanceToNextPlayer();
+    virtual void ShowCampaignEnd(bool victory, NationId nation, bool timeUp);
+    const std::optional<CampaignEnd>& Ended() const { return ended_; }
+    u32 AutoSaves() const { return autoSaves_; }
+    void NoteAutoSave() { ++autoSaves_; }
+
+    // The action queue; the screen owns queued actions.
+    void QueueAction(std::unique_ptr<CampaignAction> action);
+    bool HasQueuedActions() const { return !actions_.empty(); }
+    // One frame: works on the front action; with none, a computer player's turn ends (the
+    // computer players give no orders yet).
+    void Update();
 
 private:
+    void ClearManagers();
+    void PatchRewrittenDistances();
+
+    std::string dataName_;
+    bool continued_;
+    bool loaded_ = false;
+    std::string error_;
+    std::unique_ptr<CampaignObjectives> objectives_;
+    std::unique_ptr<HexMap> hexMap_;
+    std::unique_ptr<MapBackground> background_;
+    std::unique_ptr<MapScroller> scroller_;
+    DefendPointList defendPoints_;
+    std::deque<std::unique_ptr<CampaignAction>> actions_;
+    Player* current_ = nullptr;
+    std::optional<CampaignEnd> ended_;
     u32 endTurnOffers_ = 0;
+    u32 autoSaves_ = 0;
 };

@@ -27,6 +27,12 @@ public:
     const BuildOptions& Options() const { return options_; }
     // The bytes of a source file (path relative to the source folder); throws BuildError.
     std::vector<u8> ReadSource(const std::string& path) const;
+    // The same as a text.
+    std::string ReadSourceText(const std::string& path) const
+    {
+        const std::vector<u8> bytes = ReadSource(path);
+        return std::string(bytes.begin(), bytes.end());
+    }
     // Paths (relative to the source folder, '/'-separated, sorted) of every file below folder.
     std::vector<std::string> ListSources(const std::string& folder) const;
 

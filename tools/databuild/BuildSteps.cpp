@@ -1,6 +1,7 @@
 #include "databuild/BuildStep.h"
 #include "databuild/AtlasRecipe.h"
 #include "databuild/BackgroundStep.h"
+#include "databuild/CampaignMapStep.h"
 #include "databuild/ConfigStep.h"
 #include "databuild/FontsStep.h"
 #include "databuild/LanguageStep.h"
@@ -23,6 +24,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"music", &BuildMusic},
         {"languages", &BuildLanguages},
         {"rules", &BuildRules},
+        {"campaign maps", &BuildCampaignMaps},
     };
     return steps;
 }

@@ -1,4 +1,5 @@
 #include "databuild/RulesCheck.h"
+#include "databuild/TextIndex.h"
 
 #include "campaign/PrerequisiteFixes.h"
 #include "campaign/UnitTypes.h"
@@ -225,24 +226,6 @@ void CheckTemplates(const std::vector<RulesTemplate>& templates)
             throw BuildError("terrain kind " + std::to_string(kind) + " has no battleground template");
 }
 
-// Group id -> the indices it defines, over every source of the language.
-std::map<u32, std::set<u32>> TextIndices(const std::vector<LanguageSource>& language)
-{
-    std::map<u32, std::set<u32>> indices;
-    for (const LanguageSource& source : language)
-        for (const SourceGroup& group : source.groups)
-            for (const SourceText& text : group.texts)
-                indices[group.id].insert(text.index);
-    return indices;
-}
-
-void RequireText(const std::map<u32, std::set<u32>>& indices, u32 group, u32 index, const std::string& what)
-{
-    const auto found = indices.find(group);
-    if (found == indices.end() || !found->second.count(index))
-        throw BuildError(what + " has no text " + std::to_string(index) + " in group " + std::to_string(group));
-}
-
 } // namespace
 
 u16 GuaranteedTreasuryCap(const std::vector<SchemaPrerequisite>& held)
@@ -264,25 +247,25 @@ void CheckRules(const RulesSource& rules)
 
 void CheckRulesTexts(const RulesSource& rules, const std::vector<LanguageSource>& language)
 {
-    const std::map<u32, std::set<u32>> indices = TextIndices(language);
+    const TextIndex indices(language);
     for (const RulesBuilding& building : rules.buildings) {
-        RequireText(indices, 1, building.entry.type, building.name);
+        indices.Require(1, building.entry.type, building.name);
         for (u32 level = 0; level < building.entry.levels.size(); ++level)
-            RequireText(indices, 2 + level, building.entry.type, LevelName(building, level));
+            indices.Require(2 + level, building.entry.type, LevelName(building, level));
     }
     for (const RulesUnit& unit : rules.units) {
-        RequireText(indices, 5, unit.entry.type, unit.name);
-        RequireText(indices, 6, unit.entry.type, unit.name);
-        RequireText(indices, 7, UnitTypeClass(unit.entry.type), unit.name + "'s class");
+        indices.Require(5, unit.entry.type, unit.name);
+        indices.Require(6, unit.entry.type, unit.name);
+        indices.Require(7, UnitTypeClass(unit.entry.type), unit.name + "'s class");
         for (const SchemaPrerequisite& p : unit.prerequisites) {
             const auto recruiter = std::find(RecruitingBuildings.begin(), RecruitingBuildings.end(), p.type);
             if (recruiter != RecruitingBuildings.end())
-                RequireText(indices, 15, static_cast<u32>(recruiter - RecruitingBuildings.begin()),
+                indices.Require(15, static_cast<u32>(recruiter - RecruitingBuildings.begin()),
                             "the unit list of " + unit.name + "'s recruiting building");
         }
     }
     for (u32 nation = 0; nation < NationCount; ++nation)
-        RequireText(indices, 8, nation, "nation " + std::to_string(nation));
+        indices.Require(8, nation, "nation " + std::to_string(nation));
 }
 
 } // namespace databuild

@@ -4,6 +4,7 @@
 #include "campaign/BufferSerializationUtils.h"
 #include "databuild/BuildError.h"
 #include "databuild/RulesCheck.h"
+#include "databuild/TextIndex.h"
 
 #include <pugixml.hpp>
 
@@ -15,27 +16,13 @@ namespace {
 
 constexpr u8 EmptyBuildingSlotId = 15;
 
-std::string SourceText(const BuildContext& context, const std::string& path)
-{
-    const std::vector<u8> bytes = context.ReadSource(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 RulesSource ReadRulesSource(const BuildContext& context)
 {
     RulesSource rules;
-    rules.buildings = ParseBuildingsSource(SourceText(context, "rules/buildings.txt"), "rules/buildings.txt");
-    rules.units = ParseUnitsSource(SourceText(context, "rules/units.txt"), "rules/units.txt", rules.buildings);
-    rules.templates = ParseTemplatesSource(SourceText(context, "rules/battlegrounds.txt"), "rules/battlegrounds.txt");
+    rules.buildings = ParseBuildingsSource(context.ReadSourceText("rules/buildings.txt"), "rules/buildings.txt");
+    rules.units = ParseUnitsSource(context.ReadSourceText("rules/units.txt"), "rules/units.txt", rules.buildings);
+    rules.templates = ParseTemplatesSource(context.ReadSourceText("rules/battlegrounds.txt"), "rules/battlegrounds.txt");
     return rules;
-}
-
-std::vector<LanguageSource> ReadEnglishTexts(const BuildContext& context)
-{
-    std::vector<LanguageSource> sources;
-    for (const std::string& path : context.ListSources("lang/en"))
-        sources.push_back(ParseLanguageSource(SourceText(context, path), path));
-    return sources;
 }
 
 void WriteLevelBlocks(std::ostringstream& out, const std::vector<SchemaBuildingLevel>& levels)

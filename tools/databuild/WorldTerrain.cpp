@@ -1,0 +1,80 @@
+#include "databuild/WorldTerrain.h"
+
+#include "databuild/BuildError.h"
+
+#include <sstream>
+
+namespace databuild {
+
+namespace {
+
+u8 CheckedKind(i32 kind, const std::string& where)
+{
+    if (kind < 0 || kind > WorldTerrain::Impassable)
+        throw BuildError(where + ": terrain kind " + std::to_string(kind) + " is not 0 to 5");
+    return static_cast<u8>(kind);
+}
+
+} // namespace
+
+WorldTerrain WorldTerrain::Parse(const std::string& text, const std::string& file)
+{
+    WorldTerrain world;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword[0] == '#')
+            continue;
+        const std::string where = file + ":" + std::to_string(number);
+        i32 v[5] = {};
+        const int wanted = keyword == "size" ? 2 : keyword == "default" ? 1 : keyword == "ellipse" || keyword == "rect" ? 5 : -1;
+        if (wanted < 0)
+            throw BuildError(where + ": unknown line \"" + keyword + "\"");
+        for (int i = 0; i < wanted; ++i)
+            if (!(words >> v[i]))
+                throw BuildError(where + ": \"" + keyword + "\" needs " + std::to_string(wanted) + " numbers");
+        std::string rest;
+        if (words >> rest)
+            throw BuildError(where + ": unexpected \"" + rest + "\"");
+        if (keyword == "size") {
+            if (v[0] <= 0 || v[1] <= 0)
+                throw BuildError(where + ": the picture needs a size");
+            world.width_ = static_cast<u32>(v[0]);
+            world.height_ = static_cast<u32>(v[1]);
+        } else if (keyword == "default") {
+            world.default_ = CheckedKind(v[0], where);
+        } else {
+            const bool ellipse = keyword == "ellipse";
+            if (ellipse ? v[3] <= 0 || v[4] <= 0 : v[3] <= v[1] || v[4] <= v[2])
+                throw BuildError(where + ": an empty shape");
+            world.shapes_.push_back({ellipse, CheckedKind(v[0], where), v[1], v[2], v[3], v[4]});
+        }
+    }
+    if (world.width_ == 0)
+        throw BuildError(file + ": no \"size\" line");
+    return world;
+}
+
+u8 WorldTerrain::KindAt(i32 x, i32 y) const
+{
+    u8 kind = default_;
+    for (const Shape& shape : shapes_) {
+        bool inside;
+        if (shape.ellipse) {
+            const double dx = static_cast<double>(x - shape.a) / shape.c;
+            const double dy = static_cast<double>(y - shape.b) / shape.d;
+            inside = dx * dx + dy * dy <= 1.0;
+        } else {
+            inside = x >= shape.a && y >= shape.b && x < shape.c && y < shape.d;
+        }
+        if (inside)
+            kind = shape.kind;
+    }
+    return kind;
+}
+
+} // namespace databuild
