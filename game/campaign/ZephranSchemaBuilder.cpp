@@ -3,6 +3,8 @@
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
 
+#include <algorithm>
+
 namespace {
 // The per-nation tables always cover exactly nation ids 0..43.
 constexpr i32 NationCount = 44;
@@ -81,8 +83,5 @@ void ZephranSchemaBuilder::DeliverCitiesTables()
 
 void ZephranSchemaBuilder::DeliverArmiesTables()
 {
-    std::map<i32, std::vector<Army*>> armyLists;
-    for (i32 nation = 0; nation < NationCount; ++nation)
-        armyLists.emplace(nation, std::vector<Army*>{});
-    armies_.Init(std::move(armyLists), unitStats_);
+    armies_.Init(ArmiesManager::EmptyNationEntries(), unitStats_);
 }
