@@ -12,13 +12,16 @@
 #include "ui/UiFeedback.h"
 
 namespace {
-// The walking loop by unit class: horses for class 2, chariots for class 3, feet otherwise.
+constexpr u32 HorseLoopClass = 2;
+constexpr u32 ChariotLoopClass = 3;
+
+// The walking loop by unit class: loop 1 for class 2, loop 2 for class 3, feet otherwise.
 void PlayUnitMoveSound(const BattleUnit& unit)
 {
     WalkLoopKind kind = WalkInfantry;
-    if (unit.UnitClass() == UnitClasses::Horse)
+    if (unit.UnitClass() == HorseLoopClass)
         kind = WalkHorse;
-    else if (unit.UnitClass() == UnitClasses::Chariot)
+    else if (unit.UnitClass() == ChariotLoopClass)
         kind = WalkChariot;
     GSoundManager::Instance()->PlayWalkLoop(kind);
 }

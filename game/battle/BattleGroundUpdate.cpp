@@ -7,6 +7,7 @@
 #include "battle/BattleSprites.h"
 #include "battle/ComputerTurnFlag.h"
 #include "battle/FactionSpriteCache.h"
+#include "campaign/Army.h"
 #include "frontend/GRankingManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
@@ -146,4 +147,20 @@ void BattleGround::EndBattle(u8 won)
     HotAreaRegistry* hotAreas = HotAreaRegistry::Instance();
     hotAreas->switching = 0;
     hotAreas->hoverTime = 0.0f;
+}
+
+void BattleGround::WriteBackResults(Army* firstArmy, Army* secondArmy)
+{
+    for (const std::unique_ptr<BattleUnit>& unit : units_) {
+        if (unit->IsAlive()) {
+            unit->WriteBack();
+            continue;
+        }
+        Army* army = unit->Side() == secondArmySide_ ? secondArmy : firstArmy;
+        if (army && unit->Source())
+            army->RemoveUnit(unit->Source(), true, true);
+    }
+    // Units that found no place on the field return as they came.
+    for (const std::unique_ptr<BattleUnit>& unit : offField_)
+        unit->WriteBack();
 }

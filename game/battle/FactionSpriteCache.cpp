@@ -3,9 +3,8 @@
 #include "battle/BattleCell.h"
 #include "battle/BattleSprites.h"
 #include "battle/BattleUnit.h"
-#include "battle/UnitPictureFrames.h"
-#include "campaign/CampaignManagers.h"
-#include "campaign/Player.h"
+#include "campaign/PlayersManager.h"
+#include "campaign/UnitTypes.h"
 #include "core/WideFormat.h"
 #include "render/Material.h"
 #include "render/TextureMaterial.h"
@@ -86,13 +85,9 @@ FactionSpriteCache::~FactionSpriteCache()
 
 u8 FactionSpriteCache::FactionOf(i32 nation)
 {
-    const PlayersManager* players = PlayersManager::Instance();
-    for (u8 i = 0; i < players->PlayerCount(); ++i) {
-        const Player* player = players->PlayerAt(i);
-        if (player && player->NationId == nation)
-            return i;
-    }
-    return NeutralFaction;
+    // A nation without a player would name atlas 7, the cursors: its army is drawn as neutral.
+    const i32 index = PlayersManager::Instance()->IndexOfNation(nation);
+    return index < 0 ? NeutralFaction : static_cast<u8>(index);
 }
 
 void FactionSpriteCache::SetFirstFaction(i32 nation)
@@ -126,7 +121,7 @@ void FactionSpriteCache::ReleaseSecondFaction()
 Sprite* FactionSpriteCache::MakeUnitSprite(u32 unitType, u8 first) const
 {
     const u8 faction = first ? firstFaction_ : secondFaction_;
-    Sprite* sprite = MakeBattleSprite(static_cast<AtlasId>(FirstArmyAtlas + faction), UnitPictureFrame(unitType));
+    Sprite* sprite = MakeBattleSprite(static_cast<AtlasId>(FirstArmyAtlas + faction), static_cast<u16>(UnitTypeFrame(unitType)));
     if (const Ostrel::RefPtr<Ostrel::TextureMaterial> layer = sprite->GetTextureMaterial())
         layer->envMode = ModulateMode;
     if (!first) {
@@ -140,7 +135,7 @@ Sprite* FactionSpriteCache::MakeUnitSprite(u32 unitType, u8 first) const
 Sprite* FactionSpriteCache::MakeUnitIcon(u32 unitType, u8 first) const
 {
     const u8 faction = first ? firstFaction_ : secondFaction_;
-    Sprite* sprite = MakeBattleSprite(static_cast<AtlasId>(FirstArmyAtlas + faction), UnitPictureFrame(unitType));
+    Sprite* sprite = MakeBattleSprite(static_cast<AtlasId>(FirstArmyAtlas + faction), static_cast<u16>(UnitTypeFrame(unitType)));
     const auto& shape = sprite->Shape();
     const f32 w = shape->Width();
     const f32 h = shape->Height();

@@ -1,6 +1,5 @@
 #include "databuild/BattleArt.h"
 
-#include "battle/UnitPictureFrames.h"
 #include "campaign/UnitTypes.h"
 #include "databuild/AtlasRecipe.h"
 #include "databuild/SoundRecipe.h"
@@ -303,7 +302,7 @@ constexpr Rgba kWood{124, 84, 44, 255};
 constexpr Rgba kHorse{128, 86, 52, 255};
 
 // Short names by unit type, drawn on the pictures.
-constexpr const char* kShortNames[UnitPictures::Count] = {
+constexpr const char* kShortNames[UnitTypes::Count] = {
     "SHIELDS", "MILITIA", "H.SPEAR", "SPEAR",   "TEMPLE",  "HOPLITE", "SKIRMISH", "AXEMEN",  "PHALANX", "IRON",
     "BRONZE",  "VETERAN", "ROYAL",   "L.HORSE", "DESERT",  "CARTS",   "L.CHARIOT", "LANCERS", "RAIDERS", "H.CAV",
     "H.CHARIOT", "SCYTHED", "SLINGER", "ARCHER", "JAVELIN", "COMPOSITE", "ELITE",  "R.BOW"};
@@ -466,9 +465,9 @@ std::vector<Canvas> DrawUnitPictures(const RecipeLine& line)
 {
     line.CheckKeys({"colour"});
     const Rgba colour = ColourOf(line, "colour", {255, 255, 255, 255});
-    std::vector<Canvas> pictures;
-    for (u16 frame = 0; frame < UnitPictures::Count; ++frame)
-        pictures.push_back(UnitPicture(UnitTypeOfPicture(frame), colour));
+    std::vector<Canvas> pictures(UnitTypes::Count);
+    for (u32 type = 0; type < UnitTypes::Count; ++type)
+        pictures[UnitTypesDetail::Frames[type]] = UnitPicture(type, colour);
     return pictures;
 }
 

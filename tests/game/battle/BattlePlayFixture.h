@@ -4,7 +4,7 @@
 // army atlases 8 and 9.
 #include "battle/BattleSprites.h"
 #include "battle/ComputerTurnFlag.h"
-#include "campaign/CampaignManagers.h"
+#include "campaign/PlayersManager.h"
 #include "core/GameRandom.h"
 #include "game/battle/BattleTestScreen.h"
 #include "game/frontend/FrontEndFixture.h"
@@ -23,8 +23,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         GameRandom::Seed(11);
-        PlayersManager::Instance()->AddPlayer(0, true);
-        PlayersManager::Instance()->AddPlayer(1, true);
+        PlayersManager::Instance()->AddComputerPlayer(0, true);
+        PlayersManager::Instance()->AddComputerPlayer(1, true);
     }
     void TearDown() override
     {

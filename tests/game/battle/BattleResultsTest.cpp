@@ -4,6 +4,8 @@
 #include "battle/BattleCombat.h"
 #include "battle/ComputerTurnFlag.h"
 #include "battle/TacticalAI.h"
+#include "campaign/Army.h"
+#include "game/campaign/CampaignFixtures.h"
 #include "game/battle/BattleTestSupport.h"
 #include "shell/GLayerManager.h"
 #include "ui/UiFeedback.h"
@@ -107,6 +109,44 @@ TEST_F(BattleResultsTest, TheTurnEndsAtTheNextUpdateOnce)
     EXPECT_EQ(board.ground.TakeTurnSwitchPending(), 1);
     board.ground.Update(1);
     EXPECT_EQ(board.ground.TakeTurnSwitchPending(), 0);
+}
+
+TEST_F(BattleResultsTest, TheFallenLeaveTheirArmiesAndSurvivorsReturnWithTheirStrengthCappedAndKills)
+{
+    campaigntest::AddPlayers({4, 9});
+    campaigntest::InstallRatedUnitTable();
+    {
+        std::unique_ptr<Army> first = campaigntest::MakeArmy(4, {3, 3});
+        std::unique_ptr<Army> second = campaigntest::MakeArmy(9, {1, 1});
+        BattleBoard board(0);
+        u8 row = 0;
+        const auto field = [&](Army& army, u8 side) {
+            for (std::unique_ptr<BattleUnit>& unit : army.MakeBattleUnits()) {
+                unit->SetSide(side);
+                board.ground.PlaceUnit(std::move(unit), board.Cell(side == 1 ? 0 : 5, row++));
+            }
+        };
+        field(*first, 1);
+        field(*second, 0);
+        const auto& units = board.ground.GetUnits();
+        UnitLite* fortified = units[0]->Source();
+        UnitLite* survivor = units[3]->Source();
+        units[0]->SetStrength(11); // a fortification bonus
+        units[0]->AddKill();
+        units[1]->SetStrength(0);
+        units[2]->SetStrength(0);
+        units[3]->SetStrength(4);
+        board.ground.WriteBackResults(first.get(), second.get());
+        ASSERT_EQ(first->UnitCount(), 1u);
+        EXPECT_EQ(first->Units()[0], fortified);
+        EXPECT_EQ(fortified->strength, 10);
+        EXPECT_EQ(fortified->experience, 1) << "a kill is experience";
+        ASSERT_EQ(second->UnitCount(), 1u) << "the fallen leave the second army";
+        EXPECT_EQ(second->Units()[0], survivor);
+        EXPECT_EQ(survivor->strength, 4);
+    }
+    campaigntest::DeleteCampaignSingletons();
+    GLayerManager::Instance()->AddLayers(10);
 }
 
 class ComputerOrdersTest : public BattleResultsTest {};

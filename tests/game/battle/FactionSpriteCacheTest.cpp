@@ -2,7 +2,7 @@
 // their damage labels, the target marks and the selection marker.
 #include "battle/FactionSpriteCache.h"
 #include "battle/BattleSprites.h"
-#include "campaign/CampaignManagers.h"
+#include "campaign/PlayersManager.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
@@ -32,8 +32,8 @@ protected:
         FactionSpriteCache::LoadBattleAtlases();
         previousTimer_ = Ostrel::Engine::Instance().timer;
         Ostrel::Engine::Instance().timer = &timer_;
-        PlayersManager::Instance()->AddPlayer(4, true);
-        PlayersManager::Instance()->AddPlayer(9, true);
+        PlayersManager::Instance()->AddComputerPlayer(4, true);
+        PlayersManager::Instance()->AddComputerPlayer(9, true);
     }
     void TearDown() override
     {
