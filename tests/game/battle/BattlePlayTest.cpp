@@ -151,6 +151,23 @@ TEST_F(BattlePlayTest, AFallenEnemyLeavesItsCellAndItsDrawablesLeaveTheirLayers)
     EXPECT_FALSE(battle.Ground().BattleOver()) << "the other enemy still stands";
 }
 
+TEST_F(BattlePlayTest, TheLastUnitFallingInItsOwnAttackLosesTheBattle)
+{
+    constexpr UnitValues Feeble{.move = 3, .strength = 1};
+    constexpr UnitValues Fierce{.move = 3, .meleeVsFoot = 12, .defence = 12, .strength = 10};
+    auto& battle = Push({.units = {HumanUnit(2, 2, Feeble), ComputerUnit(2, 3, Fierce)}});
+    ClickCell(2, 2);
+    ClickCell(2, 3);
+    PlayOut();
+    ASSERT_FALSE(battle.Unit(0).IsAlive()) << "struck down by the counter-strike";
+    EXPECT_EQ(Cell(2, 2).unit, nullptr);
+    EXPECT_EQ(Ground().SelectedCell(), nullptr) << "a fallen unit is never shown as selected";
+    EXPECT_TRUE(Ground().BattleOver());
+    EXPECT_EQ(Count(SoundDefeat), 1u);
+    EXPECT_EQ(GRankingManager::Instance()->Counter(1), 1u);
+    EXPECT_NE(battle.Graphics().ResultPicture(), nullptr);
+}
+
 class BattleMenuTest : public BattlePlayTest {};
 
 TEST_F(BattleMenuTest, SecondaryClicksOfferTheActionThatFitsTheCell)
