@@ -234,6 +234,7 @@ private:
     void Relocate(BattleUnit& unit, BattleCell* cell);
     BattleUnit* FirstAbleUnit(u8 side) const;
     BattleUnit* CycleFrom(BattleUnit* unit, bool forward);
+    bool CycleSelection(u8 side, bool forward);
 
     void BuildGrid();
     void LinkNeighbours();

@@ -193,7 +193,7 @@ BattleUnit* CycleStart(BattleCell* selected, BattleUnit* firstAble, u8 side)
 }
 } // namespace
 
-bool BattleGround::SelectNextUnit(u8 side)
+bool BattleGround::CycleSelection(u8 side, bool forward)
 {
     UiFeedback::PlayEffect(SoundButton3);
     if (selectionMode_ == ChoosingTarget) {
@@ -203,32 +203,28 @@ bool BattleGround::SelectNextUnit(u8 side)
         std::size_t at = 0;
         while (at < count && targetCells_[at] != target_)
             ++at;
-        SelectPair(selected_, targetCells_[at < count ? (at + 1) % count : 0]);
+        // A target that is not listed counts as standing just before the first.
+        const std::size_t next = at < count ? (forward ? at + 1 : at + count - 1) % count : (forward ? 0 : count - 1);
+        SelectPair(selected_, targetCells_[next]);
         return true;
     }
     BattleUnit* start = CycleStart(selected_, FirstAbleUnit(side), side);
     ClearPathMarkers();
-    NextUnitOf(start, 1);
+    if (forward)
+        NextUnitOf(start, 1);
+    else
+        PreviousUnitOf(start);
     return false;
+}
+
+bool BattleGround::SelectNextUnit(u8 side)
+{
+    return CycleSelection(side, true);
 }
 
 bool BattleGround::SelectPreviousUnit(u8 side)
 {
-    UiFeedback::PlayEffect(SoundButton3);
-    if (selectionMode_ == ChoosingTarget) {
-        const std::size_t count = targetCells_.size();
-        if (count < 2)
-            return false;
-        std::size_t at = 0;
-        while (at < count && targetCells_[at] != target_)
-            ++at;
-        SelectPair(selected_, targetCells_[at < count ? (at + count - 1) % count : count - 1]);
-        return true;
-    }
-    BattleUnit* start = CycleStart(selected_, FirstAbleUnit(side), side);
-    ClearPathMarkers();
-    PreviousUnitOf(start);
-    return false;
+    return CycleSelection(side, false);
 }
 
 bool BattleGround::HandleKeys(u8 phase, u8 side)

@@ -1,6 +1,8 @@
 #include "battle/BattleSprites.h"
 
 #include "shell/GLayerManager.h"
+
+#include <algorithm>
 #include "shell/Sprite.h"
 
 namespace {
@@ -26,6 +28,15 @@ f32 DesignX(f32 n)
 f32 DesignY(f32 n)
 {
     return PixelsY(n) * DesignScaleY;
+}
+
+f32 StepToward(f32 from, f32 to, f32 step)
+{
+    if (to > from)
+        return std::min(from + step, to);
+    if (to < from)
+        return std::max(from - step, to);
+    return from;
 }
 
 Sprite* MakeBattleSprite(AtlasId atlas, u16 frame)

@@ -28,6 +28,9 @@ f32 PixelsY(f32 py);
 f32 DesignX(f32 n);
 f32 DesignY(f32 n);
 
+// One coordinate of a moving drawable toward its target by at most step, never past it.
+f32 StepToward(f32 from, f32 to, f32 step);
+
 // A new sprite of the frame, owned by the caller.
 Sprite* MakeBattleSprite(AtlasId atlas, u16 frame);
 // Nothing for a null sprite or one drawn with a shared appearance only.

@@ -2,6 +2,7 @@
 
 #include "battle/BattleCell.h"
 #include "battle/BattleGround.h"
+#include "battle/BattleSprites.h"
 #include "battle/BattleUnit.h"
 #include "ui/UiFeedback.h"
 
@@ -12,14 +13,6 @@ namespace {
 constexpr f32 ArrivedWithin = 0.001f;
 constexpr f32 WorldPerStepMs = 0.001f;
 
-f32 Toward(f32 from, f32 to, f32 step)
-{
-    if (to > from)
-        return std::min(from + step, to);
-    if (to < from)
-        return std::max(from - step, to);
-    return from;
-}
 } // namespace
 
 void MovementQueue::SetUnit(BattleUnit* unit)
@@ -73,7 +66,7 @@ void MovementQueue::Update(f32 frameMs)
             continue;
         }
         const f32 step = std::min(frameMs * 0.5f, MaxStepMs) * WorldPerStepMs;
-        unit_->SetPosition(Toward(ux, cell->X(), step), Toward(uy, cell->Y(), step));
+        unit_->SetPosition(StepToward(ux, cell->X(), step), StepToward(uy, cell->Y(), step));
         return;
     }
 }

@@ -19,15 +19,6 @@ constexpr f32 ArcLiftPixels = 40.0f;
 constexpr f32 ArcLiftDesign = 1.875f;
 constexpr f32 Degrees = 57.29578f;
 
-// One axis toward the target by at most step, never past it.
-f32 Toward(f32 from, f32 to, f32 step)
-{
-    if (to > from)
-        return std::min(from + step, to);
-    if (to < from)
-        return std::max(from - step, to);
-    return from;
-}
 } // namespace
 
 ProjectileAnimator::ProjectileAnimator() : arrow_(MakeBattleSprite(PathAtlas, ArrowFrame))
@@ -85,8 +76,8 @@ void ProjectileAnimator::Update(f32 frameMs)
             continue;
         }
         const f32 step = frameMs * SpeedPerMs;
-        const f32 x = Toward(at.x, target.x, step);
-        const f32 y = Toward(at.y, target.y, step);
+        const f32 x = StepToward(at.x, target.x, step);
+        const f32 y = StepToward(at.y, target.y, step);
         shape->SetPosition(x, y);
         shape->SetRotation(std::atan2(at.y - y, at.x - x) * Degrees);
         return;

@@ -438,22 +438,27 @@ constexpr ArtKind kArt[] = {
     {"bridge", &DrawBridge},
 };
 
+const ArtKind* FindArt(const std::string& keyword)
+{
+    for (const ArtKind& kind : kArt)
+        if (keyword == kind.keyword)
+            return &kind;
+    return nullptr;
+}
+
 } // namespace
 
 bool IsBattleArtShape(const std::string& keyword)
 {
-    for (const ArtKind& kind : kArt)
-        if (keyword == kind.keyword)
-            return true;
-    return false;
+    return FindArt(keyword) != nullptr;
 }
 
 void DrawBattleArtShape(const RecipeLine& line, Canvas& canvas)
 {
-    for (const ArtKind& kind : kArt)
-        if (line.keyword == kind.keyword)
-            return kind.draw(line, canvas);
-    line.Fail("unknown keyword '" + line.keyword + "'");
+    const ArtKind* kind = FindArt(line.keyword);
+    if (!kind)
+        line.Fail("unknown keyword '" + line.keyword + "'");
+    kind->draw(line, canvas);
 }
 
 bool IsUnitPicturesLine(const std::string& keyword)

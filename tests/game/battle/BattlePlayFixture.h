@@ -65,11 +65,10 @@ protected:
     }
     void RightClickCell(u8 column, u8 row)
     {
+        PointAt(column, row);
         i32 px = 0;
         i32 py = 0;
         Pixel(PointOf(Cell(column, row)), px, py);
-        Injector().MouseMove(px, py);
-        RealFrame();
         Injector().ButtonDown(SDL_BUTTON_RIGHT, px, py);
         RealFrame();
         Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
