@@ -215,6 +215,7 @@ public:
 
 private:
     void QueueMove(BattleUnit& unit, BattleCell* to, MovementQueue::Action end);
+    void MoveSelectedToTarget(u8 markDone);
     void CollectAdjacentTargets(BattleUnit& unit);
     void ReleaseAfterDeath(BattleCell* cell);
     void TakeOffIfDead(BattleCell* cell);

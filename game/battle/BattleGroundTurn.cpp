@@ -256,23 +256,24 @@ void BattleGround::MoveUnit(BattleCell* from, BattleCell* to, u8 markDone)
     QueueMove(*movingUnit_, to, [this] { MoveFinished(); });
 }
 
-void BattleGround::MoveOnly()
+void BattleGround::MoveSelectedToTarget(u8 markDone)
 {
     ClearPathMarkers();
-    MoveUnit(selected_, target_, 1);
+    MoveUnit(selected_, target_, markDone);
     ForgetSelection();
     selectionMode_ = NothingSelected;
     hoverLocked_ = 0;
 }
 
+void BattleGround::MoveOnly()
+{
+    MoveSelectedToTarget(1);
+}
+
 void BattleGround::MoveThenAttack()
 {
     pendingAttacker_ = selected_;
-    ClearPathMarkers();
-    MoveUnit(selected_, target_, 0);
-    ForgetSelection();
-    selectionMode_ = NothingSelected;
-    hoverLocked_ = 0;
+    MoveSelectedToTarget(0);
 }
 
 void BattleGround::MoveFinished()

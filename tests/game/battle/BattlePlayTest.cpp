@@ -168,6 +168,37 @@ TEST_F(BattlePlayTest, TheLastUnitFallingInItsOwnAttackLosesTheBattle)
     EXPECT_NE(battle.Graphics().ResultPicture(), nullptr);
 }
 
+TEST_F(BattlePlayTest, ThePointerShowsWhatAClickThereWouldDo)
+{
+    constexpr UnitValues Archer{.unitClass = 4, .move = 3, .ranged = 1, .range = 4, .ammunition = 3, .strength = 10};
+    Push({.terrain = {{0, 5, 2, 3}},
+          .units = {HumanUnit(2, 2, Archer), ComputerUnit(2, 3), ComputerUnit(0, 2), HumanUnit(4, 4, Archer)}});
+    // The real input gets a game input manager of its own: it is looked up after the first move.
+    PointAt(5, 6);
+    GInputManager* input = GInputManager::Instance();
+    struct Case {
+        u8 column, row;
+        u8 cursor;
+        const char16_t* label;
+    };
+    for (const Case& c : {Case{2, 3, CursorFrames::Attack, u"Militia\nOpen plain"},
+                          Case{2, 1, CursorFrames::Move, u" Open plain"},
+                          Case{4, 4, CursorFrames::Pointer, u"Spearmen\nOpen plain"},
+                          Case{0, 5, CursorFrames::Blocked, u" Woodland"}}) {
+        PointAt(c.column, c.row);
+        EXPECT_EQ(input->CursorFrame(), c.cursor) << +c.column << "," << +c.row;
+        EXPECT_EQ(std::u16string(input->CursorLabel()->GetText()), c.label) << +c.column << "," << +c.row;
+        if (c.cursor != CursorFrames::Blocked) {
+            EXPECT_EQ(battle_->Panels().ShownCell(), &Cell(c.column, c.row));
+            EXPECT_EQ(battle_->Panels().ShownReference(), &Cell(2, 2)) << "the exchange with the selected unit";
+        }
+    }
+    // The first archer stands next to an enemy and cannot shoot; the second, two steps away, can.
+    ClickCell(4, 4);
+    PointAt(2, 3);
+    EXPECT_EQ(input->CursorFrame(), CursorFrames::RangedAttack);
+}
+
 class BattleMenuTest : public BattlePlayTest {};
 
 TEST_F(BattleMenuTest, SecondaryClicksOfferTheActionThatFitsTheCell)
