@@ -2,6 +2,7 @@
 // and kept as screenshots in test-artifacts.
 #include "game/battle/BattlePlayFixture.h"
 #include "game/shell/RecordingScreen.h"
+#include "shell/FadingImage.h"
 #include "shell/Sprite.h"
 #include "support/Screenshot.h"
 
@@ -103,6 +104,41 @@ TEST_F(BattleDrawingTest, UnitsLabelsPathMarkersAndAFallenUnitOnScreen)
     const Ostrel::Colour after = WorldPixel(fx + PixelsX(40.0f), fy + PixelsY(60.0f));
     EXPECT_FALSE(testsupport::NearColour(after, tunic, 20));
     EXPECT_GT(after.g, after.b) << "the grass of the tile beneath";
+}
+
+TEST_F(BattleDrawingTest, ATargetMarkHoversOverAnEnemyInRangeTheArrowFliesAndTheHitShows)
+{
+    UnitValues archer{.side = 1, .unitClass = 4, .move = 3, .meleeVsFoot = 1, .defence = 6, .ranged = 15, .range = 4,
+                      .ammunition = 3, .strength = 10};
+    auto& battle = Push({.terrain = {{3, 3, 1, 8}, {3, 4, 1, 9}, {2, 5, 2, 14}},
+                         .units = {{2, 1, 23, archer}, Placed(2, 4, 0, Sturdy)}});
+    const BattleUnit& target = battle.Unit(1);
+    ASSERT_TRUE(target.RangedTarget());
+    RealFrame();
+    Screenshot("battle_target.png");
+    const Sprite* mark = battle.Graphics().TargetMarks(target).first;
+    ASSERT_NE(mark, nullptr);
+    // Beside the arrow's shaft, in the red middle of the target.
+    const Ostrel::Colour bull = WorldPixel(mark->Shape()->GetPosition().x + PixelsX(18.5f),
+                                           mark->Shape()->GetPosition().y + PixelsY(23.5f));
+    EXPECT_TRUE(bull.r > 150 && bull.r > bull.g + 80 && bull.r > bull.b + 80) << +bull.r << "," << +bull.g << "," << +bull.b;
+
+    ClickCell(2, 4);
+    EXPECT_TRUE(Ground().Projectile().IsFlying());
+    // The pointer and its label step aside, out of the pictures' way.
+    Injector().MouseMove(1000, 740);
+    for (int frame = 0; frame < 5; ++frame)
+        RealFrame();
+    Screenshot("battle_arrow.png");
+    for (int frame = 0; frame < 40 && Ground().Projectile().IsFlying(); ++frame)
+        RealFrame();
+    ASSERT_LT(target.Strength(), 10) << "fifteen dice";
+    Screenshot("battle_hit.png");
+    ASSERT_TRUE(battle.Graphics().HitMark(0)->IsShown());
+    const auto& hit = battle.Graphics().HitPicture(0)->Shape();
+    const Ostrel::Colour spark = WorldPixel(hit->GetPosition().x + PixelsX(32.0f), hit->GetPosition().y + PixelsY(32.0f));
+    EXPECT_GT(spark.r, 200) << "the hit mark's bright core, " << +spark.g << "," << +spark.b;
+    EXPECT_TRUE(battle.Graphics().DamageLabel(0)->IsVisible());
 }
 
 TEST_F(BattleDrawingTest, TheResultPictureShowsAndAClickLeavesTheBattle)
