@@ -57,10 +57,8 @@ public:
     template <class Fn>
     void ForEachCell(Fn fn) const
     {
-        for (const Column& column : columns_) {
-            for (const std::unique_ptr<BattleCell>& cell : column)
-                fn(*cell);
-        }
+        for (BattleCell* cell : cells_)
+            fn(*cell);
     }
 
     // Units.
@@ -254,6 +252,8 @@ private:
     ProjectileAnimator projectile_;
     BattlePanels* panels_ = nullptr;
     std::array<Column, ColumnCount> columns_;
+    // The same cells in one row, columns then rows in order.
+    std::array<BattleCell*, CellCount> cells_{};
     Units units_;
     std::vector<BattleCell*> targetCells_;
     BattleCell* pendingAttacker_ = nullptr;
