@@ -266,4 +266,39 @@ TEST_F(BattleMenuTest, SecondaryClicksWhileChoosingATargetOrElsewhereDropTheChoi
     EXPECT_EQ(Ground().SelectedCell(), &Cell(0, 0));
 }
 
+TEST_F(BattleMenuTest, CancellingTheAttackOnAnOfferedTargetFinishesTheUnit)
+{
+    auto& battle = Push({.units = {HumanUnit(2, 1, Sturdy), HumanUnit(0, 0, Sturdy), ComputerUnit(2, 5, Sturdy)}});
+    ClickCell(2, 1);
+    ClickCell(2, 4);
+    PlayOut();
+    ASSERT_EQ(Ground().Mode(), BattleGround::ChoosingTarget);
+    RightClickCell(2, 5);
+    EXPECT_EQ(MenuText(0), u"Attack");
+    ChooseMenuOption(1);
+    EXPECT_TRUE(battle.Unit(0).Done()) << "the offered target is reachable: cancel ends the unit's action";
+    EXPECT_EQ(Count(SoundSwords), 0u);
+    EXPECT_EQ(Ground().SelectedCell(), &Cell(0, 0));
+}
+
+TEST_F(BattlePlayTest, InHotSeatEachSideMovesInTurnAndSeesItsOwnPathMarked)
+{
+    auto& battle = Push({.hotSeat = 1, .units = {HumanUnit(1, 1), ComputerUnit(1, 5)}});
+    EXPECT_EQ(battle.SideToMove(), Human);
+    EXPECT_EQ(Ground().ComputerSide(), Computer) << "the side that is not moving";
+    RealKey(SDL_SCANCODE_RETURN);
+    Tick();
+    EXPECT_EQ(battle.SideToMove(), Computer);
+    EXPECT_EQ(Ground().ComputerSide(), Human);
+    EXPECT_EQ(Ground().Movement().OwnSide(), Human);
+    EXPECT_EQ(ComputerTurnFlag, 0) << "the second player has the input";
+    EXPECT_EQ(Ground().SelectedCell(), &Cell(1, 5));
+    ClickCell(1, 3);
+    EXPECT_EQ(Cell(1, 3).DecorationCount(), 1u) << "the second player's move is marked too";
+    EXPECT_EQ(Cell(1, 4).DecorationCount(), 1u);
+    PlayOut();
+    EXPECT_EQ(battle.Unit(1).Cell(), &Cell(1, 3));
+    EXPECT_EQ(battle.SideToMove(), Human) << "its last unit moved: the first player's turn";
+}
+
 } // namespace
