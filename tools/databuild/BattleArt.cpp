@@ -8,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace databuild {
 
@@ -74,13 +77,26 @@ Rgba Shade(Rgba colour, f64 factor)
     return {channel(colour[0]), channel(colour[1]), channel(colour[2]), colour[3]};
 }
 
+// The hex's coverage of each pixel, drawn once for every picture of that size.
+const Canvas& HexMask(int width, int height)
+{
+    static std::mutex guard;
+    static std::map<std::pair<int, int>, Canvas> masks;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [it, added] = masks.try_emplace({width, height});
+    if (added) {
+        it->second = Canvas(width, height);
+        it->second.FillPolygon(HexCorners(0), {255, 255, 255, 255});
+    }
+    return it->second;
+}
+
 // Draws into a layer of the picture's size, then keeps only what lies inside the hex.
 void DrawInsideHex(Canvas& canvas, const std::function<void(Canvas&)>& paint)
 {
     Canvas layer(canvas.Width(), canvas.Height());
     paint(layer);
-    Canvas mask(canvas.Width(), canvas.Height());
-    mask.FillPolygon(HexCorners(0), {255, 255, 255, 255});
+    const Canvas& mask = HexMask(canvas.Width(), canvas.Height());
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
             const Rgba pixel = layer.Get(x, y);
@@ -236,7 +252,7 @@ void DrawRiver(const RecipeLine& line, Canvas& canvas)
         for (const auto& [width, colour] : {std::pair<f64, Rgba>{22, {120, 100, 60, 255}},
                                             std::pair<f64, Rgba>{17, {54, 96, 170, 255}},
                                             std::pair<f64, Rgba>{7, {100, 150, 215, 255}}}) {
-            const int steps = 24;
+            const int steps = 12;
             for (int i = 0; i < steps; ++i) {
                 const f64 t0 = -0.08 + 1.16 * i / steps;
                 const f64 t1 = -0.08 + 1.16 * (i + 1) / steps;
@@ -416,8 +432,8 @@ Canvas UnitPicture(u32 type, Rgba colour)
         Missile(picture, colour);
         break;
     }
-    picture.FillRoundedRect(1, 1, kUnitWidth - 2, 14, 4, {20, 20, 24, 215});
-    picture.DrawRoundedBorder(1, 1, kUnitWidth - 2, 14, 4, 1.5, colour);
+    picture.FillRect(1, 1, kUnitWidth - 2, 14, {20, 20, 24, 215});
+    picture.DrawBorder(1, 1, kUnitWidth - 2, 14, 1.5, colour);
     TextStyle style;
     style.size = 9;
     style.face = TextFace::Bold;
