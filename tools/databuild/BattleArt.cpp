@@ -412,7 +412,7 @@ void Missile(Canvas& c, Rgba colour)
     c.DrawLine({46, 50}, {56, 58}, 4, kSkin);
 }
 
-Canvas UnitPicture(u32 type, Rgba colour)
+Canvas DrawUnitPicture(u32 type, Rgba colour)
 {
     Canvas picture(kUnitWidth, kUnitHeight);
     switch (UnitTypeClass(static_cast<i32>(type))) {
@@ -439,6 +439,42 @@ Canvas UnitPicture(u32 type, Rgba colour)
     style.face = TextFace::Bold;
     style.align = TextAlign::Centre;
     DrawText(picture, kShortNames[type], kUnitWidth / 2.0, 2, style);
+    return picture;
+}
+
+// Every step of a picture is a blend, so each of its pixels is a straight mix between the
+// picture drawn in black and the picture drawn in white, weighted by the army's colour. Each type
+// is drawn those two ways once; the armies' pictures are mixed from them.
+struct UnitTemplate {
+    Canvas black;
+    Canvas white;
+};
+
+const UnitTemplate& TemplateOf(u32 type)
+{
+    static std::mutex guard;
+    static std::map<u32, UnitTemplate> templates;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [it, added] = templates.try_emplace(type);
+    if (added)
+        it->second = {DrawUnitPicture(type, {0, 0, 0, 255}), DrawUnitPicture(type, {255, 255, 255, 255})};
+    return it->second;
+}
+
+Canvas UnitPicture(u32 type, Rgba colour)
+{
+    const UnitTemplate& drawn = TemplateOf(type);
+    Canvas picture(drawn.black.Width(), drawn.black.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Rgba dark = drawn.black.Get(x, y);
+            const Rgba light = drawn.white.Get(x, y);
+            Rgba mixed{0, 0, 0, dark[3]};
+            for (int k = 0; k < 3; ++k)
+                mixed[k] = static_cast<u8>(std::lround(dark[k] + (light[k] - dark[k]) * colour[k] / 255.0));
+            picture.Set(x, y, mixed);
+        }
+    }
     return picture;
 }
 
