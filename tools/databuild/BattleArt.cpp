@@ -183,7 +183,17 @@ void Pools(Canvas& c, Dice& dice, Rgba water, Rgba reed)
 
 void PaintLook(Canvas& c, const std::string& look, Dice& dice, const RecipeLine& line)
 {
-    const auto base = [&c](Look l) { c.FillGradient(0, 0, kHexWidth, kHexHeight, l.top, l.bottom); };
+    // The ground: a plain top-to-bottom blend, written row by row (the hex mask cuts it later).
+    const auto base = [&c](Look l) {
+        for (int y = 0; y < c.Height(); ++y) {
+            const f64 t = std::min(y / kHexHeight, 1.0);
+            Rgba row{0, 0, 0, 255};
+            for (int k = 0; k < 3; ++k)
+                row[k] = static_cast<u8>(std::lround(l.top[k] + (l.bottom[k] - l.top[k]) * t));
+            for (int x = 0; x < c.Width(); ++x)
+                c.Set(x, y, row);
+        }
+    };
     if (look == "grass") {
         base({{104, 150, 70, 255}, {78, 124, 52, 255}});
         Tufts(c, dice, 14, {60, 100, 40, 255}, 4);
@@ -229,6 +239,23 @@ void DrawTerrain(const RecipeLine& line, Canvas& canvas)
     DrawHexEdge(canvas);
 }
 
+f64 DistanceToPolyline(Point p, const std::vector<Point>& line)
+{
+    f64 best = 1e9;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Point& s0 = line[i];
+        const Point& s1 = line[i + 1];
+        const f64 dx = s1.x - s0.x;
+        const f64 dy = s1.y - s0.y;
+        const f64 length2 = dx * dx + dy * dy;
+        const f64 t = length2 > 0 ? std::clamp(((p.x - s0.x) * dx + (p.y - s0.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        const f64 ex = s0.x + t * dx - p.x;
+        const f64 ey = s0.y + t * dy - p.y;
+        best = std::min(best, ex * ex + ey * ey);
+    }
+    return std::sqrt(best);
+}
+
 // The two hex directions a river piece joins.
 constexpr int kPieceSides[9][2] = {{2, 5}, {2, 4}, {1, 5}, {0, 2}, {3, 5}, {1, 4}, {0, 3}, {1, 3}, {0, 4}};
 
@@ -243,20 +270,26 @@ void DrawRiver(const RecipeLine& line, Canvas& canvas)
     DrawInsideHex(canvas, [&](Canvas& c) {
         PaintLook(c, set == 0 ? "grass" : "steppe", dice, line);
         // A curve from side to side bending through the middle of the hex; its ends run a little
-        // past the sides so that the pieces of neighbouring cells join.
-        const auto at = [&](f64 t) {
+        // past the sides so that the pieces of neighbouring cells join. Each pixel takes the
+        // bank, the water and its bright middle by its distance from the curve.
+        std::vector<Point> curve;
+        const int steps = 24;
+        for (int i = 0; i <= steps; ++i) {
+            const f64 t = -0.08 + 1.16 * i / steps;
             const f64 u = 1 - t;
-            return Point{u * u * a.x + 2 * u * t * kHexCentre.x + t * t * b.x,
-                         u * u * a.y + 2 * u * t * kHexCentre.y + t * t * b.y};
-        };
-        for (const auto& [width, colour] : {std::pair<f64, Rgba>{22, {120, 100, 60, 255}},
-                                            std::pair<f64, Rgba>{17, {54, 96, 170, 255}},
-                                            std::pair<f64, Rgba>{7, {100, 150, 215, 255}}}) {
-            const int steps = 12;
-            for (int i = 0; i < steps; ++i) {
-                const f64 t0 = -0.08 + 1.16 * i / steps;
-                const f64 t1 = -0.08 + 1.16 * (i + 1) / steps;
-                c.DrawLine(at(t0), at(t1), width, colour);
+            curve.push_back({u * u * a.x + 2 * u * t * kHexCentre.x + t * t * b.x,
+                             u * u * a.y + 2 * u * t * kHexCentre.y + t * t * b.y});
+        }
+        for (int y = 0; y < c.Height(); ++y) {
+            for (int x = 0; x < c.Width(); ++x) {
+                const f64 d = DistanceToPolyline({x + 0.5, y + 0.5}, curve);
+                for (const auto& [half, colour] : {std::pair<f64, Rgba>{11, {120, 100, 60, 255}},
+                                                   std::pair<f64, Rgba>{8.5, {54, 96, 170, 255}},
+                                                   std::pair<f64, Rgba>{3.5, {100, 150, 215, 255}}}) {
+                    const f64 coverage = std::clamp(half - d + 0.5, 0.0, 1.0);
+                    if (coverage > 0)
+                        c.Blend(x, y, colour, coverage);
+                }
             }
         }
     });
