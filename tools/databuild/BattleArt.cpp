@@ -223,11 +223,31 @@ void PaintLook(Canvas& c, const std::string& look, Dice& dice, const RecipeLine&
     }
 }
 
+// A faint line along the hex's sides, drawn once per picture size and laid over each tile.
 void DrawHexEdge(Canvas& canvas)
 {
-    const std::vector<Point> corners = HexCorners(0.75);
-    for (size_t i = 0; i < corners.size(); ++i)
-        canvas.DrawLine(corners[i], corners[(i + 1) % corners.size()], 1.5, {30, 30, 20, 70});
+    static std::mutex guard;
+    static std::map<std::pair<int, int>, Canvas> edges;
+    const Canvas* edge = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        auto [it, added] = edges.try_emplace({canvas.Width(), canvas.Height()});
+        if (added) {
+            it->second = Canvas(canvas.Width(), canvas.Height());
+            const std::vector<Point> corners = HexCorners(0.75);
+            for (size_t i = 0; i < corners.size(); ++i)
+                it->second.DrawLine(corners[i], corners[(i + 1) % corners.size()], 1.5, {30, 30, 20, 255});
+        }
+        edge = &it->second;
+    }
+    constexpr f64 kEdgeAlpha = 70.0 / 255.0;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const Rgba pixel = edge->Get(x, y);
+            if (pixel[3] > 0)
+                canvas.Blend(x, y, {pixel[0], pixel[1], pixel[2], 255}, pixel[3] / 255.0 * kEdgeAlpha);
+        }
+    }
 }
 
 void DrawTerrain(const RecipeLine& line, Canvas& canvas)
