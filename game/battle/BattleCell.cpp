@@ -20,7 +20,23 @@ BattleCell::BattleCell(BattleGround* owner)
     ComputerTurnFlag = 0;
 }
 
-BattleCell::~BattleCell() = default;
+namespace {
+constexpr u8 TileLayer = 0;
+constexpr u8 CourseLayer = 1;
+constexpr u8 MarkLayer = 2;
+constexpr u8 PathLayer = 7;
+} // namespace
+
+BattleCell::~BattleCell()
+{
+    ClearDecorations();
+    if (attached_) {
+        RemoveSpriteFromLayer(TileLayer, tile_.get());
+        RemoveSpriteFromLayer(CourseLayer, courseSprite_.get());
+        RemoveSpriteFromLayer(MarkLayer, outline_.get());
+        RemoveSpriteFromLayer(MarkLayer, zoneMarker_.get());
+    }
+}
 
 void BattleCell::Place(f32 x, f32 y, u8 row, u8 column)
 {
@@ -31,6 +47,84 @@ void BattleCell::Place(f32 x, f32 y, u8 row, u8 column)
     bitIndex_ = static_cast<u8>(std::countr_zero(BattleCellBit(row, column)));
     outline_->Shape()->SetPosition(x, y);
     zoneMarker_->Shape()->SetPosition(x, y);
+    if (tile_)
+        tile_->Shape()->SetPosition(x, y);
+    CentreCourseSprite();
+}
+
+void BattleCell::CentreCourseSprite()
+{
+    if (!courseSprite_)
+        return;
+    const auto& course = courseSprite_->Shape();
+    const f32 tileWidth = tile_ ? tile_->Shape()->Width() : 0.0f;
+    const f32 tileHeight = tile_ ? tile_->Shape()->Height() : 0.0f;
+    course->SetPosition(x_ + (tileWidth - course->Width()) / 2.0f, y_ + (tileHeight - course->Height()) / 2.0f);
+}
+
+void BattleCell::SetTileSprite(Sprite* sprite)
+{
+    if (attached_)
+        RemoveSpriteFromLayer(TileLayer, tile_.get());
+    tile_.reset(sprite);
+    if (tile_) {
+        tile_->Shape()->SetPosition(x_, y_);
+        tile_->Shape()->SetScale(scale_, scale_);
+    }
+    if (attached_)
+        AddSpriteToLayer(TileLayer, tile_.get());
+    CentreCourseSprite();
+}
+
+void BattleCell::SetCourseSprite(Sprite* sprite)
+{
+    if (attached_)
+        RemoveSpriteFromLayer(CourseLayer, courseSprite_.get());
+    courseSprite_.reset(sprite);
+    if (courseSprite_)
+        courseSprite_->Shape()->SetScale(scale_, scale_);
+    CentreCourseSprite();
+    if (attached_)
+        AddSpriteToLayer(CourseLayer, courseSprite_.get());
+}
+
+void BattleCell::SetCoursePiece(u16 piece)
+{
+    coursePieceShown_ = 1;
+    coursePiece_ = piece;
+}
+
+void BattleCell::AttachToLayers()
+{
+    AddSpriteToLayer(TileLayer, tile_.get());
+    AddSpriteToLayer(CourseLayer, courseSprite_.get());
+    AddSpriteToLayer(MarkLayer, outline_.get());
+    AddSpriteToLayer(MarkLayer, zoneMarker_.get());
+    attached_ = 1;
+}
+
+void BattleCell::SetScale(f32 scale)
+{
+    scale_ = scale;
+    for (Sprite* sprite : {tile_.get(), courseSprite_.get(), outline_.get(), zoneMarker_.get()}) {
+        if (sprite)
+            sprite->Shape()->SetScale(scale, scale);
+    }
+    for (const std::unique_ptr<Sprite>& marker : decorations_)
+        marker->Shape()->SetScale(scale, scale);
+}
+
+void BattleCell::AddDecoration(Sprite* sprite)
+{
+    decorations_.emplace_back(sprite);
+    AddSpriteToLayer(PathLayer, sprite);
+}
+
+void BattleCell::ClearDecorations()
+{
+    for (const std::unique_ptr<Sprite>& marker : decorations_)
+        RemoveSpriteFromLayer(PathLayer, marker.get());
+    decorations_.clear();
 }
 
 BattleTerrainCode BattleCell::EffectiveTerrain() const

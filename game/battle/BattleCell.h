@@ -83,8 +83,30 @@ public:
     const Sprite* Outline() const { return outline_.get(); }
     const Sprite* ZoneMarker() const { return zoneMarker_.get(); }
 
+    // Drawables of the battlefield. The terrain tile stands at the cell's position, the bridge
+    // (course sprite) centred on the tile; each replaces (and deletes) the previous one.
+    void SetTileSprite(Sprite* sprite);
+    void SetCourseSprite(Sprite* sprite);
+    const Sprite* TileSprite() const { return tile_.get(); }
+    const Sprite* CourseSprite() const { return courseSprite_.get(); }
+    // A river piece has been set on the cell (its picture is the tile).
+    void SetCoursePiece(u16 piece);
+    u8 CoursePieceShown() const { return coursePieceShown_; }
+    u16 CoursePiece() const { return coursePiece_; }
+    // Tile to layer 0, bridge to layer 1, outline and zone marker to layer 2.
+    void AttachToLayers();
+    // Tile, bridge, outline, zone marker and path markers scaled by s; the cell keeps s.
+    void SetScale(f32 scale);
+
+    // Path markers standing on the cell (layer 7), owned by it.
+    void AddDecoration(Sprite* sprite);
+    void ClearDecorations();
+    std::size_t DecorationCount() const { return decorations_.size(); }
+    const Sprite* Decoration(std::size_t i) const { return decorations_[i].get(); }
+
 private:
     void RefreshOutline();
+    void CentreCourseSprite();
 
     BattleGround* owner_;
     f32 x_ = 0.0f;
@@ -101,6 +123,12 @@ private:
     u8 zoneSide_ = 0;
     std::array<BattleCell*, NeighbourCount> neighbours_{};
     u8 neighbourCount_ = 0;
+    u8 coursePieceShown_ = 0;
+    u16 coursePiece_ = 0;
     std::unique_ptr<Sprite> outline_;
     std::unique_ptr<Sprite> zoneMarker_;
+    std::unique_ptr<Sprite> tile_;
+    std::unique_ptr<Sprite> courseSprite_;
+    std::vector<std::unique_ptr<Sprite>> decorations_;
+    u8 attached_ = 0;
 };

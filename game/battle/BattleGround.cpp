@@ -1,5 +1,6 @@
 #include "battle/BattleGround.h"
 
+#include "battle/BattleSprites.h"
 #include "shell/GLayerManager.h"
 
 #include <bit>
@@ -17,16 +18,6 @@ u8 RowsOf(u8 column)
 {
     return column % 2 == 0 ? EvenColumnRows : OddColumnRows;
 }
-
-f32 DesignedToWorldX(f32 px)
-{
-    return px * GLayerManager::Instance()->PixelsToWorldX(1);
-}
-
-f32 DesignedToWorldY(f32 py)
-{
-    return py * GLayerManager::Instance()->PixelsToWorldY(1);
-}
 } // namespace
 
 u64 BattleCellBit(u8 row, u8 column)
@@ -37,7 +28,11 @@ u64 BattleCellBit(u8 row, u8 column)
 }
 
 BattleGround::BattleGround(u8 computerSide, u8 hotSeat)
-    : sideToMove_(computerSide), hotSeat_(hotSeat), computerSide_(computerSide), secondArmySide_(computerSide)
+    : movement_(computerSide),
+      sideToMove_(computerSide),
+      hotSeat_(hotSeat),
+      computerSide_(computerSide),
+      secondArmySide_(computerSide)
 {
     units_.reserve(MaxUnits);
     BuildGrid();
@@ -61,7 +56,7 @@ void BattleGround::BuildGrid()
         for (u8 r = 0; r < rows; ++r) {
             auto cell = std::make_unique<BattleCell>(this);
             const f32 px = CellSpacing * r + (c % 2 ? OddColumnShift : 0.0f);
-            cell->Place(left + DesignedToWorldX(px), DesignedToWorldY(FirstColumnY + CellSpacing * c), r, c);
+            cell->Place(left + PixelsX(px), PixelsY(FirstColumnY + CellSpacing * c), r, c);
             cells_[next++] = cell.get();
             column.push_back(std::move(cell));
         }
@@ -140,9 +135,9 @@ BattleCell* BattleGround::CellAtPoint(f32 x, f32 y) const
         if (found)
             return;
         const f32 s = cell.Scale();
-        const bool inX = x >= cell.X() && x <= cell.X() + DesignedToWorldX(CellSpacing * s);
-        const bool inY = y >= cell.Y() + DesignedToWorldY(CellSpacing / 3.0f * s) &&
-                         y <= cell.Y() + DesignedToWorldY(CellSpacing * 4.0f / 3.0f * s);
+        const bool inX = x >= cell.X() && x <= cell.X() + PixelsX(CellSpacing * s);
+        const bool inY = y >= cell.Y() + PixelsY(CellSpacing / 3.0f * s) &&
+                         y <= cell.Y() + PixelsY(CellSpacing * 4.0f / 3.0f * s);
         if (inX && inY)
             found = &cell;
     });
@@ -237,6 +232,12 @@ void BattleGround::MoveCursor(u8 row, u8 column)
     Unhighlight(hovered_);
     hovered_ = CellAt(column, row);
     Highlight(hovered_);
+}
+
+void BattleGround::SetComputerSide(u8 side)
+{
+    computerSide_ = side;
+    movement_.SetOwnSide(side);
 }
 
 u8 BattleGround::TakeTurnSwitchPending()

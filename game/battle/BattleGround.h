@@ -7,11 +7,18 @@
 // of cells are 64-bit masks (BattleCellBit); bits 45..63 are never used.
 #include "battle/BattleCell.h"
 #include "battle/BattleUnit.h"
+#include "battle/MovementQueue.h"
+#include "battle/ProjectileAnimator.h"
 #include "core/Types.h"
 
 #include <array>
 #include <memory>
 #include <vector>
+
+class Army;
+class BattlePanels;
+class FactionSpriteCache;
+class TacticalAI;
 
 // The single-bit mask of cell (column, row): row + 8 * (column / 2) in even columns,
 // row + 7 * (column / 2) + 24 in odd ones.
@@ -75,9 +82,10 @@ public:
 
     // Turn state.
     u8 SideToMove() const { return sideToMove_; }
-    void SetSideToMove(u8 side) { sideToMove_ = side; }
     u8 ComputerSide() const { return computerSide_; }
-    void SetComputerSide(u8 side) { computerSide_ = side; }
+    // The computer side and the movement queue's own side (the screen rewrites both at each turn
+    // switch of a hot-seat battle).
+    void SetComputerSide(u8 side);
     u8 SecondArmySide() const { return secondArmySide_; }
     u8 HotSeat() const { return hotSeat_; }
     f32 Zoom() const { return zoom_; }
@@ -120,14 +128,113 @@ public:
     // Fights the rest of the battle out at once (the battle screen's automatic resolution).
     void AutoResolve();
 
-    // The battle graphics' marks. The model draws nothing itself: no graphics object is
-    // attached to it yet, so these only keep the callers' order of events.
-    void HudShowDamage(const BattleUnit&, u8) {}
-    void HudShowRangedMark(const BattleUnit&) {}
-    void HudShowMeleeMark(const BattleUnit&) {}
-    void HudDropMarks(const BattleUnit&) {}
+    // Turn and selection (phase 0 is deployment, 1 the battle).
+    static constexpr u8 DeploymentPhase = 0;
+    static constexpr u8 BattlePhase = 1;
+    enum SelectionMode : u32 { NothingSelected = 0, UnitSelected = 1, ChoosingTarget = 2 };
+    // Starts the side's turn: every unit fresh, menus closed; the computer's side takes the
+    // input away, a human side gets its first able unit shown when battle hints are on.
+    void SetSideToMove(u8 side);
+    // Drops the marks and selection, then shows the unit's choices when hints are on or forced.
+    void SelectUnit(BattleUnit* unit, u8 force);
+    // Marks the unit's targets and the cells it can reach with the allowance; selection mode 1.
+    void SelectUnitForMove(BattleUnit* unit, u8 allowance);
+    // The next (previous) living, unfinished unit of the unit's side after it, wrapping round,
+    // selected; the unit itself when it is the only one. Null for none or a computer unit.
+    BattleUnit* NextUnitOf(BattleUnit* unit, u8 force);
+    BattleUnit* PreviousUnitOf(BattleUnit* unit);
+    // Cycle the units of the side, or in mode 2 the targets (true then).
+    bool SelectNextUnit(u8 side);
+    bool SelectPreviousUnit(u8 side);
+    // Left and right cycle the side's units during its battle turn; true when a key was taken.
+    bool HandleKeys(u8 phase, u8 side);
+    u32 Mode() const { return selectionMode_; }
+    const std::vector<BattleCell*>& TargetCells() const { return targetCells_; }
+    BattleCell* PendingAttacker() const { return pendingAttacker_; }
+    u8 HoverLocked() const { return hoverLocked_; }
+    u8 TurnEnding() const { return turnEnding_; }
+
+    // Pointer.
+    // The cursor, its label and the panels for the point; the cell under it becomes the hovered
+    // cell while no unit's choice of targets holds the hover.
+    void HoverAt(f32 x, f32 y, u8 phase);
+    bool ClickAt(u8 phase, u8 side, f32 x, f32 y, u8 primary);
+    bool ClickCell(BattleCell* cell, u8 side);
+    // The first option of the context menu.
+    void ConfirmMenuChoice();
+    void FinishSelectedUnit();
+
+    // Human orders, on the selected and target cells.
+    void MoveUnit(BattleCell* from, BattleCell* to, u8 markDone);
+    void MoveOnly();
+    void MoveThenAttack();
+    void MeleeInPlace();
+    void StartHumanRangedAttack();
+    // Orders of the tactical AI, which is resumed when each has played out.
+    void StartMove(BattleCell* from, BattleCell* to, TacticalAI* ai);
+    void StartMeleeAttack(BattleCell* attacker, BattleCell* standing, BattleCell* target, TacticalAI* ai);
+    void StartRangedAttack(BattleCell* from, BattleCell* to, TacticalAI* ai);
+    void MeleeAfterMove(BattleUnit* unit, BattleCell* standing);
+    // The player (or the screen) ends the side's turn.
+    void EndTurn(u8 unused);
+    // The unit's action is over: it may choose a target after a move, or the side is done.
+    void EndOfUnitAction(BattleUnit* unit, u8 force);
+
+    // Path markers: an arrow on the destination, plain markers on the cells between.
+    void ShowPath(BattleCell* from, BattleCell* to, const BattleUnit* unit);
+    void PlacePathMarker(BattleCell& cell, u8 arrow, const BattleCell* previous);
+    void ClearPathMarkers();
+
+    // Drawing: the cells on their layers, the panels and the graphics attached.
+    void AttachPanels(BattlePanels* panels);
+    void AttachGraphics(FactionSpriteCache* hud);
+    BattlePanels* Panels() const { return panels_; }
+    FactionSpriteCache* Hud() const { return hud_; }
+    MovementQueue& Movement() { return movement_; }
+    ProjectileAnimator& Projectile() { return projectile_; }
+    TacticalAI* ActingAI() const { return actingAI_; }
+    BattleUnit* MovingUnit() const { return movingUnit_; }
+    u8 AttackDistance() const { return static_cast<u8>(attackDistance_); }
+
+    // The battle graphics' marks, nothing while no graphics are attached.
+    void HudShowDamage(const BattleUnit& unit, u8 hits);
+    void HudShowRangedMark(const BattleUnit& unit);
+    void HudShowMeleeMark(const BattleUnit& unit);
+    void HudDropMarks(const BattleUnit& unit);
+
+    // Once per frame: markers, pulses, the victory check after a death, the turn switch request
+    // and the two animation players.
+    void Update(u8 sideToMove);
+    // The end of the battle seen from the local player (in hot seat from the side to move).
+    void EndBattle(u8 won);
+    // Strengths and kills back to the two armies, the dead removed from them. firstArmy holds
+    // the units not on the second army side.
+    void WriteBackResults(Army* firstArmy, Army* secondArmy);
 
 private:
+    void QueueMove(BattleUnit& unit, BattleCell* to, MovementQueue::Action end);
+    void MoveSelectedToTarget(u8 markDone);
+    void CollectAdjacentTargets(BattleUnit& unit);
+    void ReleaseAfterDeath(BattleCell* cell);
+    void TakeOffIfDead(BattleCell* cell);
+    void MeleeStrike();
+    void RangedHit(MovementQueue::Action end);
+    void EndMeleeAction();
+    void EndRangedAction();
+    void EndAIAction();
+    void MoveFinished();
+    void ResumeActingAI();
+    void OpenContextMenu(BattleCell& cell);
+    void ShowMenu(BattleCell& cell, u32 firstText, MovementQueue::Action second);
+    void UpdateHoverCursor(BattleCell& cell, u8 phase);
+    // Forgets the selected and target cells after un-highlighting them.
+    void ForgetSelection();
+    // The unit's cell link changes; its picture stays where it is (it walks there).
+    void Relocate(BattleUnit& unit, BattleCell* cell);
+    BattleUnit* FirstAbleUnit(u8 side) const;
+    BattleUnit* CycleFrom(BattleUnit* unit, bool forward);
+    bool CycleSelection(u8 side, bool forward);
+
     void BuildGrid();
     void LinkNeighbours();
     void Unhighlight(BattleCell* cell);
@@ -141,10 +248,21 @@ private:
     bool HasFreeDeploymentCell(u8 side) const;
     void StandOn(BattleUnit& unit, BattleCell& cell);
 
+    MovementQueue movement_;
+    ProjectileAnimator projectile_;
+    BattlePanels* panels_ = nullptr;
     std::array<Column, ColumnCount> columns_;
     // The same cells in one row, columns then rows in order.
     std::array<BattleCell*, CellCount> cells_{};
     Units units_;
+    std::vector<BattleCell*> targetCells_;
+    BattleCell* pendingAttacker_ = nullptr;
+    TacticalAI* actingAI_ = nullptr;
+    BattleUnit* movingUnit_ = nullptr;
+    u32 selectionMode_ = NothingSelected;
+    u8 turnEnding_ = 0;
+    u32 attackDistance_ = 0;
+    FactionSpriteCache* hud_ = nullptr;
     Units offField_;
     BattleCell* hovered_ = nullptr;
     BattleCell* selected_ = nullptr;

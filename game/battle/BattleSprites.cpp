@@ -1,7 +1,43 @@
 #include "battle/BattleSprites.h"
 
 #include "shell/GLayerManager.h"
+
+#include <algorithm>
 #include "shell/Sprite.h"
+
+namespace {
+constexpr f32 DesignScaleX = 2.1333334f;
+constexpr f32 DesignScaleY = 1.875f;
+} // namespace
+
+f32 PixelsX(f32 px)
+{
+    return px * GLayerManager::Instance()->PixelsToWorldX(1);
+}
+
+f32 PixelsY(f32 py)
+{
+    return py * GLayerManager::Instance()->PixelsToWorldY(1);
+}
+
+f32 DesignX(f32 n)
+{
+    return PixelsX(n) * DesignScaleX;
+}
+
+f32 DesignY(f32 n)
+{
+    return PixelsY(n) * DesignScaleY;
+}
+
+f32 StepToward(f32 from, f32 to, f32 step)
+{
+    if (to > from)
+        return std::min(from + step, to);
+    if (to < from)
+        return std::max(from - step, to);
+    return from;
+}
 
 Sprite* MakeBattleSprite(AtlasId atlas, u16 frame)
 {

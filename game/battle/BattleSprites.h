@@ -21,6 +21,16 @@ constexpr Ostrel::Colour Grey{100, 100, 100, 255};
 constexpr Ostrel::Colour Outline{255, 255, 255, 76};
 } // namespace BattleColours
 
+// World lengths of screen pixels (fractions allowed) and of the battle's 480 x 320 design, which
+// is scaled to the screen by 2.1333334 horizontally and 1.875 vertically.
+f32 PixelsX(f32 px);
+f32 PixelsY(f32 py);
+f32 DesignX(f32 n);
+f32 DesignY(f32 n);
+
+// One coordinate of a moving drawable toward its target by at most step, never past it.
+f32 StepToward(f32 from, f32 to, f32 step);
+
 // A new sprite of the frame, owned by the caller.
 Sprite* MakeBattleSprite(AtlasId atlas, u16 frame);
 // Nothing for a null sprite or one drawn with a shared appearance only.

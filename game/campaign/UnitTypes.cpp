@@ -5,9 +5,6 @@
 #include <array>
 
 namespace {
-constexpr std::array<u8, UnitTypes::Count> FrameOfType = {
-    18, 3, 13, 4, 10, 1, 14, 26, 24, 12, 0, 25, 2, 6, 5, 7, 19, 17, 16, 11, 9, 8, 15, 23, 27, 22, 20, 21,
-};
 constexpr std::array<i8, 5> MovementOfClass = {8, 6, 12, 12, 8};
 
 // A type fielded by one nation only (only = true) or by every nation but some.
@@ -51,7 +48,7 @@ bool UnitTypeAllowed(i32 type, i32 nation)
 
 u32 UnitTypeFrame(u32 type)
 {
-    return type < static_cast<u32>(UnitTypes::Count) ? FrameOfType[type] : type;
+    return type < static_cast<u32>(UnitTypes::Count) ? UnitTypesDetail::Frames[type] : type;
 }
 
 u8 ExperienceForLevel(u8 level)

@@ -23,6 +23,9 @@ constexpr std::array<u8, UnitTypes::Count> Classes{1, 0, 1, 0, 1, 1, 0, 0, 1, 1,
                                                    3, 2, 2, 3, 3, 3, 2, 2, 4, 4, 4, 4, 4, 4};
 constexpr std::array<u8, UnitTypes::Count> Tiers{0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 1,
                                                  1, 2, 2, 2, 2, 3, 4, 5, 1, 1, 2, 3, 4, 4};
+// The picture of each type in a faction's unit atlas (the data builder draws them in this order).
+constexpr std::array<u8, UnitTypes::Count> Frames{18, 3, 13, 4, 10, 1, 14, 26, 24, 12, 0, 25, 2, 6,
+                                                  5,  7, 19, 17, 16, 11, 9, 8, 15, 23, 27, 22, 20, 21};
 } // namespace UnitTypesDetail
 
 // 0..4 for a real type; 100 for anything else. Classes 2 and 3 are mounted, 0, 1 and 4 on foot.

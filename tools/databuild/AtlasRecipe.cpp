@@ -1,5 +1,6 @@
 #include "databuild/AtlasRecipe.h"
 
+#include "databuild/BattleArt.h"
 #include "databuild/BuildError.h"
 #include "databuild/ParallelWork.h"
 #include "databuild/PlaceholderFrame.h"
@@ -18,13 +19,22 @@ namespace {
 constexpr int kMaxTexture = 2048;
 constexpr int kPadding = 2;
 
-Rgba Colour(const RecipeLine& line, const std::string& key)
+} // namespace
+
+Rgba RecipeColour(const RecipeLine& line, const std::string& key)
 {
     const std::vector<f64> parts = line.Numbers(key, 0, 255, {});
     if (parts.size() != 3 && parts.size() != 4)
         line.Fail("'" + line.keyword + "' needs " + key + "=r,g,b or r,g,b,a");
     return {static_cast<u8>(parts[0]), static_cast<u8>(parts[1]), static_cast<u8>(parts[2]),
             static_cast<u8>(parts.size() == 4 ? parts[3] : 255)};
+}
+
+namespace {
+
+Rgba Colour(const RecipeLine& line, const std::string& key)
+{
+    return RecipeColour(line, key);
 }
 
 Point PointOf(const RecipeLine& line, const std::string& key)
@@ -233,11 +243,13 @@ const ShapeKind* FindShape(const RecipeLine& line)
 
 bool IsRecipeShape(const RecipeLine& line)
 {
-    return FindShape(line) != nullptr;
+    return FindShape(line) != nullptr || IsBattleArtShape(line.keyword);
 }
 
 void DrawRecipeShape(const RecipeLine& line, Canvas& canvas)
 {
+    if (IsBattleArtShape(line.keyword))
+        return DrawBattleArtShape(line, canvas);
     const ShapeKind* shape = FindShape(line);
     if (!shape)
         line.Fail("unknown keyword '" + line.keyword + "'");
@@ -255,6 +267,12 @@ AtlasRecipeContents ReadAtlasRecipe(const std::string& text, const std::string& 
         }
         if (line.keyword == "placeholders") {
             AddPlaceholders(line, BaseName(file), pictures);
+            continue;
+        }
+        if (IsUnitPicturesLine(line.keyword)) {
+            std::vector<Canvas> drawn = DrawUnitPictures(line);
+            for (u32 index = 0; index < drawn.size(); ++index)
+                pictures.push_back({index, std::move(drawn[index])});
             continue;
         }
         if (line.keyword == "texture") {

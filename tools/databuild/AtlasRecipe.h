@@ -29,6 +29,9 @@ struct AtlasRecipeContents {
     int pageHeight = 0;
 };
 
+// A recipe line's colour setting "key=r,g,b" or "r,g,b,a"; throws BuildError for anything else.
+Rgba RecipeColour(const RecipeLine& line, const std::string& key);
+
 // Shape lines (rect, border, gradient, disc, ring, line, polygon, outline, roundrect,
 // roundgradient, roundborder, text) drawn into a picture; other keywords are not shapes.
 bool IsRecipeShape(const RecipeLine& line);

@@ -36,7 +36,7 @@ inline std::unique_ptr<BattleUnit> MakeUnit(const UnitValues& v)
 // singletons the exchanges reach are deleted at the end.
 class BattleBoard {
 public:
-    explicit BattleBoard(u8 computerSide = 1, u32 seed = 7) : ground(computerSide, 0)
+    explicit BattleBoard(u8 computerSide = 1, u32 seed = 7, u8 hotSeat = 0) : ground(computerSide, hotSeat)
     {
         GameRandom::Seed(seed);
         ShuffleRandom::Seed(seed);
