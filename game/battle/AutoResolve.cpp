@@ -4,6 +4,8 @@
 #include "battle/BattleGround.h"
 #include "battle/BattleUnit.h"
 #include "battle/ShuffleRandom.h"
+#include "campaign/Army.h"
+#include "campaign/UnitLite.h"
 #include "core/GameRandom.h"
 
 #include <array>
@@ -98,22 +100,54 @@ void DeleteBattleUnits(BattleUnitList& units)
     units.clear();
 }
 
+namespace {
+using MadeUnits = std::array<std::vector<std::unique_ptr<BattleUnit>>, GroupCount>;
+
+// With armies: the killers gain a point of experience for each unit they struck down, the battle
+// units go, and the fallen leave their armies, the last to fall first.
+void SettleArmies(const Resolution& r, MadeUnits& made, std::array<Army*, GroupCount> armies, u8 notify)
+{
+    std::array<std::vector<UnitLite*>, GroupCount> fallen;
+    for (u32 g = 0; g < GroupCount; ++g) {
+        for (const Fall& fall : r.falls[g]) {
+            fall.killer->Source()->AddExperience(1);
+            fallen[g].push_back(fall.fallen->Source());
+        }
+    }
+    for (auto& units : made)
+        units.clear();
+    for (u32 g = 0; g < GroupCount; ++g) {
+        for (auto unit = fallen[g].rbegin(); unit != fallen[g].rend(); ++unit)
+            armies[g]->RemoveUnit(*unit, true, notify);
+    }
+}
+} // namespace
+
 void AutoResolveBattle(Army* armyA, Army* armyB, BattleUnitList* unitsA, BattleUnitList* unitsB, i8 favouredGroup,
                        u8 chance, i32 terrain, u32 campaignTerrain, u8 notify)
 {
-    (void)armyA;
-    (void)armyB;
-    (void)notify;
     Resolution r;
     r.favouredGroup = favouredGroup;
     r.chance = chance;
     r.terrain = BattleTerrainFor(terrain, campaignTerrain);
-    r.show = 1;
-    if (unitsA)
-        r.groups[0] = *unitsA;
-    if (unitsB)
-        r.groups[1] = *unitsB;
+    const bool withArmies = armyA && armyB;
+    r.show = withArmies ? 0 : 1;
+    MadeUnits made;
+    if (withArmies) {
+        made = {armyA->MakeBattleUnits(), armyB->MakeBattleUnits()};
+        for (u32 g = 0; g < GroupCount; ++g) {
+            for (const std::unique_ptr<BattleUnit>& unit : made[g])
+                r.groups[g].push_back(unit.get());
+        }
+    } else {
+        if (unitsA)
+            r.groups[0] = *unitsA;
+        if (unitsB)
+            r.groups[1] = *unitsB;
+    }
     Fight(r);
+    if (withArmies)
+        SettleArmies(r, made, {armyA, armyB}, notify);
 }
 
 void BattleGround::AutoResolve()

@@ -3,6 +3,8 @@
 #include "battle/BattleGround.h"
 #include "battle/BattleSprites.h"
 #include "battle/ComputerTurnFlag.h"
+#include "campaign/Player.h"
+#include "campaign/PlayersManager.h"
 #include "shell/Sprite.h"
 
 BattleCell::BattleCell(BattleGround* owner)
@@ -70,6 +72,11 @@ void BattleCell::SetDeploymentZone(NationId nation, u8 inZone, u8 zoneSide)
 {
     inZone_ = inZone;
     zoneSide_ = zoneSide;
-    (void)nation;
+    if (nation != NoNation) {
+        const i32 index = PlayersManager::Instance()->IndexOfNation(nation);
+        SetSpriteColour(zoneMarker_.get(), PlayerColour(static_cast<u8>(index < 0 ? 255 : index)));
+        if (const Ostrel::RefPtr<Ostrel::Material> material = zoneMarker_->GetMaterial())
+            material->blend = 1;
+    }
     SetSpriteVisible(zoneMarker_.get(), inZone != 0);
 }

@@ -4,7 +4,7 @@
 // state the path search leaves in it.
 #include "battle/BattleTerrain.h"
 #include "core/Types.h"
-#include "campaign/GameModeSettings.h"
+#include "campaign/CampaignIds.h"
 
 #include <array>
 #include <memory>

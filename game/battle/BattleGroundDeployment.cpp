@@ -21,7 +21,7 @@ bool IsFreeZoneCell(const BattleCell* cell)
 
 void BattleGround::ClearDeploymentZones()
 {
-    ForEachCell([](BattleCell& cell) { cell.SetDeploymentZone(GameModeSettings::NoNation, 0, 1); });
+    ForEachCell([](BattleCell& cell) { cell.SetDeploymentZone(NoNation, 0, 1); });
 }
 
 bool BattleGround::IsDropCell(const BattleCell* cell, u8 side)

@@ -4,6 +4,7 @@
 // Cells are painted with codes 0..11; 666 means not yet painted (only while a battleground is
 // generated) and 667 plain background, which the rules read as 0. A cell with a river course
 // counts as 5. Codes 5 and 6 cannot be entered.
+#include "campaign/UnitTypes.h"
 #include "core/Types.h"
 
 using BattleTerrainCode = i32;
@@ -15,19 +16,6 @@ constexpr BattleTerrainCode LastPainted = 11;
 constexpr BattleTerrainCode Unassigned = 666;
 constexpr BattleTerrainCode None = 667;
 } // namespace BattleTerrain
-
-// Unit classes as the battle rules see them; a trial unit of the tactical AI has class 100.
-namespace UnitClasses {
-constexpr u32 Horse = 2;
-constexpr u32 Chariot = 3;
-constexpr u32 None = 100;
-} // namespace UnitClasses
-
-// Classes 2 (horse) and 3 (chariot) are mounted; every other class fights as foot.
-constexpr bool IsMountedClass(u32 unitClass)
-{
-    return unitClass == UnitClasses::Horse || unitClass == UnitClasses::Chariot;
-}
 
 // The terrain's effect on one unit class: the cost of entering the cell and the modifiers of the
 // unit's values while it stands there.

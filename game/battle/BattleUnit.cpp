@@ -3,6 +3,7 @@
 #include "battle/BattleCell.h"
 #include "battle/BattleGround.h"
 #include "battle/BattleSprites.h"
+#include "campaign/UnitLite.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
 #include "scene2d/String2D.h"
@@ -124,6 +125,15 @@ void BattleUnit::TakeDamage(f32 amount)
 {
     const u8 whole = static_cast<u8>(amount);
     strength_ = whole < strength_ ? static_cast<i8>(strength_ - whole) : 0;
+}
+
+void BattleUnit::WriteBack()
+{
+    if (!source_)
+        return;
+    strength_ = std::min<i8>(strength_, static_cast<i8>(FullStrength));
+    source_->strength = static_cast<u8>(std::max<i8>(strength_, 0));
+    source_->AddExperience(kills_);
 }
 
 bool BattleUnit::OnComputerSide() const

@@ -143,7 +143,7 @@ private:
     std::unique_ptr<Sprite> badge_;
     u8 side_ = 0;
     u32 unitType_ = 0;
-    u32 unitClass_ = UnitClasses::None;
+    u32 unitClass_ = UnitTypes::NoClass;
     f32 scale_ = 1.0f;
     u8 battleMove_ = 0;
     u8 meleeVsFoot_ = 0;

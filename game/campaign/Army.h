@@ -1,17 +1,183 @@
 #pragma once
-// A campaign army as far as the interface needs it yet: its owner and who knows it; a list row.
+// A stack of at most six units of one nation standing on one campaign hex, or a city's garrison:
+// its movement (that of its slowest unit class), its turn state, the human players who spied it,
+// its computer-player target, its strength ratings, its map icon, its row in the army lists and
+// its 14-byte save record.
+#include "campaign/CampaignIds.h"
 #include "campaign/CampaignRow.h"
+#include "campaign/HexCoord.h"
+#include "campaign/Renderable.h"
+#include "campaign/Serializable.h"
+#include "campaign/UnitLite.h"
+#include "core/RefPtr.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
+namespace Ostrel::Graphics2D {
+class String2D;
+}
 class Player;
+class Sprite;
 
-class Army : public CampaignRow {
+// ArmyFlags.
+namespace ArmyFlag {
+enum : u32 {
+    Garrison = 1,
+    Reinforced = 2,    // restored to full strength by a city this turn, no moves left
+    MovesFinished = 4, // for this turn
+    HasTarget = 16,    // assigned to a computer-player target
+    Appeared = 32,     // the appearance counter has reached its limit
+};
+} // namespace ArmyFlag
+
+// The map-icon half of an army. Both the map and the list rows have a detach-from-layer with one
+// signature; these two small bases keep the map's (the icon leaves the map layer) apart from the
+// row's (nothing: an army row lives in scenes).
+class ArmyMapPicture : public Renderable {
 public:
-    explicit Army(Player* owner) : owner(owner) {}
-    // Its owner shares all its armies with the player, or a spy of the player found it.
-    bool IsKnownBy(Player* player) const;
+    void DetachFromLayer(u8 layer) final { DetachMapIcon(layer); }
 
-    Player* owner = nullptr;
+protected:
+    virtual void DetachMapIcon(u8 layer) = 0;
+};
+
+class ArmyListRow : public CampaignRow {
+public:
+    void DetachFromLayer(u8) final {}
+};
+
+class Army : public IListItemCollection, public ArmyMapPicture, public ArmyListRow, public Serializable {
+public:
+    static constexpr u8 MaxUnits = 6;
+    static constexpr u16 RecordSize = 14;
+
+    Army(NationId owner, bool garrison, u8 appearanceLimit);
+    ~Army() override;
+    Army(const Army&) = delete;
+    Army& operator=(const Army&) = delete;
+
+    // IListItemCollection: the units as list rows, in order.
+    std::vector<ListItem*>& GetItems() override { return items_; }
+
+    // Renderable: the map icon on the campaign map.
+    void AttachToLayer(u8 layer) override;
+    // Centres the icon in a 75 x 65 pixel box whose corner is (x, y).
+    void SetPosition(f32 x, f32 y) override;
+    u8 MapLayer() override { return 3; }
+
+    // ListItem: the army's row (interface frame 17 and its name).
+    using ListItem::AttachToLayer;
+    void SetVisible(bool on) override;
+    void AttachToScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, u32, UiCallback) override;
+    void DetachFromScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene) override;
+    void UpdatePosition() override;
+
+    // Serializable: the 14-byte ArmyRecord.
+    const u8* Serialize(u16& size) override;
+    // Refuses (false, army unchanged) a short record, an owner index without a player, a known-by
+    // value without a human player and a unit type other than 0..27 or 29.
+    bool Deserialize(std::vector<u8> image) override;
+    u16 SerializedSize() const override { return RecordSize; }
+
+    // Units. A seventh unit is deleted and changes nothing.
+    void AddUnit(std::unique_ptr<UnitLite> unit, bool quiet);
+    // The unit back when it was held and not destroyed; null otherwise.
+    std::unique_ptr<UnitLite> RemoveUnit(UnitLite* unit, bool destroy, bool notify);
+    void DeleteAllUnits(bool notify);
+    // Empties the army and hands its units over.
+    std::vector<std::unique_ptr<UnitLite>> ClearUnits();
+    const std::vector<UnitLite*>& Units() const { return units_; }
+    u8 UnitCount() const { return static_cast<u8>(units_.size()); }
+
+    // The army's units as battle units, in list order. A city's garrison fights with the city's
+    // unit bonuses and its foot units with the fortification's strength bonus.
+    std::vector<std::unique_ptr<BattleUnit>> MakeBattleUnits() const;
+
+    // 100 without units.
+    UnitClass SlowestUnitClass() const;
+    UnitClass StrongestUnitClass() const;
+    void RecomputeMovement();
+
+    // Turn state.
+    void StartTurn();
+    void StartTurnIf(bool start)
+    {
+        if (start)
+            StartTurn();
+    }
+    void ClearMovementPoints() { movementLeft = 0; }
+    void FinishMoves();
+    bool CanStillMove() const { return !(flags & ArmyFlag::MovesFinished) && movementLeft > 0; }
+    // Every unit to strength 10; then the turn starts, or the army is marked reinforced.
+    void RestoreFullStrength(bool startTurn);
+    // Only under special rules: the appearance counter is below its limit.
+    bool IsWaitingToAppear() const;
+
+    NationId Owner() const { return owner; }
+    PlayerIndex OwnerIndex() const;
+    bool IsGarrison() const { return (flags & ArmyFlag::Garrison) != 0; }
+    HexCoord Position() const { return position; }
+    void SetPositionHex(HexCoord hex) { position = hex; }
+    const std::string& Name() const { return name; }
+    void SetName(std::string text) { name = std::move(text); }
+
+    bool IsEmpty() const;
+    // Units x 10 minus the sum of their strengths.
+    u32 MissingStrength() const;
+    // The sum of the units' recruit costs without a city.
+    u16 UpkeepBase() const;
+    // Every unit above strength 1 loses a point.
+    void ApplyUnpaidAttrition();
+    void ComputeStrengthRatings();
+    f32 CurrentRating() const { return currentRating; }
+    f32 FullRating() const { return fullRating; }
+
+    // Spying.
+    void AddKnownBy(Player* player);
+    bool IsKnownBy(Player* player) const;
+    bool IsRevealedTo(Player* player) const { return IsKnownBy(player); }
+    const std::vector<Player*>& KnownBy() const { return knownBy; }
+
+    // Computer-player target.
+    void SetTargetArmy(Army* enemy);
+    void SetNonArmyTarget();
+    Army* TargetArmy() const { return targetArmy; }
+    bool HasTarget() const { return (flags & ArmyFlag::HasTarget) != 0; }
+    void ClearTarget();
+
+    // Map icon: atlas 34, frame = owner's index + 68, 52, 0, 16 or 85 for classes 0..4.
+    Sprite* MakeMapIcon(UnitClass unitClass) const;
+    void RefreshMapIcon();
+    void ReleaseMapIcon();
+    void SetMapIconSelected(bool selected);
+    Sprite* MapIcon() const { return mapIcon_.get(); }
+
+    u32 flags = 0;
+    NationId owner;
+    std::string name;
+    HexCoord position;
+    u8 movementPerTurn = 0;
+    u8 movementLeft = 0;
+    u8 appearanceLimit;
+    u8 appearanceCounter = 0;
     std::vector<Player*> knownBy;
+    f32 currentRating = 0.0f;
+    f32 fullRating = 0.0f;
+    Army* targetArmy = nullptr;
+
+protected:
+    void DetachMapIcon(u8 layer) override;
+
+private:
+    void TellComputerPlayers();
+    void SyncItems();
+
+    std::vector<std::unique_ptr<UnitLite>> owned_;
+    std::vector<UnitLite*> units_;
+    std::vector<ListItem*> items_;
+    std::unique_ptr<Sprite> mapIcon_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> rowText_;
+    std::unique_ptr<Sprite> rowSprite_;
 };

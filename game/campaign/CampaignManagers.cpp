@@ -1,5 +1,7 @@
 #include "campaign/CampaignManagers.h"
 
+#include "campaign/GameModeSettings.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 template <class Score>
 std::vector<Player*> RankedPlayers(Score score)
 {
-    std::vector<Player*> players = PlayersManager::Instance()->Players();
+    std::vector<Player*> players = PlayersManager::Instance()->AllPlayers();
     std::stable_sort(players.begin(), players.end(), [&](Player* a, Player* b) { return score(a) > score(b); });
     return players;
 }
@@ -22,8 +24,41 @@ i32 PlaceOf(const std::vector<Player*>& ranked, Player* player)
 City* CitiesManager::AddCity(Player* owner)
 {
     owned_.push_back(std::make_unique<City>(owner));
-    nations_[owner->NationId].cities.push_back(owned_.back().get());
-    return owned_.back().get();
+    City* city = owned_.back().get();
+    city->id = static_cast<u8>(all_.size());
+    all_.push_back(city);
+    nations_[owner->NationId()].cities.push_back(city);
+    return city;
+}
+
+City* CitiesManager::CityById(u8 id) const
+{
+    return id < all_.size() ? all_[id] : nullptr;
+}
+
+City* CitiesManager::FindCity(const HexCoord& hex, NationId owner) const
+{
+    for (City* city : all_)
+        if (city->position == hex && (owner == NoNation || (city->owner && city->owner->NationId() == owner)))
+            return city;
+    return nullptr;
+}
+
+u32 CitiesManager::Score(NationId nation) const
+{
+    const auto found = scores_.find(nation);
+    return found == scores_.end() ? 0 : found->second;
+}
+
+bool CitiesManager::HasCityHiddenFrom(NationId nation, Player* player) const
+{
+    const std::vector<City*>& cities = CitiesOf(nation);
+    return std::any_of(cities.begin(), cities.end(), [player](City* city) { return !city->IsSpiedBy(player); });
+}
+
+f32 CitiesManager::UpkeepDifficultyFactor()
+{
+    return GameModeSettings::Instance()->Difficulty() == 0 ? 0.5f : 1.0f;
 }
 
 const std::vector<City*>& CitiesManager::CitiesOf(i32 nation) const
@@ -42,65 +77,10 @@ PlayerCityRecord* CitiesManager::NationRecord(i32 nation)
 u8 CitiesManager::PlayerRank(Player* player)
 {
     if (!rankedOnce_) {
-        ranked_ = RankedPlayers([](Player* p) { return p->cityScore; });
+        ranked_ = RankedPlayers([](Player* p) { return p->Score(); });
         rankedOnce_ = 1;
     }
     const i32 place = PlaceOf(ranked_, player);
     return place < 0 ? 99 : static_cast<u8>(place);
 }
 
-Army* ArmiesManager::AddArmy(Player* owner)
-{
-    owned_.push_back(std::make_unique<Army>(owner));
-    byNation_[owner->NationId].push_back(owned_.back().get());
-    return owned_.back().get();
-}
-
-void ArmiesManager::Init(std::map<i32, std::vector<Army*>> armyLists, UnitTypeTable unitTypes)
-{
-    byNation_ = std::move(armyLists);
-    unitTypes_ = std::move(unitTypes);
-}
-
-u8 ArmiesManager::PlayerRank(Player* player)
-{
-    if (!rankedOnce_) {
-        ranked_ = RankedPlayers([](Player* p) { return p->MilitaryStrength(); });
-        rankedOnce_ = 1;
-    }
-    const i32 place = PlaceOf(ranked_, player);
-    return static_cast<u8>(place < 0 ? ranked_.size() : static_cast<size_t>(place));
-}
-
-Player* PlayersManager::AddPlayer(i32 nation, bool playable)
-{
-    players_.push_back(std::make_unique<Player>(static_cast<u8>(players_.size()), nation));
-    players_.back()->playable = playable ? 1 : 0;
-    return players_.back().get();
-}
-
-void PlayersManager::PlayablePlayers(std::vector<Player*>& out) const
-{
-    out.clear();
-    for (const auto& player : players_)
-        if (player->playable)
-            out.push_back(player.get());
-}
-
-Player* PlayersManager::PlayerAt(u8 index) const
-{
-    return index < players_.size() ? players_[index].get() : nullptr;
-}
-
-bool PlayersManager::IsComputerIndex(u8 index) const
-{
-    return index < players_.size() && !players_[index]->human;
-}
-
-std::vector<Player*> PlayersManager::Players() const
-{
-    std::vector<Player*> out;
-    for (const auto& player : players_)
-        out.push_back(player.get());
-    return out;
-}

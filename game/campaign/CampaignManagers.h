@@ -1,11 +1,15 @@
 #pragma once
 // The campaign's owners of cities, armies and players, and the campaign rules. They are filled
 // by the rules schema and the campaign maps; each owns what it holds.
+#include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
 #include "campaign/BuildingRules.h"
+#include "campaign/CampaignIds.h"
 #include "campaign/City.h"
+#include "campaign/HexCoord.h"
 #include "campaign/Player.h"
 #include "campaign/PlayerCityRecord.h"
+#include "campaign/PlayersManager.h"
 #include "campaign/UnitTypes.h"
 #include "core/Singleton.h"
 
@@ -31,6 +35,19 @@ public:
     u8 PlayerRank(Player* player);
     // The nation's record; null when it has none.
     PlayerCityRecord* NationRecord(i32 nation);
+    // Every city in order of addition; a city's id is its place here.
+    const std::vector<City*>& AllCities() const { return all_; }
+    // Null for an id without a city.
+    City* CityById(u8 id) const;
+    // The city on the hex (owner 55: of any nation); null when none.
+    City* FindCity(const HexCoord& hex, NationId owner) const;
+    // Until the economy lands: a score set by hand (0 when none was).
+    u32 Score(NationId nation) const;
+    void SetScore(NationId nation, u32 score) { scores_[nation] = score; }
+    // Some city of the nation has not been spied by the player (false without cities).
+    bool HasCityHiddenFrom(NationId nation, Player* player) const;
+    // 0.5 on easy, 1 otherwise: the share of the upkeep a human nation pays.
+    static f32 UpkeepDifficultyFactor();
 
     // Building and unit rules (CitiesManagerRules.cpp).
 
@@ -89,46 +106,10 @@ private:
     std::map<u32, UnitPrerequisites*> unitPrerequisites_;
     std::list<UnitPrerequisites> unitPrerequisiteRecords_;  // what the map points into
     std::vector<std::unique_ptr<City>> owned_;
+    std::vector<City*> all_;
+    std::map<NationId, u32> scores_;
     std::vector<Player*> ranked_;
     u8 rankedOnce_ = 0;
-};
-
-class ArmiesManager : public Ostrel::Singleton<ArmiesManager> {
-public:
-    virtual ~ArmiesManager() = default;
-    Army* AddArmy(Player* owner);
-    // Every nation has an entry (an empty one until it gets an army).
-    std::vector<Army*>& ArmiesOf(i32 nation) { return byNation_[nation]; }
-    // Replaces the per-nation army lists and the unit type table (at the end of the rules load).
-    void Init(std::map<i32, std::vector<Army*>> armyLists, UnitTypeTable unitTypes);
-    const UnitTypeTable& UnitTypes() const { return unitTypes_; }
-    // The place by descending military strength, sorted on first use; the list size when absent.
-    u8 PlayerRank(Player* player);
-
-private:
-    std::map<i32, std::vector<Army*>> byNation_;
-    std::vector<std::unique_ptr<Army>> owned_;
-    std::vector<Player*> ranked_;
-    u8 rankedOnce_ = 0;
-    UnitTypeTable unitTypes_;
-};
-
-class PlayersManager : public Ostrel::Singleton<PlayersManager> {
-public:
-    virtual ~PlayersManager() = default;
-    // Appends a player with the next index.
-    Player* AddPlayer(i32 nation, bool playable);
-    // The players whose playable flag is set, in index order.
-    void PlayablePlayers(std::vector<Player*>& out) const;
-    // Null when the index is not below the player count.
-    Player* PlayerAt(u8 index) const;
-    u8 PlayerCount() const { return static_cast<u8>(players_.size()); }
-    // The index names a listed player that is not human.
-    bool IsComputerIndex(u8 index) const;
-    std::vector<Player*> Players() const;
-
-private:
-    std::vector<std::unique_ptr<Player>> players_;
 };
 
 class CampaignRules : public Ostrel::Singleton<CampaignRules> {};

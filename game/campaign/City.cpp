@@ -1,7 +1,16 @@
 #include "campaign/City.h"
 
 #include "campaign/CampaignManagers.h"
+#include "campaign/Army.h"
 #include "campaign/Player.h"
+
+#include <algorithm>
+
+City::City(Player* owner) : owner(owner), garrison(std::make_unique<Army>(owner ? owner->NationId() : NoNation, true, 0))
+{
+}
+
+City::~City() = default;
 
 Building* City::FindBuilding(BuildingType type) const
 {
@@ -19,17 +28,22 @@ bool City::HasBuilding(BuildingType type, u8 minimumLevel) const
 
 u16 City::TreasuryOfOwner() const
 {
-    const PlayerCityRecord* record = owner ? CitiesManager::Instance()->NationRecord(owner->NationId) : nullptr;
+    const PlayerCityRecord* record = owner ? CitiesManager::Instance()->NationRecord(owner->NationId()) : nullptr;
     return record ? record->treasury : 0;
 }
 
 i32 City::OwnerIndex() const
 {
-    return owner ? owner->Index : -1;
+    return owner ? owner->Index() : -1;
 }
 
 void City::SetBuilding(u8 slot, std::unique_ptr<Building> building)
 {
     if (slot < SlotCount)
         slots[slot] = std::move(building);
+}
+
+bool City::IsSpiedBy(Player* player) const
+{
+    return (owner && owner->InCityRevealList(player)) || std::find(spiedBy.begin(), spiedBy.end(), player) != spiedBy.end();
 }

@@ -12,36 +12,34 @@ constexpr std::size_t TemplateRecordMinimum = 4;
 constexpr std::size_t ShareEntrySize = 5;
 } // namespace
 
+template <class Entry>
+bool DataSchemaSerializer::ReadSection(u32 count, std::size_t recordMinimum, bool (DataSchemaSerializer::*read)(Entry&),
+                                       const std::function<void(const Entry&)>& pass)
+{
+    if (!source_.HasRoomFor(count, recordMinimum))
+        return false;
+    for (u32 i = 0; i < count; ++i) {
+        Entry entry;
+        if (!(this->*read)(entry))
+            return false;
+        pass(entry);
+    }
+    return true;
+}
+
 bool DataSchemaSerializer::Read(SchemaBuilder& builder)
 {
     builder.Begin();
-    const u16 buildingCount = source_.ReadU16();
-    if (!source_.HasRoomFor(buildingCount, BuildingRecordMinimum))
+    const bool read =
+        ReadSection<SchemaBuildingEntry>(source_.ReadU16(), BuildingRecordMinimum, &DataSchemaSerializer::ReadBuildingType,
+                                         [&](const auto& entry) { builder.AddBuildingType(entry); }) &&
+        ReadSection<SchemaUnitEntry>(source_.ReadU16(), UnitRecordSize, &DataSchemaSerializer::ReadUnitType,
+                                     [&](const auto& entry) { builder.AddUnitType(entry); }) &&
+        ReadSection<SchemaBattleGroundEntry>(source_.ReadU8(), TemplateRecordMinimum,
+                                             &DataSchemaSerializer::ReadBattleGroundTemplate,
+                                             [&](const auto& entry) { builder.AddBattleGroundTemplate(entry); });
+    if (!read)
         return false;
-    for (u16 i = 0; i < buildingCount; ++i) {
-        SchemaBuildingEntry entry;
-        if (!ReadBuildingType(entry))
-            return false;
-        builder.AddBuildingType(entry);
-    }
-    const u16 unitCount = source_.ReadU16();
-    if (!source_.HasRoomFor(unitCount, UnitRecordSize))
-        return false;
-    for (u16 i = 0; i < unitCount; ++i) {
-        SchemaUnitEntry entry;
-        if (!ReadUnitType(entry))
-            return false;
-        builder.AddUnitType(entry);
-    }
-    const u8 templateCount = source_.ReadU8();
-    if (!source_.HasRoomFor(templateCount, TemplateRecordMinimum))
-        return false;
-    for (u8 i = 0; i < templateCount; ++i) {
-        SchemaBattleGroundEntry entry;
-        if (!ReadBattleGroundTemplate(entry))
-            return false;
-        builder.AddBattleGroundTemplate(entry);
-    }
     // Nothing may follow the last record: bytes left over mean the counts do not describe the file.
     if (source_.Remaining() != 0) {
         source_.Reject(std::to_string(source_.Remaining()) + " bytes follow the last record");

@@ -4,6 +4,9 @@
 // passes each record to a builder; the visitor side writes a schema in the same layout.
 #include "campaign/SchemaBuilder.h"
 
+#include <cstddef>
+#include <functional>
+
 class SerializationUtils;
 
 class DataSchemaSerializer : public DataSchemaVisitor {
@@ -21,6 +24,11 @@ public:
     void VisitUnitType(const SchemaUnitEntry& entry) override;
 
 private:
+    // count records, each read by read and passed on as soon as it is complete; false at the
+    // first record that is not whole.
+    template <class Entry>
+    bool ReadSection(u32 count, std::size_t recordMinimum, bool (DataSchemaSerializer::*read)(Entry&),
+                     const std::function<void(const Entry&)>& pass);
     bool ReadBuildingType(SchemaBuildingEntry& entry);
     bool ReadUnitType(SchemaUnitEntry& entry);
     bool ReadBattleGroundTemplate(SchemaBattleGroundEntry& entry);

@@ -3,15 +3,13 @@
 // or played, the per-game options of the set-up screens, the turn bookkeeping a saved game
 // restores, the current save slot and a description of each of the six save slots. Its 60-byte
 // record (with the tutorial-hint flags) is the whole of settings.sav.
+#include "campaign/CampaignIds.h"
 #include "campaign/Serializable.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
 
 #include <array>
 #include <span>
-
-// A nation of the campaign rules, 0..43; 55 means no player or all players.
-using NationId = u8;
 
 class GameModeSettings : public Ostrel::Singleton<GameModeSettings>, public Serializable {
 public:
@@ -116,6 +114,7 @@ public:
     void SetHumanAlliance(bool on) { humanAlliance_ = on; }
     bool HumanAlliance() const { return humanAlliance_; }
     bool SpecialRules() const { return specialRules_; }
+    void SetSpecialRules(bool on) { specialRules_ = on; }
     // Never set: the campaign screen's autosave is never held back.
     bool AutosaveSuppressed() const { return autosaveSuppressed_; }
 

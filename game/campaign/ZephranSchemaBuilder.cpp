@@ -81,8 +81,5 @@ void ZephranSchemaBuilder::DeliverCitiesTables()
 
 void ZephranSchemaBuilder::DeliverArmiesTables()
 {
-    std::map<i32, std::vector<Army*>> armyLists;
-    for (i32 nation = 0; nation < NationCount; ++nation)
-        armyLists.emplace(nation, std::vector<Army*>{});
-    armies_.Init(std::move(armyLists), unitStats_);
+    armies_.Init(ArmiesManager::EmptyNationEntries(), unitStats_);
 }

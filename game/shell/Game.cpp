@@ -33,7 +33,6 @@
 #include "ui/RUSureDialog.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -139,7 +138,6 @@ bool Game::LoadRules()
     Ostrel::FilesystemManager* fileSystem = Ostrel::Engine::Instance().fileSystem;
     if (fileSystem && LoadRulesSchema(*fileSystem, error))
         return true;
-    std::fprintf(stderr, "Rules rejected: %s\n", error.c_str());
     const std::string text = "Error 1 - The game's rules could not be loaded: " + error + ". Please reinstall the game";
     Ostrel::ShowErrorBox(text.c_str(), "Data file error");
     // Nothing runs without the rules: what start-up made so far is released here.

@@ -34,7 +34,7 @@ void AttachList(MenuList& list, const RefPtr<Scene2D>& scene, UiRowCallback call
 Player* ChosenPlayer(const MenuList& list)
 {
     const ListItem* row = list.GetSelectedItem();
-    return row ? PlayersManager::Instance()->PlayerAt(static_cast<const Player*>(row)->Index) : nullptr;
+    return row ? PlayersManager::Instance()->PlayerAt(static_cast<const Player*>(row)->Index()) : nullptr;
 }
 
 // The pointer hovers, then Escape and the wheel.
@@ -70,7 +70,7 @@ HumanPlayerCollection::HumanPlayerCollection()
     std::vector<Player*> playable;
     PlayersManager::Instance()->PlayablePlayers(playable);
     for (Player* player : playable) {
-        rows_.push_back(std::make_unique<Player>(player->Index, player->NationId));
+        rows_.push_back(std::make_unique<Player>(player->Index(), player->NationId()));
         items_.push_back(rows_.back().get());
     }
 }

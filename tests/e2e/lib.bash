@@ -51,16 +51,41 @@ wait_for_window() {
     return 1
 }
 
-# Waits up to $1 seconds for the game to end and checks that its exit code is 0.
-expect_clean_exit() {
-    local seconds=$1 code
+# Prints the id of the window named exactly $1 (a system message box: xdotool cannot match its
+# UTF-8 name), waiting up to $2 seconds.
+wait_for_named_window() {
+    local name=$1 seconds=$2 id
+    for _ in $(seq $((seconds * 10))); do
+        id=$(xwininfo -name "$name" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        game_alive || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for the game to end and keeps its exit code in EXIT_CODE.
+EXIT_CODE=
+wait_for_exit() {
+    local seconds=$1
     for _ in $(seq $((seconds * 10))); do
         game_alive || break
         sleep 0.1
     done
     game_alive && fail "the game did not end within $seconds s"
-    wait "$GAME_PID"
-    code=$?
-    [ "$code" = 0 ] || { cat "$WORK/game.log" >&2; fail "exit code $code, expected 0"; }
+    EXIT_CODE=0
+    wait "$GAME_PID" || EXIT_CODE=$?
     GAME_PID=
+}
+
+# Waits up to $1 seconds for the game to end and checks that its exit code is 0.
+expect_clean_exit() {
+    wait_for_exit "$1"
+    [ "$EXIT_CODE" = 0 ] || { cat "$WORK/game.log" >&2; fail "exit code $EXIT_CODE, expected 0"; }
+}
+
+# Waits up to $1 seconds for the game to end and checks that its exit code is not 0.
+expect_failed_exit() {
+    wait_for_exit "$1"
+    [ "$EXIT_CODE" != 0 ] || { cat "$WORK/game.log" >&2; fail "exit code 0, expected a failure"; }
 }

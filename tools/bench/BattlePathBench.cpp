@@ -27,9 +27,9 @@ std::unique_ptr<BattleGround> MakeRiverBoard()
         const i32 code = static_cast<i32>(RandomBelow(10));
         cell.SetTerrain(code >= BattleTerrain::River ? code + 2 : code);
         if (cell.Row() >= 5)
-            cell.SetDeploymentZone(GameModeSettings::NoNation, 1, 1);
+            cell.SetDeploymentZone(NoNation, 1, 1);
         else if (cell.Row() <= 2)
-            cell.SetDeploymentZone(GameModeSettings::NoNation, 1, 0);
+            cell.SetDeploymentZone(NoNation, 1, 0);
     });
     u8 row = 3;
     for (u8 column = 0; column < BattleGround::ColumnCount; ++column) {

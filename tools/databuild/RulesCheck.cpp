@@ -23,7 +23,7 @@ constexpr u32 NationCount = 44;
 constexpr u32 MaxRiverGroundPercent = 10;
 
 using LevelKey = std::pair<u8, u8>;  // building type, level
-using PrerequisiteGraph = std::map<LevelKey, std::vector<RulesPrerequisite>>;
+using PrerequisiteGraph = std::map<LevelKey, std::vector<SchemaPrerequisite>>;
 
 std::string LevelName(const RulesBuilding& building, std::size_t level)
 {
@@ -43,8 +43,8 @@ PrerequisiteGraph CorrectedGraph(const std::vector<RulesBuilding>& buildings)
 {
     PrerequisiteGraph graph;
     for (const RulesBuilding& building : buildings)
-        for (std::size_t level = 0; level < building.levels.size(); ++level)
-            graph[{building.type, static_cast<u8>(level)}] = building.levels[level].prerequisites;
+        for (std::size_t level = 0; level < building.entry.levels.size(); ++level)
+            graph[{building.entry.type, static_cast<u8>(level)}] = building.entry.levels[level].prerequisites;
     for (const PrerequisiteFix& fix : PrerequisiteFixes) {
         const auto found = graph.find({fix.type, fix.level});
         if (found == graph.end()) {
@@ -54,7 +54,7 @@ PrerequisiteGraph CorrectedGraph(const std::vector<RulesBuilding>& buildings)
         }
         auto& list = found->second;
         const auto entry = std::find_if(list.begin(), list.end(),
-                                        [&](const RulesPrerequisite& p) { return p.type == fix.prerequisite; });
+                                        [&](const SchemaPrerequisite& p) { return p.type == fix.prerequisite; });
         if (entry == list.end())
             continue;
         if (fix.remove)
@@ -76,7 +76,7 @@ std::set<LevelKey> Reachable(const PrerequisiteGraph& graph, std::vector<LevelKe
             continue;
         const auto found = graph.find(at);
         if (found != graph.end())
-            for (const RulesPrerequisite& p : found->second)
+            for (const SchemaPrerequisite& p : found->second)
                 pending.push_back({p.type, p.level});
     }
     return seen;
@@ -86,7 +86,7 @@ void CheckAcyclic(const PrerequisiteGraph& graph)
 {
     for (const auto& [start, list] : graph) {
         std::vector<LevelKey> next;
-        for (const RulesPrerequisite& p : list)
+        for (const SchemaPrerequisite& p : list)
             next.push_back({p.type, p.level});
         if (Reachable(graph, next).count(start))
             throw BuildError("building " + std::to_string(start.first) + " level " + std::to_string(start.second) +
@@ -94,9 +94,9 @@ void CheckAcyclic(const PrerequisiteGraph& graph)
     }
 }
 
-std::vector<RulesPrerequisite> AsList(const std::set<LevelKey>& levels)
+std::vector<SchemaPrerequisite> AsList(const std::set<LevelKey>& levels)
 {
-    std::vector<RulesPrerequisite> list;
+    std::vector<SchemaPrerequisite> list;
     for (const LevelKey& key : levels)
         list.push_back({key.first, key.second});
     return list;
@@ -111,46 +111,47 @@ void CheckPrice(const std::string& what, u16 cost, u16 cap)
 
 void CheckBuildings(const std::vector<RulesBuilding>& buildings)
 {
-    std::map<u8, const RulesBuilding*> byType;
+    std::map<u8, const SchemaBuildingEntry*> byType;
     for (const RulesBuilding& building : buildings)
-        if (!byType.emplace(building.type, &building).second)
-            throw BuildError("building type " + std::to_string(building.type) + " listed twice");
+        if (!byType.emplace(building.entry.type, &building.entry).second)
+            throw BuildError("building type " + std::to_string(building.entry.type) + " listed twice");
     for (u8 type = 0; type < 24; ++type) {
         const bool wanted = type != 15 && type != 16;
         if (wanted != (byType.count(type) != 0))
             throw BuildError("building type " + std::to_string(type) + (wanted ? " is missing" : " must not be listed"));
     }
     for (const RulesBuilding& building : buildings) {
-        if (building.levels.empty() || building.levels.size() > 3)
-            throw BuildError(building.name + ": " + std::to_string(building.levels.size()) + " levels (1 to 3)");
-        if (building.unique != (building.type >= 17))
+        const std::vector<SchemaBuildingLevel>& levels = building.entry.levels;
+        if (levels.empty() || levels.size() > 3)
+            throw BuildError(building.name + ": " + std::to_string(levels.size()) + " levels (1 to 3)");
+        if (building.unique != (building.entry.type >= 17))
             throw BuildError(building.name + ": only types 17 to 23 are unique buildings");
-        for (std::size_t level = 0; level < building.levels.size(); ++level) {
-            const RulesBuildingLevel& data = building.levels[level];
-            CheckTimeAndPopulation(LevelName(building, level), data.time, data.population);
-            for (const RulesPrerequisite& p : data.prerequisites)
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            CheckTimeAndPopulation(LevelName(building, level), levels[level].time, levels[level].population);
+            for (const SchemaPrerequisite& p : levels[level].prerequisites)
                 if (p.level >= byType.at(p.type)->levels.size())
-                    throw BuildError(LevelName(building, level) + " needs " + byType.at(p.type)->name + " level " +
-                                     std::to_string(p.level) + ", which does not exist");
+                    throw BuildError(LevelName(building, level) + " needs building " + std::to_string(p.type) +
+                                     " level " + std::to_string(p.level) + ", which does not exist");
         }
     }
     const PrerequisiteGraph graph = CorrectedGraph(buildings);
     CheckAcyclic(graph);
     for (const RulesBuilding& building : buildings) {
-        for (std::size_t level = 0; level < building.levels.size(); ++level) {
+        const u8 type = building.entry.type;
+        for (std::size_t level = 0; level < building.entry.levels.size(); ++level) {
             // An upgrade is bought while the lower level stands.
             std::vector<LevelKey> held;
-            for (const RulesPrerequisite& p : graph.at({building.type, static_cast<u8>(level)}))
+            for (const SchemaPrerequisite& p : graph.at({type, static_cast<u8>(level)}))
                 held.push_back({p.type, p.level});
             if (level > 0)
-                held.push_back({building.type, static_cast<u8>(level - 1)});
-            CheckPrice(LevelName(building, level), building.levels[level].cost,
+                held.push_back({type, static_cast<u8>(level - 1)});
+            CheckPrice(LevelName(building, level), building.entry.levels[level].cost,
                        GuaranteedTreasuryCap(AsList(Reachable(graph, held))));
         }
     }
 }
 
-u32 Rating(const RulesUnit& unit)
+u32 Rating(const SchemaUnitEntry& unit)
 {
     const u32 ranged = unit.ammunition != 0 ? unit.rangedAttack + unit.range : 0;
     return unit.meleeVsFoot + unit.meleeVsMounted + unit.defence + ranged;
@@ -160,22 +161,24 @@ void CheckUnitValues(const std::vector<RulesUnit>& units)
 {
     std::set<u8> types;
     for (const RulesUnit& unit : units) {
-        if (unit.type >= UnitTypes::Count || !types.insert(unit.type).second)
-            throw BuildError("unit type " + std::to_string(unit.type) + " is out of range or listed twice");
-        CheckTimeAndPopulation(unit.name, unit.time, unit.population);
-        const int rangedValues = (unit.rangedAttack != 0) + (unit.range != 0) + (unit.ammunition != 0);
+        const SchemaUnitEntry& entry = unit.entry;
+        if (entry.type >= UnitTypes::Count || !types.insert(entry.type).second)
+            throw BuildError("unit type " + std::to_string(entry.type) + " is out of range or listed twice");
+        CheckTimeAndPopulation(unit.name, entry.time, entry.population);
+        const int rangedValues = (entry.rangedAttack != 0) + (entry.range != 0) + (entry.ammunition != 0);
         if (rangedValues != 0 && rangedValues != 3)
             throw BuildError(unit.name + ": ranged attack, range and ammunition must be all zero or none zero");
-        if (unit.battleMove == 0 || unit.defence == 0)
+        if (entry.battleMove == 0 || entry.defence == 0)
             throw BuildError(unit.name + ": no battle move or no defence");
     }
     if (types.size() != static_cast<std::size_t>(UnitTypes::Count))
         throw BuildError("the unit types must be 0 to 27, each once");
     for (const RulesUnit& low : units) {
         for (const RulesUnit& high : units) {
-            if (UnitTypeClass(low.type) != UnitTypeClass(high.type) || UnitTypeTier(low.type) >= UnitTypeTier(high.type))
+            const u8 lowType = low.entry.type, highType = high.entry.type;
+            if (UnitTypeClass(lowType) != UnitTypeClass(highType) || UnitTypeTier(lowType) >= UnitTypeTier(highType))
                 continue;
-            if (Rating(high) <= Rating(low) || high.cost < low.cost)
+            if (Rating(high.entry) <= Rating(low.entry) || high.entry.cost < low.entry.cost)
                 throw BuildError(high.name + " is of a higher tier than " + low.name +
                                  " of its class, but does not rate higher or costs less");
         }
@@ -188,7 +191,7 @@ void CheckUnitRecruitment(const std::vector<RulesUnit>& units, const std::vector
     for (const RulesUnit& unit : units) {
         int recruiters = 0;
         std::vector<LevelKey> held;
-        for (const RulesPrerequisite& p : unit.prerequisites) {
+        for (const SchemaPrerequisite& p : unit.prerequisites) {
             const bool recruits = std::count(RecruitingBuildings.begin(), RecruitingBuildings.end(), p.type) != 0;
             if (!recruits && p.type != BlacksmithType)
                 throw BuildError(unit.name + ": needs building " + std::to_string(p.type) +
@@ -201,7 +204,7 @@ void CheckUnitRecruitment(const std::vector<RulesUnit>& units, const std::vector
         if (recruiters != 1)
             throw BuildError(unit.name + ": must be recruited by exactly one of the Barracks, Armoury, Stables and "
                                          "PractiseRange");
-        CheckPrice(unit.name, unit.cost, GuaranteedTreasuryCap(AsList(Reachable(graph, held))));
+        CheckPrice(unit.name, unit.entry.cost, GuaranteedTreasuryCap(AsList(Reachable(graph, held))));
     }
 }
 
@@ -215,11 +218,11 @@ void CheckTemplates(const std::vector<RulesTemplate>& templates)
         if (entry.shares.empty())
             throw BuildError(what + " has no shares");
         u32 total = 0;
-        for (const RulesShare& share : entry.shares) {
+        for (const SchemaShareEntry& share : entry.shares) {
             total += share.percent;
             // River ground without river pieces cannot be entered; more of it could leave a
             // deployment zone without its cells.
-            if ((share.flags & 2) != 0 && share.percent > MaxRiverGroundPercent)
+            if (share.flag1 != 0 && share.percent > MaxRiverGroundPercent)
                 throw BuildError(what + ": a share of river ground covers more than " +
                                  std::to_string(MaxRiverGroundPercent) + " percent");
         }
@@ -251,10 +254,10 @@ void RequireText(const std::map<u32, std::set<u32>>& indices, u32 group, u32 ind
 
 } // namespace
 
-u16 GuaranteedTreasuryCap(const std::vector<RulesPrerequisite>& held)
+u16 GuaranteedTreasuryCap(const std::vector<SchemaPrerequisite>& held)
 {
     std::size_t best = 0;
-    for (const RulesPrerequisite& p : held)
+    for (const SchemaPrerequisite& p : held)
         if (p.type == VaultType)
             best = std::max<std::size_t>(best, p.level + 1u);
     return TreasuryCaps[std::min(best, TreasuryCaps.size() - 1)];
@@ -272,15 +275,15 @@ void CheckRulesTexts(const RulesSource& rules, const std::vector<LanguageSource>
 {
     const std::map<u32, std::set<u32>> indices = TextIndices(language);
     for (const RulesBuilding& building : rules.buildings) {
-        RequireText(indices, 1, building.type, building.name);
-        for (u32 level = 0; level < building.levels.size(); ++level)
-            RequireText(indices, 2 + level, building.type, LevelName(building, level));
+        RequireText(indices, 1, building.entry.type, building.name);
+        for (u32 level = 0; level < building.entry.levels.size(); ++level)
+            RequireText(indices, 2 + level, building.entry.type, LevelName(building, level));
     }
     for (const RulesUnit& unit : rules.units) {
-        RequireText(indices, 5, unit.type, unit.name);
-        RequireText(indices, 6, unit.type, unit.name);
-        RequireText(indices, 7, UnitTypeClass(unit.type), unit.name + "'s class");
-        for (const RulesPrerequisite& p : unit.prerequisites) {
+        RequireText(indices, 5, unit.entry.type, unit.name);
+        RequireText(indices, 6, unit.entry.type, unit.name);
+        RequireText(indices, 7, UnitTypeClass(unit.entry.type), unit.name + "'s class");
+        for (const SchemaPrerequisite& p : unit.prerequisites) {
             const auto recruiter = std::find(RecruitingBuildings.begin(), RecruitingBuildings.end(), p.type);
             if (recruiter != RecruitingBuildings.end())
                 RequireText(indices, 15, static_cast<u32>(recruiter - RecruitingBuildings.begin()),

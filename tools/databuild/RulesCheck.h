@@ -24,6 +24,6 @@ void CheckRules(const RulesSource& rules);
 void CheckRulesTexts(const RulesSource& rules, const std::vector<LanguageSource>& language);
 
 // The treasury cap a city is sure to have once it holds every building level of the list.
-u16 GuaranteedTreasuryCap(const std::vector<RulesPrerequisite>& held);
+u16 GuaranteedTreasuryCap(const std::vector<SchemaPrerequisite>& held);
 
 } // namespace databuild

@@ -52,7 +52,7 @@ std::vector<SourceLine> SplitLines(const std::string& text, const std::string& f
 }
 
 // "<Name>:<level>" against the building names.
-RulesPrerequisite ParsePrerequisite(const SourceLine& line, const std::string& word,
+SchemaPrerequisite ParsePrerequisite(const SourceLine& line, const std::string& word,
                                     const std::map<std::string, u8>& names)
 {
     const std::size_t colon = word.find(':');
@@ -63,10 +63,10 @@ RulesPrerequisite ParsePrerequisite(const SourceLine& line, const std::string& w
     return {name->second, static_cast<u8>(levelWord.Number(0, 2, "prerequisite level"))};
 }
 
-std::vector<RulesPrerequisite> ParsePrerequisites(const SourceLine& line, std::size_t from,
-                                                  const std::map<std::string, u8>& names)
+std::vector<SchemaPrerequisite> ParsePrerequisites(const SourceLine& line, std::size_t from,
+                                                   const std::map<std::string, u8>& names)
 {
-    std::vector<RulesPrerequisite> list;
+    std::vector<SchemaPrerequisite> list;
     for (std::size_t at = from; at < line.words.size(); ++at)
         list.push_back(ParsePrerequisite(line, line.words[at], names));
     return list;
@@ -104,17 +104,18 @@ std::vector<RulesBuilding> ParseBuildingsSource(const std::string& text, const s
             groupStart = buildings.size();
             const std::size_t step = keyword == "building" ? line.words.size() : 2;
             for (std::size_t at = 1; at + 1 < line.words.size(); at += step)
-                buildings.push_back({static_cast<u8>(line.Number(at, ByteLimit, "building id")), line.words[at + 1],
-                                     keyword == "unique", {}});
+                buildings.push_back({{static_cast<u8>(line.Number(at, ByteLimit, "building id")), {}},
+                                     line.words[at + 1],
+                                     keyword == "unique"});
         } else if (keyword == "level") {
             if (buildings.empty())
                 line.Fail("a level before any building");
-            RulesBuildingLevel level{static_cast<u16>(line.Number(1, WordLimit, "population")),
+            SchemaBuildingLevel level{static_cast<u16>(line.Number(1, WordLimit, "population")),
                                      static_cast<u16>(line.Number(2, WordLimit, "cost")),
                                      static_cast<u8>(line.Number(3, ByteLimit, "time")),
                                      ParsePrerequisites(line, 4, names)};
             for (std::size_t at = groupStart; at < buildings.size(); ++at)
-                buildings[at].levels.push_back(level);
+                buildings[at].entry.levels.push_back(level);
         } else {
             line.Fail("unknown keyword '" + keyword + "'");
         }
@@ -127,7 +128,7 @@ std::vector<RulesUnit> ParseUnitsSource(const std::string& text, const std::stri
 {
     std::map<std::string, u8> names;
     for (const RulesBuilding& building : buildings)
-        names.emplace(building.name, building.type);
+        names.emplace(building.name, building.entry.type);
     std::vector<RulesUnit> units;
     for (const SourceLine& line : SplitLines(text, file)) {
         if (line.words[0] != "unit")
@@ -135,15 +136,16 @@ std::vector<RulesUnit> ParseUnitsSource(const std::string& text, const std::stri
         if (line.words.size() < 13)
             line.Fail("a unit needs an id, a name, seven battle values, cost, population and time");
         RulesUnit unit;
-        unit.type = static_cast<u8>(line.Number(1, ByteLimit, "unit id"));
+        SchemaUnitEntry& entry = unit.entry;
+        entry.type = static_cast<u8>(line.Number(1, ByteLimit, "unit id"));
         unit.name = line.words[2];
-        u8* values[] = {&unit.battleMove, &unit.meleeVsFoot,  &unit.meleeVsMounted, &unit.defence,
-                        &unit.rangedAttack, &unit.range, &unit.ammunition};
+        u8* values[] = {&entry.battleMove,   &entry.meleeVsFoot, &entry.meleeVsMounted, &entry.defence,
+                        &entry.rangedAttack, &entry.range,       &entry.ammunition};
         for (std::size_t i = 0; i < std::size(values); ++i)
             *values[i] = static_cast<u8>(line.Number(3 + i, ByteLimit, "battle value"));
-        unit.cost = static_cast<u16>(line.Number(10, WordLimit, "cost"));
-        unit.population = static_cast<u16>(line.Number(11, WordLimit, "population"));
-        unit.time = static_cast<u8>(line.Number(12, ByteLimit, "time"));
+        entry.cost = static_cast<u16>(line.Number(10, WordLimit, "cost"));
+        entry.population = static_cast<u16>(line.Number(11, WordLimit, "population"));
+        entry.time = static_cast<u8>(line.Number(12, ByteLimit, "time"));
         unit.prerequisites = ParsePrerequisites(line, 13, names);
         units.push_back(std::move(unit));
     }
@@ -157,13 +159,14 @@ std::vector<RulesTemplate> ParseTemplatesSource(const std::string& text, const s
         if (line.words[0] == "template") {
             templates.push_back({static_cast<u8>(line.Number(1, ByteLimit, "campaign terrain")),
                                  static_cast<u8>(line.Number(2, 1, "mode")), static_cast<u8>(line.Number(3, 1, "rivers")),
-                                 {}, line.number});
+                                 {}});
         } else if (line.words[0] == "share") {
             if (templates.empty())
                 line.Fail("a share before any template");
+            const u32 flags = line.words.size() > 3 ? line.Number(3, 3, "flags") : 0;
             templates.back().shares.push_back({static_cast<u16>(line.Number(1, WordLimit, "battle terrain")),
                                                static_cast<u16>(line.Number(2, 100, "percent")),
-                                               static_cast<u8>(line.words.size() > 3 ? line.Number(3, 3, "flags") : 0)});
+                                               static_cast<u8>(flags & 1), static_cast<u8>(flags >> 1)});
         } else {
             line.Fail("unknown keyword '" + line.words[0] + "'");
         }

@@ -1,8 +1,9 @@
 #include "databuild/RulesStep.h"
 
+#include "campaign/DataSchemaSerializer.h"
+#include "campaign/BufferSerializationUtils.h"
 #include "databuild/BuildError.h"
 #include "databuild/RulesCheck.h"
-#include "files/BinaryWriter.h"
 
 #include <pugixml.hpp>
 
@@ -37,7 +38,7 @@ std::vector<LanguageSource> ReadEnglishTexts(const BuildContext& context)
     return sources;
 }
 
-void WriteLevelBlocks(std::ostringstream& out, const std::vector<RulesBuildingLevel>& levels)
+void WriteLevelBlocks(std::ostringstream& out, const std::vector<SchemaBuildingLevel>& levels)
 {
     for (std::size_t level = 0; level < levels.size(); ++level)
         out << "      <level" << level << " cost=\"" << levels[level].cost << "\" time=\""
@@ -63,44 +64,15 @@ std::vector<u8> CheckedParams(const BuildContext& context)
 
 std::vector<u8> WriteRulesSchema(const RulesSource& rules)
 {
-    Ostrel::BinaryWriter out;
-    out.WriteU16(static_cast<u16>(rules.buildings.size()));
-    for (const RulesBuilding& building : rules.buildings) {
-        out.WriteU8(building.type);
-        out.WriteU8(static_cast<u8>(building.levels.size()));
-        for (const RulesBuildingLevel& level : building.levels) {
-            out.WriteU16(level.population);
-            out.WriteU16(level.cost);
-            out.WriteU8(level.time);
-            out.WriteU8(static_cast<u8>(level.prerequisites.size()));
-            for (const RulesPrerequisite& p : level.prerequisites) {
-                out.WriteU8(p.type);
-                out.WriteU8(p.level);
-            }
-        }
-    }
-    out.WriteU16(static_cast<u16>(rules.units.size()));
-    for (const RulesUnit& unit : rules.units) {
-        for (u8 value : {unit.type, unit.battleMove, unit.meleeVsFoot, unit.meleeVsMounted, unit.defence,
-                         unit.rangedAttack, unit.range, unit.ammunition})
-            out.WriteU8(value);
-        out.WriteU16(unit.cost);
-        out.WriteU16(unit.population);
-        out.WriteU8(unit.time);
-    }
-    out.WriteU8(static_cast<u8>(rules.templates.size()));
-    for (const RulesTemplate& entry : rules.templates) {
-        out.WriteU8(entry.campaignTerrain);
-        out.WriteU8(entry.mode);
-        out.WriteU8(entry.rivers);
-        out.WriteU8(static_cast<u8>(entry.shares.size()));
-        for (const RulesShare& share : entry.shares) {
-            out.WriteU16(share.terrain);
-            out.WriteU16(share.percent);
-            out.WriteU8(share.flags);
-        }
-    }
-    return out.Take();
+    SchemaModel model;
+    for (const RulesBuilding& building : rules.buildings)
+        model.buildings.push_back(building.entry);
+    for (const RulesUnit& unit : rules.units)
+        model.units.push_back(unit.entry);
+    model.templates = rules.templates;
+    BufferSerializationUtils file;
+    DataSchemaSerializer(file).VisitSchema(model);
+    return file.Take();
 }
 
 std::string WriteCostsFile(const RulesSource& rules)
@@ -108,9 +80,10 @@ std::string WriteCostsFile(const RulesSource& rules)
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<schema>\n  <units>\n";
     for (const RulesUnit& unit : rules.units) {
-        out << "    <unit id=\"" << static_cast<int>(unit.type) << "\" cost=\"" << unit.cost << "\" population=\""
-            << unit.population << "\" time=\"" << static_cast<int>(unit.time) << "\">\n";
-        for (const RulesPrerequisite& p : unit.prerequisites)
+        const SchemaUnitEntry& entry = unit.entry;
+        out << "    <unit id=\"" << static_cast<int>(entry.type) << "\" cost=\"" << entry.cost << "\" population=\""
+            << entry.population << "\" time=\"" << static_cast<int>(entry.time) << "\">\n";
+        for (const SchemaPrerequisite& p : unit.prerequisites)
             out << "      <building id=\"" << static_cast<int>(p.type) << "\" lvl=\"" << static_cast<int>(p.level)
                 << "\"/>\n";
         out << "    </unit>\n";
@@ -120,10 +93,10 @@ std::string WriteCostsFile(const RulesSource& rules)
     for (const RulesBuilding& building : rules.buildings) {
         if (building.unique && uniqueWritten)
             continue;
-        const int id = building.unique ? EmptyBuildingSlotId : building.type;
+        const int id = building.unique ? EmptyBuildingSlotId : building.entry.type;
         uniqueWritten = uniqueWritten || building.unique;
         out << "    <building id=\"" << id << "\">\n";
-        WriteLevelBlocks(out, building.levels);
+        WriteLevelBlocks(out, building.entry.levels);
         out << "    </building>\n";
     }
     out << "  </buildings>\n</schema>\n";

@@ -16,9 +16,9 @@ void MarkZones(BattleGround& ground)
     ground.ClearDeploymentZones();
     ground.ForEachCell([](BattleCell& cell) {
         if (cell.Row() >= 5)
-            cell.SetDeploymentZone(GameModeSettings::NoNation, 1, 1);
+            cell.SetDeploymentZone(NoNation, 1, 1);
         else if (cell.Row() <= 2)
-            cell.SetDeploymentZone(GameModeSettings::NoNation, 1, 0);
+            cell.SetDeploymentZone(NoNation, 1, 0);
     });
 }
 
@@ -66,8 +66,8 @@ TEST(BattleGroundDeploymentTest, AFullZoneEndsOnTheFirstFreeZoneCellOrOffTheFiel
     BattleBoard board;
     board.ground.ClearDeploymentZones();
     // Side 0's rows hold a single zone cell; a second zone cell of side 0 lies outside its rows.
-    board.Cell(4, 7).SetDeploymentZone(GameModeSettings::NoNation, 1, 1);
-    board.Cell(1, 3).SetDeploymentZone(GameModeSettings::NoNation, 1, 1);
+    board.Cell(4, 7).SetDeploymentZone(NoNation, 1, 1);
+    board.Cell(1, 3).SetDeploymentZone(NoNation, 1, 1);
     EXPECT_TRUE(board.ground.PlaceUnitRandomly(MakeUnit({.side = 0}), 0));
     EXPECT_NE(board.Cell(4, 7).unit, nullptr);
     EXPECT_TRUE(board.ground.PlaceUnitRandomly(MakeUnit({.side = 0}), 0));

@@ -4,6 +4,7 @@
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
+#include "shell/TutorialHints.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(BattleUnitTest, TrialDamageAndTurnFlags)
     EXPECT_EQ(unit->Ammunition(), 0);
 
     BattleUnit trial;
-    EXPECT_EQ(trial.UnitClass(), UnitClasses::None);
+    EXPECT_EQ(trial.UnitClass(), UnitTypes::NoClass);
     EXPECT_EQ(trial.MoveCost(8), 1);
     EXPECT_EQ(trial.EffectiveRange(10), 0);
 }
@@ -155,6 +156,44 @@ TEST(BattleUnitTest, FinishedPlayerUnitsTurnGreyComputerUnitsStayWhite)
     EXPECT_EQ(SpriteColour(theirs.GetSprite()), BattleColours::White);
     mine.SetDone(0);
     EXPECT_EQ(SpriteColour(mine.GetSprite()), BattleColours::White);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BattleUnitTest, TheSelectedUnitPulsesRedAndAFlashingTargetOnlyUnderThePointer)
+{
+    TutorialHints::Instance()->SetEnabled(0);
+    BattleBoard board; // computer side 1
+    BattleUnit& mine = board.Put(0, 0, {.side = 0});
+    BattleUnit& target = board.Put(0, 1, {.side = 1});
+    for (BattleUnit* unit : {&mine, &target})
+        unit->SetSprite(new Sprite(0.0f, 0.0f, 0.1f, 0.1f));
+    board.ground.SelectPair(&board.Cell(0, 0), nullptr);
+    // The level starts at 1.0, turns at 1.0 and 0.2, and moves by the frame time in seconds.
+    for (i32 v : {255, 255, 178, 102, 51, 127, 204}) {
+        mine.UpdateFlash(300.0f);
+        const Ostrel::Colour colour = SpriteColour(mine.GetSprite());
+        EXPECT_EQ(colour.r, 255);
+        EXPECT_EQ(colour.g, colour.b);
+        EXPECT_NEAR(colour.g, v, 1);
+    }
+
+    target.MarkMeleeTarget(1);
+    EXPECT_EQ(target.Flashing(), 1);
+    target.UpdateFlash(400.0f);
+    EXPECT_EQ(SpriteColour(target.GetSprite()), BattleColours::White) << "not under the pointer";
+    board.ground.SetCursorCell(0, 1);
+    target.UpdateFlash(400.0f);
+    target.UpdateFlash(400.0f);
+    EXPECT_EQ(SpriteColour(target.GetSprite()), (Ostrel::Colour{255, 255, 255, 255}));
+    target.UpdateFlash(400.0f);
+    EXPECT_NEAR(SpriteColour(target.GetSprite()).g, 153, 1);
+    target.ResetMarks();
+    EXPECT_EQ(target.Flashing(), 0);
+    EXPECT_EQ(SpriteColour(target.GetSprite()), BattleColours::White);
+    TutorialHints::DeleteInstance();
 }
 
 } // namespace

@@ -45,8 +45,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Load(Schema(), rulestest::EmptyCostsFile)) << error;
-        Player* owner = PlayersManager::Instance()->AddPlayer(Nation, true);
-        owner->human = 1;
+        PlayersManager::Instance()->AddComputerPlayer(Nation, true);
+        Player* owner = PlayersManager::Instance()->PlayerByNation(Nation);
+        PlayersManager::Instance()->MakeHuman(owner);
         city = Cities().AddCity(owner);
     }
     void Give(BuildingType type, u8 level)

@@ -1,4 +1,4 @@
-#include "campaign/CampaignManagers.h"
+#include "CampaignFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,12 @@ class CampaignManagersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (i32 nation : {4, 6, 9})
-            players.push_back(PlayersManager::Instance()->AddPlayer(nation, nation != 6));
+        for (NationId nation : {4, 6, 9})
+            PlayersManager::Instance()->AddComputerPlayer(nation, nation != 6);
+        players = PlayersManager::Instance()->AllPlayers();
+        campaigntest::InstallRatedUnitTable();
     }
-    void TearDown() override
-    {
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-    }
+    void TearDown() override { campaigntest::DeleteCampaignSingletons(); }
     std::vector<Player*> players;
 };
 
@@ -40,34 +37,41 @@ TEST_F(CampaignManagersTest, RevealsThroughSharingOrSpying)
     EXPECT_FALSE(a->IsSpiedBy(spy));
     EXPECT_TRUE(b->IsSpiedBy(spy));
     EXPECT_FALSE(owner->CitiesRevealedTo(spy));
-    owner->cityRevealList.push_back(spy);
+    owner->RevealCitiesTo(spy);
     EXPECT_TRUE(a->IsSpiedBy(spy));
     EXPECT_TRUE(owner->CitiesRevealedTo(spy));
     EXPECT_TRUE(CitiesManager::Instance()->CitiesOf(77).empty());
 
-    Army* army = ArmiesManager::Instance()->AddArmy(owner);
+    Army* army = campaigntest::AddArmy(owner->NationId(), {1, 1}, {0});
     EXPECT_FALSE(owner->ArmiesRevealedTo(spy));
-    army->knownBy.push_back(spy);
+    army->AddKnownBy(spy);
     EXPECT_TRUE(owner->ArmiesRevealedTo(spy));
     EXPECT_FALSE(army->IsKnownBy(players[2]));
+    owner->RevealArmiesTo(players[2]);
+    EXPECT_TRUE(army->IsKnownBy(players[2]));
 }
 
 TEST_F(CampaignManagersTest, RanksAreSortedOnFirstUseWithTiesInIndexOrder)
 {
-    players[0]->cityScore = 5;
-    players[1]->cityScore = 9;
-    players[2]->cityScore = 5;
-    players[0]->militaryStrength = 1;
-    players[2]->militaryStrength = 3;
-    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[1]), 0);
-    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[0]), 1);
-    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[2]), 2);
-    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[2]), 0);
-    players[1]->cityScore = 0; // the order is kept from the first use
-    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(players[1]), 0);
+    CitiesManager* cities = CitiesManager::Instance();
+    cities->SetScore(4, 5);
+    cities->SetScore(6, 9);
+    cities->SetScore(9, 5);
+    campaigntest::AddArmy(4, {0, 0}, {1});
+    campaigntest::AddArmy(9, {1, 0}, {3});
+    for (Player* player : players)
+        player->RecomputeStrength();
+    ArmiesManager::Instance()->SetPlayers();
+    EXPECT_EQ(cities->PlayerRank(players[1]), 0);
+    EXPECT_EQ(cities->PlayerRank(players[0]), 1);
+    EXPECT_EQ(cities->PlayerRank(players[2]), 2);
+    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[2]), 0u);
+    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(players[0]), 1u);
+    cities->SetScore(6, 0); // the order is kept from the first use
+    EXPECT_EQ(cities->PlayerRank(players[1]), 0);
     Player stranger(9, 1);
-    EXPECT_EQ(CitiesManager::Instance()->PlayerRank(&stranger), 99);
-    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(&stranger), 3);
+    EXPECT_EQ(cities->PlayerRank(&stranger), 99);
+    EXPECT_EQ(ArmiesManager::Instance()->PlayerRank(&stranger), 3u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RulesFixtures.h"
 
+#include "campaign/BufferSerializationUtils.h"
 #include "campaign/DataSchemaSerializer.h"
 #include "campaign/DataSerializationUtils.h"
 
@@ -127,36 +128,18 @@ public:
     int begun = 0, ended = 0;
 };
 
-// A sink for the write side.
-class ByteSink : public SerializationUtils {
-public:
-    void WriteU8(u8 value) override { bytes.push_back(value); }
-    u8 ReadU8() override { return 0; }
-    void WriteU16(u16 value) override { rulestest::Bytes b; b.U16(value); bytes.insert(bytes.end(), b.data.begin(), b.data.end()); }
-    u16 ReadU16() override { return 0; }
-    void WriteString(const std::string& text, u16 length) override { bytes.insert(bytes.end(), text.begin(), text.begin() + length); }
-    std::string ReadString(u16) override { return {}; }
-    void Close() override {}
-    bool Failed() const override { return false; }
-    bool HasRoomFor(u64, std::size_t) override { return true; }
-    std::size_t Remaining() const override { return 0; }
-    void Reject(const std::string&) override {}
-    std::string Error() const override { return {}; }
-
-    std::vector<u8> bytes;
-};
-
 TEST(DataSchemaSerializer, WrittenSchemaReadsBackEntryForEntry)
 {
     SchemaModel model;
     model.buildings = {{8, {{10, 60, 1, {}}, {20, 110, 2, {{10, 0}, {7, 1}}}}}, {2, {{0, 50, 1, {}}}}};
     model.units = {{22, 3, 1, 1, 1, 2, 3, 5, 30, 6, 1}, {0, 2, 1, 1, 3, 0, 0, 0, 25, 300, 4}};
     model.templates = {{5, 1, 1, {{7, 60, 1, 0}, {0, 40, 0, 1}}}};
-    ByteSink sink;
+    BufferSerializationUtils sink;
     DataSchemaSerializer(sink).VisitSchema(model);
+    const std::vector<u8> bytes = sink.Take();
 
     testsupport::MemoryFilesystem files;
-    files.AddFile("rules.bin", sink.bytes);
+    files.AddFile("rules.bin", bytes);
     DataSerializationUtils source(files, "rules.bin");
     RecordingBuilder builder;
     ASSERT_TRUE(DataSchemaSerializer(source).Read(builder)) << source.Error();
@@ -170,7 +153,7 @@ TEST(DataSchemaSerializer, WrittenSchemaReadsBackEntryForEntry)
     ASSERT_EQ(builder.model.templates.size(), 1u);
     EXPECT_EQ(builder.model.templates[0].shares[1].flag1, 1);
     EXPECT_EQ(builder.model.templates[0].shares[0].flag0, 1);
-    EXPECT_EQ(source.Position(), sink.bytes.size());
+    EXPECT_EQ(source.Position(), bytes.size());
 }
 
 // A small schema with one record in each section, for the damaged-file cases.

@@ -1,5 +1,6 @@
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
+#include "game/campaign/CampaignFixtures.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "ui/ChooseHumanPlayerCard.h"
@@ -24,17 +25,13 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         GameTexts::Instance()->LoadGroups();
-        for (i32 nation : {0, 3, 8, 10})
-            players.push_back(PlayersManager::Instance()->AddPlayer(nation, true));
-        players.push_back(PlayersManager::Instance()->AddPlayer(12, false));
+        AddPlayers({true, true, true, true, false});
+        campaigntest::InstallRatedUnitTable();
     }
     void TearDown() override
     {
         RUSureDialog::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        GameModeSettings::DeleteInstance();
+        campaigntest::DeleteCampaignSingletons();
         GameTexts::DeleteInstance();
         OverlayFixture::TearDown();
     }
@@ -76,6 +73,16 @@ protected:
     {
         PressKey(InputCode::Enter);
         Frame();
+    }
+    // Nations 0, 3, 8, 10 and 12 with these playable flags, replacing any players.
+    void AddPlayers(std::initializer_list<bool> playable)
+    {
+        PlayersManager::Instance()->Clear();
+        const NationId nations[] = {0, 3, 8, 10, 12};
+        size_t i = 0;
+        for (bool flag : playable)
+            PlayersManager::Instance()->AddComputerPlayer(nations[i++], flag);
+        players = PlayersManager::Instance()->AllPlayers();
     }
     std::vector<Player*> players;
     std::vector<std::string> log;
@@ -134,9 +141,9 @@ TEST_F(SpyCardTest, TheHoveredSelectionIsTheOneEnterConfirms)
 TEST_F(SpyCardTest, ArmyCardSkipsKnownArmiesAndOkOutsideTheListAnswers)
 {
     std::vector<Army*> armies;
-    for (int i = 0; i < 3; ++i)
-        armies.push_back(ArmiesManager::Instance()->AddArmy(players[2]));
-    armies[0]->knownBy.push_back(spy);
+    for (u8 i = 0; i < 3; ++i)
+        armies.push_back(campaigntest::AddArmy(8, {i, 0}, {0}));
+    armies[0]->AddKnownBy(spy);
     Army* slot = nullptr;
     Army* answer = nullptr;
     auto* armyCard = new ChooseArmyToSpyCard(8, spy, &slot);
@@ -171,11 +178,13 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         const u32 cityScore[] = {30, 10, 20, 40, 50}; // city ranks 2, 4, 3, 1, 0
-        const u32 strength[] = {40, 20, 50, 10, 30};  // military ranks 1, 3, 0, 4, 2
-        for (size_t i = 0; i < players.size(); ++i) {
-            players[i]->cityScore = cityScore[i];
-            players[i]->militaryStrength = strength[i];
+        const UnitTypeId strength[] = {4, 2, 5, 1, 3}; // military ranks 1, 3, 0, 4, 2
+        for (u8 i = 0; i < players.size(); ++i) {
+            CitiesManager::Instance()->SetScore(players[i]->NationId(), cityScore[i]);
+            campaigntest::AddArmy(players[i]->NationId(), {i, 0}, {strength[i]});
+            players[i]->RecomputeStrength();
         }
+        ArmiesManager::Instance()->SetPlayers();
         GameModeSettings::Instance()->SetDifficulty(1);
     }
     // A click on the centre of the radio button's face.
@@ -234,7 +243,7 @@ TEST_F(HumanCardTest, TwoPlayersCannotConfirmOneNationByClickOrEnter)
     const std::vector<ListItem*>& secondRows = card->SecondRows()->GetItems();
     ASSERT_EQ(secondRows.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(static_cast<Player*>(secondRows[i])->NationId, players[i]->NationId) << i;
+        EXPECT_EQ(static_cast<Player*>(secondRows[i])->NationId(), players[i]->NationId()) << i;
     EXPECT_NE(secondRows[0], card->FirstRows()->GetItems()[0]) << "each list has its own rows";
     EXPECT_EQ(first, players[0]);
     EXPECT_EQ(second, players[1]);
@@ -284,18 +293,17 @@ namespace {
 // row for it, and nothing breaks.
 TEST_F(ChoiceCardsTest, TooFewPlayablePlayersLeaveTheSlotsWithoutAPlayer)
 {
-    for (Player* player : players)
-        player->playable = 0;
-    players[2]->playable = 1;
+    AddPlayers({false, false, true, false, false});
+    Player* onlyPlayableAtFirst = players[2];
     Player* first = players[4];
     Player* second = players[4];
     Dialog().Show(new ChooseMultiHumanPlayerCard(&first, &second), 0, {}, {});
-    EXPECT_EQ(first, players[2]);
+    EXPECT_EQ(first, onlyPlayableAtFirst);
     EXPECT_EQ(second, nullptr) << "the second list has no second row to start on";
     Enter();
     EXPECT_FALSE(Dialog().IsShown());
 
-    players[2]->playable = 0;
+    AddPlayers({false, false, false, false, false});
     Player* only = players[4];
     Dialog().Show(new ChooseHumanPlayerCard(&only), 0, {}, {});
     EXPECT_EQ(only, nullptr);

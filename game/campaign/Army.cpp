@@ -1,0 +1,464 @@
+#include "campaign/Army.h"
+
+#include "ai/AIManager.h"
+#include "campaign/ArmiesManager.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/GameModeSettings.h"
+#include "campaign/PlayersManager.h"
+#include "scene2d/String2D.h"
+#include "shell/GAtlasManager.h"
+#include "shell/GLayerManager.h"
+#include "shell/Sprite.h"
+#include "ui/MenuSprites.h"
+
+#include <algorithm>
+#include <array>
+
+using Ostrel::RefPtr;
+using Ostrel::Graphics2D::Scene2D;
+using Ostrel::Graphics2D::String2D;
+
+namespace {
+constexpr u8 InterfaceAtlas = 6;
+constexpr u16 ListRowFrame = 17;
+constexpr u8 ArmyIconAtlas = 34;
+constexpr u32 CentredInBox = 16 + 128;
+constexpr size_t MaxNameLength = 20;
+constexpr i32 IconBoxWidth = 75;
+constexpr i32 IconBoxHeight = 65;
+constexpr u32 SingleBattle = 2;
+// Map icon frames: the owner's index plus this offset by unit class 0..4.
+constexpr std::array<u16, 5> IconFrameOffset = {68, 52, 0, 16, 85};
+
+// ArmyRecord field widths.
+namespace Bits {
+constexpr u8 Owner = 4;
+constexpr u8 Flag = 1;
+constexpr u8 Coordinate = 6;
+constexpr u8 KnownBy = 2;
+constexpr u8 Type = 5;
+constexpr u8 Experience = 5;
+constexpr u8 Strength = 4;
+} // namespace Bits
+constexpr u32 NoKnownBy = 3;
+constexpr u8 KnownBySlots = 2;
+
+bool SavedTypeIsValid(u32 type)
+{
+    return type < static_cast<u32>(UnitTypes::Count) || type == static_cast<u32>(UnitTypes::Empty);
+}
+
+bool IsSingleBattle()
+{
+    return GameModeSettings::Instance()->GameType() == SingleBattle;
+}
+
+// A unit as its record slot holds it.
+struct SavedUnit {
+    u32 type;
+    u32 experience;
+    u32 strength;
+};
+} // namespace
+
+Army::Army(NationId owner, bool garrison, u8 appearanceLimit) : owner(owner), appearanceLimit(appearanceLimit)
+{
+    if (garrison)
+        flags |= ArmyFlag::Garrison;
+}
+
+Army::~Army() = default;
+
+// --- Units ---------------------------------------------------------------------------------
+
+void Army::SyncItems()
+{
+    items_.assign(units_.begin(), units_.end());
+}
+
+void Army::TellComputerPlayers()
+{
+    if (IsGarrison())
+        AIManager::Instance()->OnGarrisonChanged(this);
+    else
+        AIManager::Instance()->OnArmyChanged(this);
+}
+
+void Army::AddUnit(std::unique_ptr<UnitLite> unit, bool quiet)
+{
+    if (units_.size() >= MaxUnits)
+        return; // the unit is deleted with its pointer
+    units_.push_back(unit.get());
+    owned_.push_back(std::move(unit));
+    SyncItems();
+    RecomputeMovement();
+    if (!quiet && !IsSingleBattle())
+        TellComputerPlayers();
+}
+
+std::unique_ptr<UnitLite> Army::RemoveUnit(UnitLite* unit, bool destroy, bool notify)
+{
+    const auto at = std::find(units_.begin(), units_.end(), unit);
+    if (at == units_.end())
+        return nullptr;
+    units_.erase(at);
+    SyncItems();
+    const auto held = std::find_if(owned_.begin(), owned_.end(), [unit](const auto& p) { return p.get() == unit; });
+    std::unique_ptr<UnitLite> kept = std::move(*held);
+    owned_.erase(held);
+    RecomputeMovement();
+    if (notify && !IsSingleBattle())
+        TellComputerPlayers();
+    if (destroy)
+        kept.reset();
+    return kept;
+}
+
+void Army::DeleteAllUnits(bool notify)
+{
+    units_.clear();
+    items_.clear();
+    owned_.clear();
+    RecomputeMovement();
+    if (notify)
+        TellComputerPlayers();
+}
+
+std::vector<std::unique_ptr<UnitLite>> Army::ClearUnits()
+{
+    units_.clear();
+    items_.clear();
+    return std::move(owned_);
+}
+
+UnitClass Army::SlowestUnitClass() const
+{
+    UnitClass slowest = UnitTypes::NoClass;
+    i32 slowestPoints = 0;
+    for (const UnitLite* unit : units_) {
+        const UnitClass unitClass = UnitTypeClass(unit->type);
+        const i32 points = UnitClassMovement(static_cast<i32>(unitClass));
+        if (slowest == UnitTypes::NoClass || points < slowestPoints) {
+            slowest = unitClass;
+            slowestPoints = points;
+        }
+    }
+    return slowest;
+}
+
+UnitClass Army::StrongestUnitClass() const
+{
+    UnitClass strongest = UnitTypes::NoClass;
+    f32 best = 0.0f;
+    ArmiesManager* armies = ArmiesManager::Instance();
+    for (const UnitLite* unit : units_) {
+        const UnitClass unitClass = UnitTypeClass(unit->type);
+        if (unitClass == strongest)
+            continue;
+        const f32 rating = armies->UnitTypeRating(unit->type, unit->Level());
+        if (strongest == UnitTypes::NoClass || rating > best) {
+            strongest = unitClass;
+            best = rating;
+        }
+    }
+    return strongest;
+}
+
+void Army::RecomputeMovement()
+{
+    movementPerTurn = static_cast<u8>(UnitClassMovement(static_cast<i32>(SlowestUnitClass())));
+}
+
+// --- Turn state ----------------------------------------------------------------------------
+
+void Army::StartTurn()
+{
+    movementLeft = movementPerTurn;
+    flags &= ~(ArmyFlag::Reinforced | ArmyFlag::MovesFinished);
+    if (!GameModeSettings::Instance()->SpecialRules())
+        return;
+    if (appearanceCounter < appearanceLimit)
+        ++appearanceCounter;
+    if (appearanceCounter >= appearanceLimit)
+        flags |= ArmyFlag::Appeared;
+}
+
+void Army::FinishMoves()
+{
+    flags |= ArmyFlag::MovesFinished;
+    movementLeft = 0;
+    if (PlayersManager::Instance()->IsHumanNation(owner))
+        ArmiesManager::Instance()->SetLastMovedArmy(owner, this);
+}
+
+void Army::RestoreFullStrength(bool startTurn)
+{
+    for (UnitLite* unit : units_)
+        unit->strength = UnitLite::FullStrength;
+    if (startTurn) {
+        StartTurn();
+        return;
+    }
+    movementLeft = 0;
+    flags |= ArmyFlag::Reinforced;
+}
+
+bool Army::IsWaitingToAppear() const
+{
+    return GameModeSettings::Instance()->SpecialRules() && appearanceCounter < appearanceLimit;
+}
+
+PlayerIndex Army::OwnerIndex() const
+{
+    return static_cast<PlayerIndex>(PlayersManager::Instance()->IndexOfNation(owner));
+}
+
+// --- Values --------------------------------------------------------------------------------
+
+bool Army::IsEmpty() const
+{
+    return std::all_of(units_.begin(), units_.end(), [](const UnitLite* unit) { return unit->IsEmpty(); });
+}
+
+u32 Army::MissingStrength() const
+{
+    i32 missing = static_cast<i32>(units_.size()) * UnitLite::FullStrength;
+    for (const UnitLite* unit : units_)
+        missing -= unit->strength;
+    return static_cast<u32>(missing);
+}
+
+u16 Army::UpkeepBase() const
+{
+    u16 sum = 0;
+    for (const UnitLite* unit : units_) {
+        UnitCost cost;
+        CitiesManager::Instance()->GetUnitCost(cost, nullptr, unit->type);
+        sum = static_cast<u16>(sum + cost.cost);
+    }
+    return sum;
+}
+
+void Army::ApplyUnpaidAttrition()
+{
+    for (UnitLite* unit : units_)
+        if (unit->strength > 1)
+            --unit->strength;
+}
+
+void Army::ComputeStrengthRatings()
+{
+    ArmiesManager* armies = ArmiesManager::Instance();
+    currentRating = 0.0f;
+    fullRating = 0.0f;
+    for (const UnitLite* unit : units_) {
+        currentRating += unit->Rating();
+        fullRating += armies->UnitTypeRating(unit->type, unit->Level());
+    }
+}
+
+// --- Spying and targets --------------------------------------------------------------------
+
+void Army::AddKnownBy(Player* player)
+{
+    if (std::find(knownBy.begin(), knownBy.end(), player) == knownBy.end())
+        knownBy.push_back(player);
+}
+
+bool Army::IsKnownBy(Player* player) const
+{
+    const Player* ownerPlayer = PlayersManager::Instance()->PlayerByNation(owner);
+    if (ownerPlayer && ownerPlayer->InArmyRevealList(player))
+        return true;
+    return std::find(knownBy.begin(), knownBy.end(), player) != knownBy.end();
+}
+
+void Army::SetTargetArmy(Army* enemy)
+{
+    flags |= ArmyFlag::HasTarget;
+    targetArmy = enemy;
+}
+
+void Army::SetNonArmyTarget()
+{
+    flags |= ArmyFlag::HasTarget;
+    targetArmy = nullptr;
+}
+
+void Army::ClearTarget()
+{
+    flags &= ~ArmyFlag::HasTarget;
+    targetArmy = nullptr;
+}
+
+// --- Map icon ------------------------------------------------------------------------------
+
+Sprite* Army::MakeMapIcon(UnitClass unitClass) const
+{
+    if (unitClass >= IconFrameOffset.size())
+        return nullptr;
+    const u16 frame = static_cast<u16>(OwnerIndex() + IconFrameOffset[unitClass]);
+    return GAtlasManager::Instance()->MakeSprite(ArmyIconAtlas, frame, 0);
+}
+
+void Army::RefreshMapIcon()
+{
+    mapIcon_.reset(MakeMapIcon(StrongestUnitClass()));
+}
+
+void Army::ReleaseMapIcon()
+{
+    mapIcon_.reset();
+}
+
+void Army::SetMapIconSelected(bool selected)
+{
+    if (selected)
+        MenuSprites::SetColour(mapIcon_.get(), 155, 0, 0, 255);
+    else
+        MenuSprites::SetColour(mapIcon_.get(), 255, 255, 255, 255);
+}
+
+void Army::AttachToLayer(u8 layer)
+{
+    if (mapIcon_)
+        GLayerManager::Instance()->AddNode(layer, mapIcon_->Shape().Get());
+}
+
+void Army::DetachMapIcon(u8 layer)
+{
+    if (mapIcon_)
+        GLayerManager::Instance()->RemoveNode(layer, mapIcon_->Shape().Get());
+}
+
+void Army::SetPosition(f32 x, f32 y)
+{
+    if (!mapIcon_)
+        return;
+    const GLayerManager* layers = GLayerManager::Instance();
+    const auto& shape = mapIcon_->Shape();
+    shape->SetPosition(x + 0.5f * (layers->PixelsToWorldX(IconBoxWidth) - shape->Width()),
+                       y + 0.5f * (layers->PixelsToWorldY(IconBoxHeight) - shape->Height()));
+}
+
+// --- List row ------------------------------------------------------------------------------
+
+void Army::SetVisible(bool on)
+{
+    ListItem::SetVisible(on);
+    if (rowSprite_)
+        rowSprite_->Shape()->SetVisible(on);
+    if (rowText_)
+        rowText_->SetVisible(on);
+}
+
+void Army::AttachToScene(const RefPtr<Scene2D>& scene, u32, UiCallback)
+{
+    rowSprite_.reset(GAtlasManager::Instance()->MakeSprite(InterfaceAtlas, ListRowFrame, 0));
+    rowText_ = new String2D();
+    rowText_->SetFont(GLayerManager::Instance()->MainFont());
+    rowText_->SetColour({255, 255, 255, 255});
+    const std::u16string text(name.begin(), name.begin() + static_cast<long>(std::min(name.size(), MaxNameLength)));
+    rowText_->SetText(text.c_str());
+    rowText_->SetBox(width, height);
+    rowText_->SetLayoutFlags(CentredInBox);
+    scene->Add(rowSprite_->Shape().Get());
+    scene->Add(rowText_.Get());
+    UpdatePosition();
+}
+
+void Army::DetachFromScene(const RefPtr<Scene2D>& scene)
+{
+    if (rowText_)
+        scene->Remove(rowText_.Get());
+    if (rowSprite_)
+        scene->Remove(rowSprite_->Shape().Get());
+    rowText_ = nullptr;
+    rowSprite_.reset();
+}
+
+void Army::UpdatePosition()
+{
+    if (rowSprite_)
+        rowSprite_->Shape()->SetPosition(x, y);
+    if (rowText_)
+        rowText_->SetPosition(x, y);
+}
+
+// --- Record --------------------------------------------------------------------------------
+
+const u8* Army::Serialize(u16& size)
+{
+    size = RecordSize;
+    Allocate(RecordSize);
+    PlayersManager* players = PlayersManager::Instance();
+    const bool reinforced = (flags & ArmyFlag::Reinforced) != 0;
+    const bool finished = ((flags & ArmyFlag::MovesFinished) != 0 || movementLeft == 0) && !reinforced;
+    WriteBits(static_cast<u32>(players->IndexOfNation(owner)), Bits::Owner);
+    WriteBits(reinforced ? 1 : 0, Bits::Flag);
+    WriteBits(finished ? 1 : 0, Bits::Flag);
+    WriteBits(position.column, Bits::Coordinate);
+    WriteBits(position.row, Bits::Coordinate);
+    for (u8 i = 0; i < KnownBySlots; ++i)
+        WriteBits(i < knownBy.size() ? static_cast<u32>(players->HumanSlotOf(knownBy[i])) : NoKnownBy, Bits::KnownBy);
+    for (u8 i = 0; i < MaxUnits; ++i) {
+        const UnitLite* unit = i < units_.size() ? units_[i] : nullptr;
+        WriteBits(unit ? static_cast<u32>(unit->type) : static_cast<u32>(UnitTypes::Empty), Bits::Type);
+        WriteBits(unit ? unit->experience : 0, Bits::Experience);
+        WriteBits(unit ? unit->strength : 0, Bits::Strength);
+    }
+    return Buffer().data();
+}
+
+bool Army::Deserialize(std::vector<u8> image)
+{
+    if (image.size() < RecordSize)
+        return false;
+    Attach(std::move(image));
+    PlayersManager* players = PlayersManager::Instance();
+    Player* ownerPlayer = players->PlayerAt(static_cast<u8>(ReadBits(Bits::Owner)));
+    const bool reinforced = ReadBits(Bits::Flag) == 1;
+    const bool finished = ReadBits(Bits::Flag) == 1;
+    HexCoord hex;
+    hex.column = static_cast<u8>(ReadBits(Bits::Coordinate));
+    hex.row = static_cast<u8>(ReadBits(Bits::Coordinate));
+    std::vector<Player*> spies;
+    bool valid = ownerPlayer != nullptr;
+    for (u8 i = 0; i < KnownBySlots; ++i) {
+        const u32 slot = ReadBits(Bits::KnownBy);
+        if (slot == NoKnownBy)
+            continue;
+        Player* spy = players->HumanAt(static_cast<u8>(slot));
+        valid = valid && spy != nullptr;
+        spies.push_back(spy);
+    }
+    std::array<SavedUnit, MaxUnits> saved{};
+    for (SavedUnit& unit : saved) {
+        unit.type = ReadBits(Bits::Type);
+        unit.experience = ReadBits(Bits::Experience);
+        unit.strength = ReadBits(Bits::Strength);
+        valid = valid && SavedTypeIsValid(unit.type);
+    }
+    if (!valid || StreamFailed())
+        return false;
+
+    owner = ownerPlayer->NationId();
+    flags = reinforced ? flags | ArmyFlag::Reinforced : flags & ~ArmyFlag::Reinforced;
+    flags = finished ? flags | ArmyFlag::MovesFinished : flags & ~ArmyFlag::MovesFinished;
+    position = hex;
+    for (Player* spy : spies)
+        AddKnownBy(spy);
+    for (const SavedUnit& unit : saved) {
+        if (unit.type == static_cast<u32>(UnitTypes::Empty) || units_.size() >= MaxUnits)
+            continue;
+        AddUnit(std::make_unique<UnitLite>(owner, static_cast<UnitTypeId>(unit.type), static_cast<u8>(unit.experience),
+                                           static_cast<u8>(unit.strength)),
+                true);
+    }
+    RecomputeMovement();
+    if (!reinforced && !finished)
+        StartTurn();
+    else
+        movementLeft = 0;
+    return true;
+}

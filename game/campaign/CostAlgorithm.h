@@ -1,0 +1,20 @@
+#pragma once
+// What entering a campaign hex costs, as the path searches ask it. 255 means impassable.
+#include "core/Types.h"
+
+class CampaignNode;
+
+class CostAlgorithm {
+public:
+    static constexpr u8 Impassable = 255;
+
+    virtual ~CostAlgorithm() = default;
+    virtual u8 CostAt(u8 column, u8 row) = 0;
+    virtual u8 Cost(CampaignNode* node) = 0;
+    // The smallest cost any step can have.
+    virtual u8 MinStepCost() = 0;
+    virtual u8 TerrainCostAt(u8 column, u8 row) = 0;
+    virtual u8 TerrainCost(u32 terrain) = 0;
+    // Whether a search may end on this hex although it is impassable.
+    virtual bool CanEndOnBlocked(CampaignNode* node) = 0;
+};

@@ -1,0 +1,166 @@
+#include "campaign/HexMap.h"
+
+#include "campaign/ArmiesManager.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/GameModeSettings.h"
+#include "screens/PathMarkerList.h"
+#include "shell/GLayerManager.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr i32 HexWidthPixels = 76;
+constexpr i32 HexHeightPixels = 66;
+
+f32 HexWidth() { return GLayerManager::Instance()->PixelsToWorldX(HexWidthPixels); }
+f32 HexHeight() { return GLayerManager::Instance()->PixelsToWorldY(HexHeightPixels); }
+
+// x / step truncated toward zero, negatives as 0, kept as a byte.
+u8 CellIndex(f32 x, f32 step)
+{
+    const f32 cell = std::clamp(x / step, 0.0f, 65535.0f);
+    return static_cast<u8>(static_cast<u32>(cell));
+}
+
+// Campaigns whose maps need a fixed change after loading.
+struct HexPatch {
+    u32 campaign;
+    HexCoord hex;
+    bool passage; // else: terrain 5
+};
+constexpr std::array<HexPatch, 5> CampaignPatches = {{
+    {4, {14, 37}, false},
+    {4, {16, 37}, false},
+    {5, {14, 37}, false},
+    {5, {16, 37}, false},
+    {7, {9, 24}, true},
+}};
+} // namespace
+
+HexMap::HexMap(u8 width, u8 height)
+    : width_(width), height_(height), pathMarkers_(std::make_unique<PathMarkerList>())
+{
+    nodes_.reserve(static_cast<size_t>(width) * height);
+    for (u8 column = 0; column < width; ++column) {
+        for (u8 row = 0; row < height; ++row) {
+            const HexCoord coord{column, row};
+            Ostrel::Vector2 at;
+            HexPosition(at, coord);
+            nodes_.push_back(std::make_unique<CampaignNode>(this, at, coord, 0));
+        }
+    }
+}
+
+HexMap::~HexMap() = default;
+
+bool HexMap::IsOnMap(u8 column, u8 row) const
+{
+    return column < width_ - (row % 2) && row < height_;
+}
+
+CampaignNode* HexMap::StorageAt(u8 column, u8 row) const
+{
+    if (column >= width_ || row >= height_)
+        return nullptr;
+    return nodes_[static_cast<size_t>(column) * height_ + row].get();
+}
+
+CampaignNode* HexMap::HexAt(u8 column, u8 row) const
+{
+    return IsOnMap(column, row) ? StorageAt(column, row) : nullptr;
+}
+
+void HexMap::HexPosition(Ostrel::Vector2& out, const HexCoord& coord)
+{
+    const f32 w = HexWidth();
+    out.x = w * coord.column + (coord.row % 2 == 1 ? w / 2.0f : 0.0f);
+    out.y = HexHeight() * coord.row;
+}
+
+void HexMap::PositionToHex(HexCoord& out, const Ostrel::Vector2& position)
+{
+    const f32 w = HexWidth();
+    out.row = CellIndex(position.y, HexHeight());
+    const f32 x = out.row % 2 == 1 ? position.x - w / 2.0f : position.x;
+    out.column = CellIndex(x, w);
+}
+
+void HexMap::NeighbourCoords(std::vector<HexCoord>& out, HexCoord c) const
+{
+    out.clear();
+    const u8 d = c.row % 2 == 0 ? 1 : 0;
+    const auto byte = [](i32 v) { return static_cast<u8>(v); };
+    const std::array<HexCoord, 6> candidates = {{
+        {byte(c.column - d), byte(c.row + 1)},
+        {byte(c.column - d), byte(c.row - 1)},
+        {byte(c.column - 1), c.row},
+        {byte(c.column + 1), c.row},
+        {byte(c.column + 1 - d), byte(c.row + 1)},
+        {byte(c.column + 1 - d), byte(c.row - 1)},
+    }};
+    for (const HexCoord& candidate : candidates)
+        if (IsOnMap(candidate.column, candidate.row))
+            out.push_back(candidate);
+}
+
+bool HexMap::AreAdjacent(const CampaignNode* a, const CampaignNode* b) const
+{
+    std::vector<HexCoord> around;
+    NeighbourCoords(around, a->coord);
+    return std::find(around.begin(), around.end(), b->coord) != around.end();
+}
+
+bool HexMap::IsFreeHex(const HexCoord& coord) const
+{
+    if (CitiesManager::Instance()->FindCity(coord, NoNation) || ArmiesManager::Instance()->ArmyAt(coord))
+        return false;
+    const CampaignNode* node = HexAtCoord(coord);
+    return node && node->terrain != CampaignNode::ImpassableTerrain && !node->IsBlocked();
+}
+
+void HexMap::SetDistanceTableSizes(u8 cityCount, u8 defendPointCount)
+{
+    AllocateCityDistances(cityCount);
+    AllocateDefendPointDistances(defendPointCount);
+    CompleteTerritories();
+}
+
+void HexMap::AllocateCityDistances(u8 count)
+{
+    for (const auto& node : nodes_)
+        node->AllocateCityDistances(count);
+}
+
+void HexMap::AllocateDefendPointDistances(u8 count)
+{
+    for (const auto& node : nodes_)
+        node->AllocateDefendPointDistances(count);
+}
+
+void HexMap::CompleteTerritories()
+{
+    for (u8 column = width_ > 2 ? static_cast<u8>(width_ - 2) : 0; column < width_; ++column) {
+        for (u8 row = 0; row < height_; ++row) {
+            CampaignNode* node = StorageAt(column, row);
+            if (node->territory == CampaignNode::NoTerritory && column > 0)
+                node->territory = StorageAt(static_cast<u8>(column - 1), row)->territory;
+            CampaignNode::AssignNearestCity(node);
+        }
+    }
+    ApplyCampaignPatches();
+}
+
+void HexMap::ApplyCampaignPatches()
+{
+    const u32 campaign = GameModeSettings::Instance()->CampaignId();
+    for (const HexPatch& patch : CampaignPatches) {
+        CampaignNode* node = patch.campaign == campaign ? HexAtCoord(patch.hex) : nullptr;
+        if (!node)
+            continue;
+        if (patch.passage)
+            node->SetFlag(CampaignNodeFlag::Passage, true);
+        else
+            node->terrain = CampaignNode::ImpassableTerrain;
+    }
+}

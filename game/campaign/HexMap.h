@@ -1,0 +1,69 @@
+#pragma once
+// The campaign's grid of hexes: which hex stands at a column and row, where on the map a hex lies,
+// which hexes touch it and whether it is free. It owns one node per cell, also for the cells of
+// the last column in odd rows, which are off the map but take part in whole-storage passes.
+#include "campaign/CampaignNode.h"
+#include "campaign/HexCoord.h"
+#include "core/Vector2.h"
+
+#include <memory>
+#include <vector>
+
+class MapScroller;
+class PathMarkerList;
+
+class HexMap {
+public:
+    HexMap(u8 width, u8 height);
+    ~HexMap();
+    HexMap(const HexMap&) = delete;
+    HexMap& operator=(const HexMap&) = delete;
+
+    u8 Width() const { return width_; }
+    u8 Height() const { return height_; }
+    // Odd rows hold one hex fewer.
+    bool IsOnMap(u8 column, u8 row) const;
+    // Null off the map.
+    CampaignNode* HexAt(u8 column, u8 row) const;
+    CampaignNode* HexAtCoord(const HexCoord& coord) const { return HexAt(coord.column, coord.row); }
+    // Any cell of the storage, off-map cells of odd rows included; null outside width x height.
+    CampaignNode* StorageAt(u8 column, u8 row) const;
+
+    // The world position of the hex: 76 x 66 designed pixels a hex, odd rows half a hex right.
+    static void HexPosition(Ostrel::Vector2& out, const HexCoord& coord);
+    // The hex under a world position, not tested against a map.
+    static void PositionToHex(HexCoord& out, const Ostrel::Vector2& position);
+    // The neighbours on the map, in a fixed order.
+    void NeighbourCoords(std::vector<HexCoord>& out, HexCoord coord) const;
+    bool AreAdjacent(const CampaignNode* a, const CampaignNode* b) const;
+    // No city, no army, on the map, not terrain 5 and not blocked.
+    bool IsFreeHex(const HexCoord& coord) const;
+
+    // Sizes the distance tables of every node (all 255), then completes the territories.
+    void SetDistanceTableSizes(u8 cityCount, u8 defendPointCount);
+    void AllocateCityDistances(u8 count);
+    void AllocateDefendPointDistances(u8 count);
+    // The last two columns take missing territories; then the per-campaign hex patches.
+    void CompleteTerritories();
+
+    MapScroller* Scroller() const { return scroller_; }
+    // The scroller stores itself here when it is made.
+    void SetScroller(MapScroller* scroller) { scroller_ = scroller; }
+    PathMarkerList* PathMarkers() const { return pathMarkers_.get(); }
+    const Ostrel::Vector2& CameraOrigin() const { return cameraOrigin_; }
+    void SetCameraOrigin(const Ostrel::Vector2& origin) { cameraOrigin_ = origin; }
+    HexCoord PathTarget() const { return pathTarget_; }
+    void SetPathTarget(HexCoord target) { pathTarget_ = target; }
+
+private:
+    void ApplyCampaignPatches();
+
+    u8 width_;
+    u8 height_;
+    // Column by column, rows in order.
+    std::vector<std::unique_ptr<CampaignNode>> nodes_;
+    MapScroller* scroller_ = nullptr;
+    Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
+    std::unique_ptr<PathMarkerList> pathMarkers_;
+    HexCoord pathTarget_ = NoHex;
+};
