@@ -123,7 +123,7 @@ private:
 
     // River helpers (BattleGroundRiver.cpp).
     void MakeBridge(GenCell& cell);
-    bool RandomBridgeOnLongCourse(GenCell* start, GenCell* from);
+    void RandomBridgeOnLongCourse(GenCell* start, GenCell* from);
 
     std::vector<std::vector<GenCell>> cells_;
     std::vector<BattleGroundShare> shares_;

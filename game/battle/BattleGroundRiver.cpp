@@ -270,7 +270,7 @@ void BattleGroundGenerator::TrimCourse(GenCell* start, GenCell* from)
         RandomBridgeOnLongCourse(start, from);
 }
 
-bool BattleGroundGenerator::RandomBridgeOnLongCourse(GenCell* start, GenCell* from)
+void BattleGroundGenerator::RandomBridgeOnLongCourse(GenCell* start, GenCell* from)
 {
     // Second walk: at most one random bridge among the first cells, before the course first
     // reaches the border from the inside.
@@ -280,20 +280,19 @@ bool BattleGroundGenerator::RandomBridgeOnLongCourse(GenCell* start, GenCell* fr
     for (u32 k = 1; cell; ++k) {
         const u8 n = NeighbourCount(*cell);
         if (prev && last == Inside && n < Inside)
-            return false;
+            return;
         last = n;
         GenCell* next = NextCourseCell(cell, prev);
         const u32 draw = RandomBelow(100);
         prev = cell;
         if (draw < RandomBridgeChance) {
             MakeBridge(*cell);
-            return true;
+            return;
         }
         if (k > RandomBridgeCells)
-            return false;
+            return;
         cell = next;
     }
-    return false;
 }
 
 void BattleGroundGenerator::JoinPockets()
