@@ -12,6 +12,8 @@ u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit
                            const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
 {
     searchRunning_ = 1;
+    // The heap places go too: a search that stopped at its destination left cells queued, and a
+    // stale place would make the next search sift a slot that holds another cell.
     ForEachCell([](BattleCell& cell) {
         cell.steps = BattleCell::Unreached;
         cell.previous = nullptr;

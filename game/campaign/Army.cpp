@@ -5,7 +5,6 @@
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/PlayersManager.h"
-#include "scene2d/String2D.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
@@ -16,13 +15,9 @@
 
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::Scene2D;
-using Ostrel::Graphics2D::String2D;
 
 namespace {
-constexpr u8 InterfaceAtlas = 6;
-constexpr u16 ListRowFrame = 17;
 constexpr u8 ArmyIconAtlas = 34;
-constexpr u32 CentredInBox = 16 + 128;
 constexpr size_t MaxNameLength = 20;
 constexpr i32 IconBoxWidth = 75;
 constexpr i32 IconBoxHeight = 65;
@@ -346,43 +341,24 @@ void Army::SetPosition(f32 x, f32 y)
 void Army::SetVisible(bool on)
 {
     ListItem::SetVisible(on);
-    if (rowSprite_)
-        rowSprite_->Shape()->SetVisible(on);
-    if (rowText_)
-        rowText_->SetVisible(on);
+    ShowRow(on);
 }
 
 void Army::AttachToScene(const RefPtr<Scene2D>& scene, u32, UiCallback)
 {
-    rowSprite_.reset(GAtlasManager::Instance()->MakeSprite(InterfaceAtlas, ListRowFrame, 0));
-    rowText_ = new String2D();
-    rowText_->SetFont(GLayerManager::Instance()->MainFont());
-    rowText_->SetColour({255, 255, 255, 255});
     const std::u16string text(name.begin(), name.begin() + static_cast<long>(std::min(name.size(), MaxNameLength)));
-    rowText_->SetText(text.c_str());
-    rowText_->SetBox(width, height);
-    rowText_->SetLayoutFlags(CentredInBox);
-    scene->Add(rowSprite_->Shape().Get());
-    scene->Add(rowText_.Get());
-    UpdatePosition();
+    MakeRowGraphics(text.c_str());
+    AddRowTo(scene);
 }
 
 void Army::DetachFromScene(const RefPtr<Scene2D>& scene)
 {
-    if (rowText_)
-        scene->Remove(rowText_.Get());
-    if (rowSprite_)
-        scene->Remove(rowSprite_->Shape().Get());
-    rowText_ = nullptr;
-    rowSprite_.reset();
+    RemoveRowFrom(scene);
 }
 
 void Army::UpdatePosition()
 {
-    if (rowSprite_)
-        rowSprite_->Shape()->SetPosition(x, y);
-    if (rowText_)
-        rowText_->SetPosition(x, y);
+    PlaceRow();
 }
 
 // --- Record --------------------------------------------------------------------------------

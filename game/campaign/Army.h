@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace Ostrel::Graphics2D {
-class String2D;
-}
 class Player;
 class Sprite;
 
@@ -178,6 +175,4 @@ private:
     std::vector<UnitLite*> units_;
     std::vector<ListItem*> items_;
     std::unique_ptr<Sprite> mapIcon_;
-    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> rowText_;
-    std::unique_ptr<Sprite> rowSprite_;
 };

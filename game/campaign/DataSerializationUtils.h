@@ -16,6 +16,9 @@ public:
     // Opens path as a package file of the file system and reads it whole. A file that cannot be
     // opened or read leaves the source failed (see Error).
     DataSerializationUtils(Ostrel::FilesystemManager& fileSystem, const std::string& path);
+    // The reader points into the image.
+    DataSerializationUtils(const DataSerializationUtils&) = delete;
+    DataSerializationUtils& operator=(const DataSerializationUtils&) = delete;
 
     // Reading only: the write operations do nothing.
     void WriteU8(u8) override {}

@@ -2,23 +2,15 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
-#include "scene2d/String2D.h"
-#include "shell/GAtlasManager.h"
-#include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
-#include "shell/Sprite.h"
 
 #include <algorithm>
 #include <array>
 
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::Scene2D;
-using Ostrel::Graphics2D::String2D;
 
 namespace {
-constexpr u32 CentredInBox = 16 + 128;
-constexpr u8 InterfaceAtlas = 6;
-constexpr u16 ListRowFrame = 17;
 constexpr u8 ColourAlpha = 127;
 constexpr std::array<Ostrel::Colour, 16> PlayerColours = {{
     {56, 101, 182, ColourAlpha},
@@ -42,6 +34,13 @@ constexpr std::array<Ostrel::Colour, 16> PlayerColours = {{
 bool Holds(const std::vector<Player*>& list, const Player* player)
 {
     return std::find(list.begin(), list.end(), player) != list.end();
+}
+
+// The nation's name; empty without texts.
+const char16_t* NationNameText(NationId nation)
+{
+    const char16_t* name = GameTexts::Exists() ? GameTexts::Instance()->NationName(nation) : nullptr;
+    return name ? name : u"";
 }
 
 void AddOnce(std::vector<Player*>& list, Player* player)
@@ -176,70 +175,39 @@ void Player::NeighbourPlayers(std::vector<Player*>& out, HexMap* map) const
 
 // --- List row ------------------------------------------------------------------------------
 
-void Player::MakeRow()
-{
-    rowSprite_.reset(GAtlasManager::Instance()->MakeSprite(InterfaceAtlas, ListRowFrame, 0));
-    label_ = new String2D();
-    label_->SetColour({255, 255, 255, 255});
-    label_->SetFont(GLayerManager::Instance()->MainFont());
-    const char16_t* name = GameTexts::Exists() ? GameTexts::Instance()->NationName(nation_) : nullptr;
-    label_->SetText(name ? name : u"");
-    label_->SetBox(width, height);
-    label_->SetLayoutFlags(CentredInBox);
-    UpdatePosition();
-}
-
 void Player::AttachToScene(const RefPtr<Scene2D>& scene, u32, UiCallback callback)
 {
     callback_ = std::move(callback);
-    MakeRow();
-    scene->Add(rowSprite_->Shape().Get());
-    scene->Add(label_.Get());
+    MakeRowGraphics(NationNameText(nation_));
+    AddRowTo(scene);
 }
 
 void Player::AttachToLayer(u8 layer, u32, UiCallback callback)
 {
     callback_ = std::move(callback);
-    MakeRow();
-    GLayerManager::Instance()->AddNode(layer, rowSprite_->Shape().Get());
-    GLayerManager::Instance()->AddNode(layer, label_.Get());
+    MakeRowGraphics(NationNameText(nation_));
+    AddRowToLayer(layer);
 }
 
 void Player::DetachFromScene(const RefPtr<Scene2D>& scene)
 {
-    if (label_)
-        scene->Remove(label_.Get());
-    if (rowSprite_)
-        scene->Remove(rowSprite_->Shape().Get());
-    label_ = nullptr;
-    rowSprite_.reset();
+    RemoveRowFrom(scene);
 }
 
 void Player::DetachFromLayer(u8 layer)
 {
-    if (label_)
-        GLayerManager::Instance()->RemoveNode(layer, label_.Get());
-    if (rowSprite_)
-        GLayerManager::Instance()->RemoveNode(layer, rowSprite_->Shape().Get());
-    label_ = nullptr;
-    rowSprite_.reset();
+    RemoveRowFromLayer(layer);
 }
 
 void Player::UpdatePosition()
 {
-    if (rowSprite_)
-        rowSprite_->Shape()->SetPosition(x, y);
-    if (label_)
-        label_->SetPosition(x, y);
+    PlaceRow();
 }
 
 void Player::SetVisible(bool on)
 {
     ListItem::SetVisible(on);
-    if (rowSprite_)
-        rowSprite_->Shape()->SetVisible(on);
-    if (label_)
-        label_->SetVisible(on);
+    ShowRow(on);
 }
 
 void Player::OnSelected()

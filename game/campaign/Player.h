@@ -5,19 +5,13 @@
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignRow.h"
 #include "core/Colour.h"
-#include "core/RefPtr.h"
 #include "core/Types.h"
 
-#include <memory>
 #include <vector>
 
-namespace Ostrel::Graphics2D {
-class String2D;
-}
 class Army;
 class City;
 class HexMap;
-class Sprite;
 
 class Player : public CampaignRow {
 public:
@@ -61,11 +55,8 @@ public:
     void UpdatePosition() override;
     void SetVisible(bool on) override;
     void OnSelected() override;
-    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Label() const { return label_; }
-    Sprite* RowSprite() const { return rowSprite_.get(); }
 
 private:
-    void MakeRow();
 
     PlayerIndex index_;
     ::NationId nation_;
@@ -73,8 +64,6 @@ private:
     f32 strongestArmy_ = 0.0f;
     std::vector<Player*> cityRevealList_;
     std::vector<Player*> armyRevealList_;
-    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> label_;
-    std::unique_ptr<Sprite> rowSprite_;
     UiCallback callback_;
 };
 

@@ -3,6 +3,8 @@
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
 
+#include <algorithm>
+
 namespace {
 // The per-nation tables always cover exactly nation ids 0..43.
 constexpr i32 NationCount = 44;

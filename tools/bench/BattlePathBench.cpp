@@ -55,23 +55,27 @@ u32 Index(const BattleCell& cell)
 // is given. Answers the destination's distance (255 when none or unreached).
 u8 BreadthFirst(const BattleCell& start, const BattleCell* destination)
 {
-    std::array<const BattleCell*, BattleGround::CellCount> queue;
-    std::array<u8, 64> distance;
+    struct Entry {
+        const BattleCell* cell;
+        u8 distance;
+    };
+    std::array<Entry, BattleGround::CellCount> queue;
     u32 head = 0;
     u32 tail = 0;
     u64 visited = start.Bit();
-    distance[Index(start)] = 0;
-    queue[tail++] = &start;
+    queue[tail++] = {&start, 0};
     while (head < tail) {
-        const BattleCell* c = queue[head++];
-        if (c == destination)
-            return distance[Index(*c)];
-        for (const BattleCell* n : c->Neighbours()) {
-            if (!n || (visited & n->Bit()))
+        const Entry entry = queue[head++];
+        if (entry.cell == destination)
+            return entry.distance;
+        for (const BattleCell* n : entry.cell->Neighbours()) {
+            if (!n)
                 continue;
-            visited |= n->Bit();
-            distance[Index(*n)] = static_cast<u8>(distance[Index(*c)] + 1);
-            queue[tail++] = n;
+            const u64 bit = n->Bit();
+            if (visited & bit)
+                continue;
+            visited |= bit;
+            queue[tail++] = {n, static_cast<u8>(entry.distance + 1)};
         }
     }
     return 255;

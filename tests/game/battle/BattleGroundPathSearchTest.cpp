@@ -165,6 +165,8 @@ TEST(BattleGroundPathSearchTest, StepsAndLinksMatchAReferenceSearchOnRandomBoard
         }
         for (BattleUnit* unit : units) {
             BattleCell& start = *unit->Cell();
+            // A search that stops at its destination first leaves cells in its heap.
+            g.StepDistance(&start, g.CellAt(2, 3));
             const u64 mask = g.FindPath(&start, 255, unit, 0, nullptr, 1, 0);
             const std::array<u8, 64> expected = ReferenceSteps(g, start, *unit);
             g.ForEachCell([&](const BattleCell& cell) {

@@ -213,6 +213,8 @@ TEST_F(HumanCardTest, OnePlayerRowsPutTheWorstRanksFirstAndOnlyChoicesMoveTheSlo
     ASSERT_EQ(rows, (std::vector<ListItem*>{players[1], players[3], players[0], players[2]}));
     EXPECT_EQ(chosen, players[1]);
     EXPECT_EQ(std::u16string(players[3]->Label()->GetText()), GameTexts::Instance()->NationName(10));
+    ASSERT_NE(players[3]->RowSprite(), nullptr) << "the row's face, interface frame 17";
+    EXPECT_FLOAT_EQ(players[3]->RowSprite()->Shape()->Width(), players[3]->width);
     ExpectOnlyChecked(card->Difficulty(), 1);
     PressKey(InputCode::Escape);
     Frame();
