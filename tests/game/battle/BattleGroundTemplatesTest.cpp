@@ -57,6 +57,7 @@ TEST_F(BattleGroundTemplatesTest, ACreatorComesFromTheTemplateOfTheHexTerrainKin
     ASSERT_NE(creator, nullptr);
     EXPECT_EQ(static_cast<GeneratedBattleGroundCreator&>(*creator).Template(), woods);
     RecordingCanvas canvas;
+    GameRandom::Seed(1);
     creator->Create(&canvas);
     ExpectCompleteMap(canvas, "woods");
     EXPECT_EQ(TerrainCounts(canvas), (std::map<u16, u32>{{2, 45}}));
