@@ -3,6 +3,8 @@
 #include "battle/BattleCombat.h"
 #include "battle/ICanvas.h"
 
+#include <utility>
+
 namespace {
 // Mode 0 scatters patches until 70 % of the cells are assigned, mode 1 grows regions until 80 %.
 // The fractions are single-precision constants (0.699999988 and 0.800000012) multiplied without
@@ -57,23 +59,28 @@ void BattleGroundGenerator::BuildGrid()
     }
 }
 
-GenCell* BattleGroundGenerator::CellAt(u8 column, u8 row)
+const GenCell* BattleGroundGenerator::CellAt(u8 column, u8 row) const
 {
     if (column >= cells_.size() || row >= cells_[column].size())
         return nullptr;
     return &cells_[column][row];
 }
 
-const GenCell* BattleGroundGenerator::CellAt(u8 column, u8 row) const
+GenCell* BattleGroundGenerator::CellAt(u8 column, u8 row)
 {
-    return const_cast<BattleGroundGenerator*>(this)->CellAt(column, row);
+    return const_cast<GenCell*>(std::as_const(*this).CellAt(column, row));
 }
 
-GenCell* BattleGroundGenerator::CellAtPosition(i32 column, i32 row)
+const GenCell* BattleGroundGenerator::CellAtPosition(i32 column, i32 row) const
 {
     if (column < 0 || row < 0 || column > 255 || row > 255)
         return nullptr;
     return CellAt(static_cast<u8>(column), static_cast<u8>(row));
+}
+
+GenCell* BattleGroundGenerator::CellAtPosition(i32 column, i32 row)
+{
+    return const_cast<GenCell*>(std::as_const(*this).CellAtPosition(column, row));
 }
 
 std::array<BattleGroundGenerator::Position, 6> BattleGroundGenerator::NeighbourPositions(i32 column, i32 row)
@@ -231,9 +238,9 @@ void BattleGroundGenerator::GrowStep()
     // further: the rest of the map is then filled.
     bool full = false;
     while (!full) {
-        bool grew = false;
-        full = GrowRing(grew);
-        if (!full && !grew) {
+        bool found = false;
+        full = GrowRing(found);
+        if (!full && !found) {
             Fill();
             return;
         }

@@ -93,6 +93,7 @@ private:
     using Position = std::array<i32, 2>;  // column, row; may lie off the grid
 
     static i32 SecondRow(i32 column, i32 row) { return column % 2 != 0 ? row + 1 : row - 1; }
+    const GenCell* CellAtPosition(i32 column, i32 row) const;
     GenCell* CellAtPosition(i32 column, i32 row);
     // The six neighbour positions in the generator's order.
     static std::array<Position, 6> NeighbourPositions(i32 column, i32 row);

@@ -130,7 +130,7 @@ u8 BattleGroundGenerator::NeighbourCount(const GenCell& cell) const
 {
     u8 count = 0;
     for (const Position& at : NeighbourPositions(cell.column, cell.row))
-        if (const_cast<BattleGroundGenerator*>(this)->CellAtPosition(at[0], at[1]))
+        if (CellAtPosition(at[0], at[1]))
             ++count;
     return count;
 }
