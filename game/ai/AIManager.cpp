@@ -12,6 +12,8 @@ constexpr u8 RelationBits = 32;
 constexpr u8 StateBits = 1;
 constexpr f32 DefaultTacticalKillWeight = 2.5f;
 constexpr u8 NoDefendPoint = 255;
+// The notice record keeps the latest notices only, so a long campaign does not grow it for ever.
+constexpr size_t KeptNotices = 1024;
 } // namespace
 
 void AIManager::InitCampaign(const std::vector<HexCoord>& defendPoints)
@@ -94,6 +96,8 @@ i8 AIManager::CostThroughArmy(u8 cost, PlayerIndex mover, Army* occupant) const
 
 void AIManager::Note(AINotice::Kind kind, const void* subject, NationId previousOwner)
 {
+    if (notices_.size() >= KeptNotices)
+        notices_.erase(notices_.begin(), notices_.begin() + KeptNotices / 2);
     notices_.push_back({kind, subject, previousOwner});
 }
 

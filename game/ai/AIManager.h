@@ -79,6 +79,7 @@ public:
     void OnArmyMoved(Army* army, const std::list<HexCoord>& path);
     void OnArmyRemoved(Army* army);
     void OnCityCaptured(City* city, NationId previousOwner);
+    // The latest notices, oldest first.
     const std::vector<AINotice>& Notices() const { return notices_; }
 
     // The defend point's place in the list; 255 for a hex that is none.

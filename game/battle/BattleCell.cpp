@@ -7,6 +7,8 @@
 #include "campaign/PlayersManager.h"
 #include "shell/Sprite.h"
 
+#include <bit>
+
 BattleCell::BattleCell(BattleGround* owner)
     : owner_(owner),
       outline_(MakeBattleSprite(BattleAtlases::Marks, BattleAtlases::OutlineFrame)),
@@ -26,13 +28,9 @@ void BattleCell::Place(f32 x, f32 y, u8 row, u8 column)
     y_ = y;
     row_ = row;
     column_ = column;
+    bitIndex_ = static_cast<u8>(std::countr_zero(BattleCellBit(row, column)));
     outline_->Shape()->SetPosition(x, y);
     zoneMarker_->Shape()->SetPosition(x, y);
-}
-
-u64 BattleCell::Bit() const
-{
-    return BattleCellBit(row_, column_);
 }
 
 BattleTerrainCode BattleCell::EffectiveTerrain() const
@@ -42,13 +40,13 @@ BattleTerrainCode BattleCell::EffectiveTerrain() const
     return terrain_ == BattleTerrain::None ? 0 : terrain_;
 }
 
-bool BattleCell::HasNeighbour() const
+void BattleCell::SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours)
 {
-    for (const BattleCell* n : neighbours_) {
+    neighbourCount_ = 0;
+    for (BattleCell* n : neighbours) {
         if (n)
-            return true;
+            neighbours_[neighbourCount_++] = n;
     }
-    return false;
 }
 
 void BattleCell::SetReachable(u8 reachable)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 class BattleGround;
@@ -34,7 +35,9 @@ public:
     u8 Column() const { return column_; }
     f32 X() const { return x_; }
     f32 Y() const { return y_; }
-    u64 Bit() const;
+    u64 Bit() const { return u64{1} << bitIndex_; }
+    // The number of the cell's bit, 0..44.
+    u8 BitIndex() const { return bitIndex_; }
 
     BattleUnit* unit = nullptr;
 
@@ -46,12 +49,13 @@ public:
     // 5 on a river course, 667 read as 0, else the painted code.
     BattleTerrainCode EffectiveTerrain() const;
 
-    // Neighbours, filled by the battleground once the grid stands: the six in search order
-    // (same column below and above, then the column before and the column after), null where
-    // the grid ends.
-    const std::array<BattleCell*, NeighbourCount>& Neighbours() const { return neighbours_; }
-    void SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours) { neighbours_ = neighbours; }
-    bool HasNeighbour() const;
+    // Neighbours, filled by the battleground once the grid stands: those of the six that exist,
+    // in search order (same column below and above, then the column before and the column
+    // after).
+    std::span<BattleCell* const> Neighbours() const { return {neighbours_.data(), neighbourCount_}; }
+    // Null entries (past the grid's edge) are left out.
+    void SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours);
+    bool HasNeighbour() const { return neighbourCount_ > 0; }
 
     // Path search state: the cost from the search start, the 1-based place in the search heap
     // (0 = not queued) and the link back along the found path (the start links to itself).
@@ -87,6 +91,7 @@ private:
     f32 y_ = 0.0f;
     u8 row_ = 0;
     u8 column_ = 0;
+    u8 bitIndex_ = 0;
     u8 course_ = 0;
     BattleTerrainCode terrain_ = 0;
     u8 reachable_ = 0;
@@ -95,6 +100,7 @@ private:
     u8 inZone_ = 0;
     u8 zoneSide_ = 0;
     std::array<BattleCell*, NeighbourCount> neighbours_{};
+    u8 neighbourCount_ = 0;
     std::unique_ptr<Sprite> outline_;
     std::unique_ptr<Sprite> zoneMarker_;
 };

@@ -53,6 +53,7 @@ BattleGround::~BattleGround()
 void BattleGround::BuildGrid()
 {
     const f32 left = GLayerManager::Instance()->ViewLeft();
+    u32 next = 0;
     for (u8 c = 0; c < ColumnCount; ++c) {
         Column& column = columns_[c];
         const u8 rows = RowsOf(c);
@@ -61,6 +62,7 @@ void BattleGround::BuildGrid()
             auto cell = std::make_unique<BattleCell>(this);
             const f32 px = CellSpacing * r + (c % 2 ? OddColumnShift : 0.0f);
             cell->Place(left + DesignedToWorldX(px), DesignedToWorldY(FirstColumnY + CellSpacing * c), r, c);
+            cells_[next++] = cell.get();
             column.push_back(std::move(cell));
         }
     }
@@ -120,7 +122,7 @@ bool BattleGround::IsNeighbour(const BattleCell& a, const BattleCell& b) const
 bool BattleGround::HasEnemyNeighbour(const BattleCell& cell, u8 side) const
 {
     for (const BattleCell* n : cell.Neighbours()) {
-        if (n && n->unit && n->unit->Side() != side)
+        if (n->unit && n->unit->Side() != side)
             return true;
     }
     return false;

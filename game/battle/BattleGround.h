@@ -50,10 +50,8 @@ public:
     template <class Fn>
     void ForEachCell(Fn fn) const
     {
-        for (const Column& column : columns_) {
-            for (const std::unique_ptr<BattleCell>& cell : column)
-                fn(*cell);
-        }
+        for (BattleCell* cell : cells_)
+            fn(*cell);
     }
 
     // Units.
@@ -144,6 +142,8 @@ private:
     void StandOn(BattleUnit& unit, BattleCell& cell);
 
     std::array<Column, ColumnCount> columns_;
+    // The same cells in one row, columns then rows in order.
+    std::array<BattleCell*, CellCount> cells_{};
     Units units_;
     Units offField_;
     BattleCell* hovered_ = nullptr;

@@ -8,19 +8,20 @@ constexpr u8 Impassable = 255;
 constexpr u8 MaxQueuedSpread = BattleGround::CellCount;
 } // namespace
 
-u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit, u8 unitSteps,
-                           const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
+namespace {
+
+// One search; Counting: every step costs 1 and units are ignored (compiled apart, since step
+// distances are asked for most).
+template <bool Counting>
+u64 Search(const std::array<BattleCell*, BattleGround::CellCount>& cells, BattleCell* start, u8 maxCost,
+           const BattleUnit* unit, const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
 {
-    searchRunning_ = 1;
-    // The heap places go too: a search that stopped at its destination left cells queued, and a
-    // stale place would make the next search sift a slot that holds another cell.
-    ForEachCell([](BattleCell& cell) {
-        cell.steps = BattleCell::Unreached;
-        cell.previous = nullptr;
-        cell.heapPosition = 0;
-    });
-    // A search without a unit can only count steps.
-    const bool counting = unitSteps || !unit;
+    // The unit's cost of entering each cell, by bit number, taken once.
+    std::array<u8, BattleGround::CellCount> enterCost;
+    if constexpr (!Counting) {
+        for (const BattleCell* cell : cells)
+            enterCost[cell->BitIndex()] = static_cast<u8>(unit->MoveCost(cell->EffectiveTerrain()));
+    }
     BattleSearchHeap heap;
     start->steps = 0;
     start->previous = start;
@@ -32,16 +33,14 @@ u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit
         if (c == destination)
             break;
         for (BattleCell* n : c->Neighbours()) {
-            if (!n)
-                continue;
             u32 cost = c->steps + 1u;
-            if (!counting) {
-                const u8 m = static_cast<u8>(unit->MoveCost(n->EffectiveTerrain()));
+            if constexpr (!Counting) {
+                const u8 m = enterCost[n->BitIndex()];
                 cost = m == Impassable ? Impassable : c->steps + static_cast<u32>(m);
             }
             if (cost >= n->steps || cost > maxCost)
                 continue;
-            if (counting || !n->unit || n->unit->Side() == unit->Side()) {
+            if (Counting || !n->unit || n->unit->Side() == unit->Side()) {
                 // Relaxed; units pass through cells of their own side.
                 n->steps = static_cast<u8>(cost);
                 n->previous = c;
@@ -61,6 +60,25 @@ u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit
         }
     }
     return mask;
+}
+
+} // namespace
+
+u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit, u8 unitSteps,
+                           const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
+{
+    searchRunning_ = 1;
+    // The heap places go too: a search that stopped at its destination left cells queued, and a
+    // stale place would make the next search sift a slot that holds another cell.
+    for (BattleCell* cell : cells_) {
+        cell->steps = BattleCell::Unreached;
+        cell->previous = nullptr;
+        cell->heapPosition = 0;
+    }
+    // A search without a unit can only count steps.
+    if (unitSteps || !unit)
+        return Search<true>(cells_, start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
+    return Search<false>(cells_, start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
 }
 
 u8 BattleGround::PathCost(BattleCell* from, const BattleCell* to, const BattleUnit* unit)
@@ -91,7 +109,7 @@ void BattleGround::SpreadFromCell(const BattleCell& start, u8 allowCourse)
     while (head < tail) {
         const Entry entry = queue[head++];
         for (BattleCell* n : entry.cell->Neighbours()) {
-            if (!n || (visited & n->Bit()) || (!allowCourse && n->HasCourse()))
+            if ((visited & n->Bit()) || (!allowCourse && n->HasCourse()))
                 continue;
             visited |= n->Bit();
             const u8 distance = static_cast<u8>(entry.distance + 1);

@@ -69,8 +69,6 @@ u8 BreadthFirst(const BattleCell& start, const BattleCell* destination)
         if (entry.cell == destination)
             return entry.distance;
         for (const BattleCell* n : entry.cell->Neighbours()) {
-            if (!n)
-                continue;
             const u64 bit = n->Bit();
             if (visited & bit)
                 continue;

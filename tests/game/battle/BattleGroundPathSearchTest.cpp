@@ -129,7 +129,7 @@ std::array<u8, 64> ReferenceSteps(const BattleGround& ground, const BattleCell& 
             if (steps[index(c)] == BattleCell::Unreached || (&c != &start && isEnemy(c)))
                 return;
             for (const BattleCell* n : c.Neighbours()) {
-                const i8 cost = n ? unit.MoveCost(n->EffectiveTerrain()) : -1;
+                const i8 cost = unit.MoveCost(n->EffectiveTerrain());
                 if (cost < 0)
                     continue;
                 // Enemies are reached only from a free cell or from the walker's own.

@@ -17,10 +17,8 @@ using Place = std::pair<u8, u8>; // column, row
 std::set<Place> NeighboursOf(const BattleGround& ground, u8 column, u8 row)
 {
     std::set<Place> places;
-    for (const BattleCell* n : ground.CellAt(column, row)->Neighbours()) {
-        if (n)
-            places.insert({n->Column(), n->Row()});
-    }
+    for (const BattleCell* n : ground.CellAt(column, row)->Neighbours())
+        places.insert({n->Column(), n->Row()});
     return places;
 }
 
@@ -49,11 +47,8 @@ TEST(BattleGroundTest, NeighboursStopAtTheEdgesAndFollowTheOddColumnShift)
     EXPECT_EQ(NeighboursOf(board.ground, 2, 3), (std::set<Place>{{2, 2}, {2, 4}, {1, 2}, {1, 3}, {3, 2}, {3, 3}}));
     // The relation is symmetric over the whole grid.
     board.ground.ForEachCell([&](const BattleCell& a) {
-        for (const BattleCell* b : a.Neighbours()) {
-            if (b) {
-                EXPECT_TRUE(board.ground.IsNeighbour(*b, a)) << +a.Column() << "," << +a.Row();
-            }
-        }
+        for (const BattleCell* b : a.Neighbours())
+            EXPECT_TRUE(board.ground.IsNeighbour(*b, a)) << +a.Column() << "," << +a.Row();
     });
     EXPECT_TRUE(board.Cell(0, 0).HasNeighbour());
 }

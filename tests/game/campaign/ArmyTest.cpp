@@ -1,4 +1,5 @@
 #include "CampaignFixtures.h"
+#include "shell/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,27 @@ TEST_F(ArmyTest, TurnStateAndStrength)
     ArmiesManager::Instance()->SetLastMovedArmy(6, nullptr);
     army.StartTurn();
     EXPECT_TRUE(army.CanStillMove());
+}
+
+// The map icon goes on and off the map layer through the army's map side only: a list widget that
+// detaches the army's row from a layer leaves the icon where it is.
+TEST_F(ArmyTest, MapIconLeavesItsLayerOnlyThroughTheMapSide)
+{
+    GLayerManager::Instance()->AddLayers(4);
+    Army army(6, false, 0);
+    AddUnit(army, 15, 0, 10);
+    army.RefreshMapIcon();
+    ASSERT_NE(army.MapIcon(), nullptr);
+    Renderable& onMap = army;
+    ListItem& row = army;
+    onMap.AttachToLayer(onMap.MapLayer());
+    const auto icon = army.MapIcon()->Shape();
+    ASSERT_TRUE(GLayerManager::Instance()->Layer(3)->Contains(icon.Get()));
+    row.DetachFromLayer(3);
+    EXPECT_TRUE(GLayerManager::Instance()->Layer(3)->Contains(icon.Get()));
+    onMap.DetachFromLayer(3);
+    EXPECT_FALSE(GLayerManager::Instance()->Layer(3)->Contains(icon.Get()));
+    EXPECT_EQ(army.MakeMapIcon(100), nullptr) << "no icon for a class outside 0..4";
 }
 
 } // namespace
