@@ -11,6 +11,7 @@
 // (c + 1, r2), (c - 1, r), (c - 1, r2). The battleground's own order differs; the random draws
 // and the river pieces follow this one, so a seed gives the same map as long as it is kept.
 #include "battle/BattleGroundTemplates.h"
+#include "battle/BattleTerrain.h"
 #include "core/Types.h"
 
 #include <array>
@@ -24,7 +25,7 @@ struct GenCell {
 
     u16 row = 0;
     u16 column = 0;
-    u16 terrain = 666;  // 666 unassigned; 667 none (a bridge cell)
+    u16 terrain = BattleTerrain::Unassigned;  // or BattleTerrain::None on a bridge cell
     u8 mark = 0;        // marked for the share being grown (mode 1)
     u8 onCourse = 0;    // part of the river course
     u8 courseFlag = 0;  // the rules treat the cell as river
@@ -41,8 +42,8 @@ class BattleGroundGenerator {
 public:
     static constexpr u8 GridColumns = 6;
     static constexpr u8 GridRows = 8;
-    static constexpr u16 Unassigned = 666;
-    static constexpr u16 None = 667;
+    static constexpr u16 Unassigned = BattleTerrain::Unassigned;
+    static constexpr u16 None = BattleTerrain::None;
 
     // Empty grid and shares, mode 1, no rivers, size 0 x 0, no canvas.
     BattleGroundGenerator();

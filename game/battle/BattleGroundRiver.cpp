@@ -307,7 +307,7 @@ void BattleGroundGenerator::JoinPockets()
     }
     const auto index = [&](const GenCell& cell) { return offsets[cell.column] + cell.row; };
     const auto passable = [](const GenCell& cell) {
-        return !cell.courseFlag && cell.terrain != 5 && cell.terrain != 6;
+        return !cell.courseFlag && cell.terrain != BattleTerrain::River && cell.terrain != BattleTerrain::Impassable;
     };
     const auto isRiver = [](const GenCell& cell) { return cell.onCourse && cell.courseFlag; };
     for (;;) {
