@@ -100,7 +100,7 @@ void BattleGroundGenerator::Generate(ICanvas* canvas, const std::vector<BattleGr
         return;
     canvas_ = canvas;
     BuildGrid();
-    total_ = static_cast<u16>(columns_ * rows_ - columns_ / 2);
+    total_ = static_cast<u16>(CellCount());
     assigned_ = 0;
     // A template without shares would leave nothing to paint with: the map becomes plain
     // terrain 0 on background 0.

@@ -126,6 +126,15 @@ private:
     // River helpers (BattleGroundRiver.cpp).
     void MakeBridge(GenCell& cell);
     void RandomBridgeOnLongCourse(GenCell* start, GenCell* from);
+    // Cells of a grid of this size: the odd columns are one cell shorter.
+    std::size_t CellCount() const { return static_cast<std::size_t>(columns_ * rows_ - columns_ / 2); }
+    // Place of the cell in grid order.
+    std::size_t CellIndex(const GenCell& cell) const;
+    // Numbers the areas of cells a unit can stand on, in grid order; the size of each.
+    std::vector<std::size_t> NumberLandAreas(std::vector<i32>& area);
+    // Bridges the river cells of the shortest crossing from the area to other land; false when
+    // the river does not reach other land.
+    bool BridgeShortestCrossing(const std::vector<i32>& area, i32 pocket);
 
     std::vector<std::vector<GenCell>> cells_;
     std::vector<BattleGroundShare> shares_;

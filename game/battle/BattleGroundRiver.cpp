@@ -4,6 +4,7 @@
 #include "battle/BattleCombat.h"
 #include "battle/BattleGroundGenerator.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -295,87 +296,97 @@ void BattleGroundGenerator::RandomBridgeOnLongCourse(GenCell* start, GenCell* fr
     }
 }
 
-void BattleGroundGenerator::JoinPockets()
+namespace {
+constexpr i32 NoArea = -1;
+
+// Cells a unit can stand on: not river (bridges are) and not impassable terrain.
+bool IsLand(const GenCell& cell)
 {
-    // Land the river has cut off without a bridge could never be reached: each pocket gets
-    // bridges on the course cells of the shortest crossing to other land.
-    std::vector<std::size_t> offsets;
-    std::size_t cellCount = 0;
-    for (const std::vector<GenCell>& column : cells_) {
-        offsets.push_back(cellCount);
-        cellCount += column.size();
-    }
-    const auto index = [&](const GenCell& cell) { return offsets[cell.column] + cell.row; };
-    const auto passable = [](const GenCell& cell) {
-        return !cell.courseFlag && cell.terrain != BattleTerrain::River && cell.terrain != BattleTerrain::Impassable;
-    };
-    const auto isRiver = [](const GenCell& cell) { return cell.onCourse && cell.courseFlag; };
-    for (;;) {
-        // Land areas, numbered in grid order.
-        constexpr i32 NoArea = -1;
-        std::vector<i32> area(cellCount, NoArea);
-        std::vector<std::size_t> sizes;
-        ForEachCell([&](GenCell& first) {
-            if (!passable(first) || area[index(first)] != NoArea)
-                return;
-            const i32 id = static_cast<i32>(sizes.size());
-            std::deque<GenCell*> open{&first};
-            area[index(first)] = id;
-            std::size_t size = 0;
-            while (!open.empty()) {
-                GenCell* at = open.front();
-                open.pop_front();
-                ++size;
-                for (const Position& p : NeighbourPositions(at->column, at->row)) {
-                    GenCell* next = CellAtPosition(p[0], p[1]);
-                    if (next && passable(*next) && area[index(*next)] == NoArea) {
-                        area[index(*next)] = id;
-                        open.push_back(next);
-                    }
-                }
-            }
-            sizes.push_back(size);
-        });
-        if (sizes.size() < 2)
+    return !cell.courseFlag && cell.terrain != BattleTerrain::River && cell.terrain != BattleTerrain::Impassable;
+}
+
+// River cells that can still become bridges.
+bool IsRiver(const GenCell& cell)
+{
+    return cell.onCourse && cell.courseFlag;
+}
+} // namespace
+
+std::size_t BattleGroundGenerator::CellIndex(const GenCell& cell) const
+{
+    // Column c starts after c full columns less the missing last cell of each odd one.
+    return static_cast<std::size_t>(cell.column * rows_ - cell.column / 2 + cell.row);
+}
+
+std::vector<std::size_t> BattleGroundGenerator::NumberLandAreas(std::vector<i32>& area)
+{
+    area.assign(CellCount(), NoArea);
+    std::vector<std::size_t> sizes;
+    ForEachCell([&](GenCell& first) {
+        if (!IsLand(first) || area[CellIndex(first)] != NoArea)
             return;
-        // The pocket is the first area in grid order that is not the largest one.
-        std::size_t largest = 0;
-        for (std::size_t i = 1; i < sizes.size(); ++i)
-            if (sizes[i] > sizes[largest])
-                largest = i;
-        const i32 pocket = largest == 0 ? 1 : 0;
-        // Breadth-first through the river from the pocket to the nearest other land.
-        std::vector<GenCell*> cameFrom(cellCount, nullptr);
-        std::vector<u8> seen(cellCount, 0);
-        std::deque<GenCell*> open;
-        ForEachCell([&](GenCell& cell) {
-            if (area[index(cell)] == pocket) {
-                seen[index(cell)] = 1;
-                open.push_back(&cell);
-            }
-        });
-        GenCell* crossing = nullptr;
-        while (!open.empty() && !crossing) {
-            GenCell* at = open.front();
-            open.pop_front();
-            for (const Position& p : NeighbourPositions(at->column, at->row)) {
+        const i32 id = static_cast<i32>(sizes.size());
+        area[CellIndex(first)] = id;
+        std::deque<GenCell*> open{&first};
+        std::size_t size = 0;
+        for (; !open.empty(); open.pop_front(), ++size)
+            for (const Position& p : NeighbourPositions(open.front()->column, open.front()->row)) {
                 GenCell* next = CellAtPosition(p[0], p[1]);
-                if (!next || seen[index(*next)])
-                    continue;
-                if (passable(*next) && isRiver(*at)) {
-                    crossing = at;
-                    break;
-                }
-                if (isRiver(*next)) {
-                    seen[index(*next)] = 1;
-                    cameFrom[index(*next)] = at;
+                if (next && IsLand(*next) && area[CellIndex(*next)] == NoArea) {
+                    area[CellIndex(*next)] = id;
                     open.push_back(next);
                 }
             }
+        sizes.push_back(size);
+    });
+    return sizes;
+}
+
+bool BattleGroundGenerator::BridgeShortestCrossing(const std::vector<i32>& area, i32 pocket)
+{
+    // Breadth-first from the pocket through river cells to the first land of another area.
+    std::vector<GenCell*> cameFrom(CellCount(), nullptr);
+    std::vector<u8> seen(CellCount(), 0);
+    std::deque<GenCell*> open;
+    ForEachCell([&](GenCell& cell) {
+        if (area[CellIndex(cell)] == pocket) {
+            seen[CellIndex(cell)] = 1;
+            open.push_back(&cell);
         }
-        if (!crossing)
+    });
+    for (; !open.empty(); open.pop_front()) {
+        GenCell* at = open.front();
+        for (const Position& p : NeighbourPositions(at->column, at->row)) {
+            GenCell* next = CellAtPosition(p[0], p[1]);
+            if (!next || seen[CellIndex(*next)])
+                continue;
+            if (IsLand(*next) && IsRiver(*at)) {
+                for (GenCell* cell = at; cell && IsRiver(*cell); cell = cameFrom[CellIndex(*cell)])
+                    MakeBridge(*cell);
+                return true;
+            }
+            if (IsRiver(*next)) {
+                seen[CellIndex(*next)] = 1;
+                cameFrom[CellIndex(*next)] = at;
+                open.push_back(next);
+            }
+        }
+    }
+    return false;
+}
+
+void BattleGroundGenerator::JoinPockets()
+{
+    // Each round joins one pocket, the first area in grid order that is not the largest, to
+    // other land.
+    std::vector<i32> area;
+    for (;;) {
+        const std::vector<std::size_t> sizes = NumberLandAreas(area);
+        if (sizes.size() < 2)
+            return;
+        const auto largest = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
+        const i32 pocket = largest == 0 ? 1 : 0;
+        if (!BridgeShortestCrossing(area, pocket))
             return;  // walled in by something other than the river
-        for (GenCell* cell = crossing; cell && isRiver(*cell); cell = cameFrom[index(*cell)])
-            MakeBridge(*cell);
     }
 }
