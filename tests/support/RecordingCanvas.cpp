@@ -90,9 +90,4 @@ std::string RecordingCanvas::MapText() const
     return text;
 }
 
-void RecordingCanvas::Clear()
-{
-    *this = RecordingCanvas();
-}
-
 } // namespace testsupport

@@ -44,8 +44,6 @@ public:
     const Cell* CellAt(i32 column, i32 row) const;
     // The map as text, background first.
     std::string MapText() const;
-    // Forgets every call.
-    void Clear();
 
 private:
     std::vector<std::string> calls_;
