@@ -26,10 +26,11 @@ constexpr u32 TurnUpCut = 60;
 constexpr u32 StraightAfterTurnCut = 70;
 // Even chances: a draw up to 50 of 100.
 constexpr u32 EvenCut = 50;
-// A long course gets a random bridge among its first cells, each with this chance in percent.
+// A course of more than eight cells gets a random bridge among its first eight, each with this
+// chance in percent.
 constexpr u32 RandomBridgeChance = 20;
 constexpr u32 LongCourse = 8;
-constexpr u32 RandomBridgeCells = 7;
+constexpr u32 RandomBridgeCells = 8;
 // Neighbour counts: six inside the grid, fewer on the border.
 constexpr u8 Inside = 6;
 constexpr u8 NearBorder = 5;
@@ -290,7 +291,7 @@ void BattleGroundGenerator::RandomBridgeOnLongCourse(GenCell* start, GenCell* fr
             MakeBridge(*cell);
             return;
         }
-        if (k > RandomBridgeCells)
+        if (k >= RandomBridgeCells)
             return;
         cell = next;
     }
