@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,15 +26,20 @@ constexpr u32 CampaignTerrainKinds = 6;
 constexpr u32 GoldenSeeds[] = {1, 2, 3};
 
 // Every map must be whole, with one river chain when the template asks for one and none
-// otherwise, and with all its land connected.
+// otherwise, and, unless impassable shares may wall some in, with all its land connected.
 void ExpectSoundMap(const BattleGroundTemplate& t, u32 seed, const std::string& name)
 {
+    const bool walls = std::any_of(t.shares.begin(), t.shares.end(), [](const BattleGroundShare& share) {
+        return share.flag1 || share.terrain == 5 || share.terrain == 6;
+    });
     const std::string what = name + " seed " + std::to_string(seed);
     const RecordingCanvas canvas = GenerateMap(t, seed);
     ExpectCompleteMap(canvas, what);
     const std::vector<Place> chain = ExpectRiverChain(canvas, what);
     EXPECT_EQ(!chain.empty(), t.rivers != 0) << what;
-    EXPECT_TRUE(AllLandConnected(canvas)) << what << "\n" << canvas.MapText();
+    if (!walls) {
+        EXPECT_TRUE(AllLandConnected(canvas)) << what << "\n" << canvas.MapText();
+    }
 }
 
 // The game's templates as the data builder wrote them into the built data folder.
@@ -114,8 +120,10 @@ TEST_F(BuiltTemplatesTest, GiveSoundMapsForManySeeds)
 TEST(BattleGroundMapsTest, RandomTemplatesGiveSoundMaps)
 {
     // Templates a damaged or careless rules file could hold: no shares, zero percents, percents
-    // far above 100, any mode byte; terrains that can be entered, so that the land stays whole.
-    static constexpr u16 Terrains[] = {0, 1, 2, 3, 4, 7, 8, 9, 10, 11};
+    // far above 100, any mode byte; mostly terrains that can be entered, sometimes impassable
+    // ones or river ground.
+    static constexpr u16 Terrains[] = {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 5, 6};
+    constexpr u32 Enterable = 10;
     MultiplyWithCarry random;
     random.Seed(2024);
     for (u32 n = 0; n < 400; ++n) {
@@ -127,7 +135,9 @@ TEST(BattleGroundMapsTest, RandomTemplatesGiveSoundMaps)
             const u32 kind = random.NextBelow(4);
             const u16 percent = static_cast<u16>(kind == 0 ? 0 : kind == 1 ? 100 + random.NextBelow(2000)
                                                                            : random.NextBelow(101));
-            t.shares.push_back({Terrains[random.NextBelow(std::size(Terrains))], percent, 0, 0, 0});
+            const bool walls = random.NextBelow(8) == 0;
+            const u16 terrain = Terrains[random.NextBelow(walls ? std::size(Terrains) : Enterable)];
+            t.shares.push_back({terrain, percent, 0, 0, static_cast<u8>(walls && random.NextBelow(2))});
         }
         std::string name = "random template " + std::to_string(n) + " (mode " + std::to_string(t.mode) + ", rivers " +
                            std::to_string(t.rivers) + ", percents";
