@@ -20,6 +20,7 @@ constexpr u8 MaxTime = 4;         // a task's progress has two bits
 constexpr u16 MaxPopulation = 180;
 constexpr std::array<u16, 4> TreasuryCaps{120, 300, 600, 1000};  // without a Vault, then by its level
 constexpr u32 NationCount = 44;
+constexpr u32 MaxRiverGroundPercent = 10;
 
 using LevelKey = std::pair<u8, u8>;  // building type, level
 using PrerequisiteGraph = std::map<LevelKey, std::vector<SchemaPrerequisite>>;
@@ -214,10 +215,18 @@ void CheckTemplates(const std::vector<RulesTemplate>& templates)
         const std::string what = "the template of terrain kind " + std::to_string(entry.campaignTerrain);
         if (!kinds.insert(entry.campaignTerrain).second)
             throw BuildError(what + " is listed twice");
+        if (entry.shares.empty())
+            throw BuildError(what + " has no shares");
         u32 total = 0;
-        for (const SchemaShareEntry& share : entry.shares)
+        for (const SchemaShareEntry& share : entry.shares) {
             total += share.percent;
-        if (entry.shares.empty() || total != 100)
+            // River ground without river pieces cannot be entered; more of it could leave a
+            // deployment zone without its cells.
+            if (share.flag1 != 0 && share.percent > MaxRiverGroundPercent)
+                throw BuildError(what + ": a share of river ground covers more than " +
+                                 std::to_string(MaxRiverGroundPercent) + " percent");
+        }
+        if (total != 100)
             throw BuildError(what + ": its shares must add up to 100 percent");
     }
     for (u8 kind = 0; kind <= 5; ++kind)

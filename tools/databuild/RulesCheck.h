@@ -14,7 +14,8 @@ namespace databuild {
 // population requirements of at most 180, prerequisites on levels that exist and without a cycle
 // (also once the game's fixed corrections are applied), every price within the treasury cap its
 // prerequisites guarantee, unit types 0..27 each recruited by one of the four military buildings,
-// battle values consistent with the types' classes and tiers, templates for terrain kinds 0..5.
+// battle values consistent with the types' classes and tiers, templates for terrain kinds 0..5 whose
+// shares add up to 100 percent, with at most 10 percent of river ground (share flag bit 1).
 void CheckRules(const RulesSource& rules);
 
 // Every building and unit type has its texts in the language sources: name and level texts

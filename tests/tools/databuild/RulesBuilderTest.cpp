@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using namespace databuild;
 
@@ -119,6 +120,14 @@ TEST(RulesBuilder, BrokenLimitsStopTheBuild)
          "exactly one of the Barracks"},
         {"shares not 100 percent", [](RulesSource& r) { r.templates[1].shares[1].percent = 20; }, "100 percent"},
         {"terrain kind without template", [](RulesSource& r) { r.templates.pop_back(); }, "terrain kind 5 has no"},
+        // The generator would have no share to paint with.
+        {"template without shares", [](RulesSource& r) { r.templates[2].shares.clear(); }, "terrain kind 2 has no shares"},
+        // River ground cannot be entered; more of it could leave a deployment zone without cells.
+        {"river ground above 10 percent",
+         [](RulesSource& r) {
+             r.templates[3].shares = {{3, 89}, {4, 11, 0, 1}};
+         },
+         "terrain kind 3: a share of river ground covers more than 10 percent"},
     };
     ASSERT_EQ(ErrorOf([] { CheckRules(ProjectRules()); }), "");
     for (const Case& c : cases) {
@@ -127,6 +136,32 @@ TEST(RulesBuilder, BrokenLimitsStopTheBuild)
         EXPECT_NE(ErrorOf([&] { CheckRules(rules); }).find(c.message), std::string::npos)
             << c.name << ": " << ErrorOf([&] { CheckRules(rules); });
     }
+}
+
+TEST(RulesBuilder, BattlegroundTemplatesFitTheLandOfTheirTerrainKinds)
+{
+    // The largest share, the background of the map, is the battle terrain the kind is fought on
+    // when a battle is resolved without a battleground (kind 5 on plain ground); every share can
+    // be entered; both generation modes are used, and rivers on some kinds only.
+    static constexpr u16 FoughtOn[] = {0, 1, 2, 3, 4, 0};
+    const RulesSource rules = ProjectRules();
+    ASSERT_EQ(rules.templates.size(), 6u);
+    std::set<u8> modes, rivers;
+    for (const RulesTemplate& entry : rules.templates) {
+        ASSERT_LT(entry.campaignTerrain, 6);
+        EXPECT_GE(entry.shares.size(), 3u);
+        std::vector<SchemaShareEntry> shares = entry.shares;
+        std::sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.percent > b.percent; });
+        EXPECT_EQ(shares[0].terrain, FoughtOn[entry.campaignTerrain]) << "kind " << +entry.campaignTerrain;
+        EXPECT_GT(shares[0].percent, shares[1].percent) << "kind " << +entry.campaignTerrain;
+        for (const SchemaShareEntry& share : shares)
+            EXPECT_TRUE(share.terrain < 12 && share.terrain != 5 && share.terrain != 6 && !share.flag1)
+                << "kind " << +entry.campaignTerrain << ": terrain " << share.terrain << " cannot be entered";
+        modes.insert(entry.mode);
+        rivers.insert(entry.rivers);
+    }
+    EXPECT_EQ(modes, (std::set<u8>{0, 1}));
+    EXPECT_EQ(rivers, (std::set<u8>{0, 1}));
 }
 
 TEST(RulesBuilder, EveryTypeNeedsItsTexts)
