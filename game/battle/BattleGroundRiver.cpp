@@ -378,16 +378,14 @@ bool BattleGroundGenerator::BridgeShortestCrossing(const std::vector<i32>& area,
 
 void BattleGroundGenerator::JoinPockets()
 {
-    // Each round joins one pocket, the first area in grid order that is not the largest, to
-    // other land.
+    // Each round joins the first area in grid order that is not the largest and that the river
+    // separates from other land; areas walled in by impassable terrain alone stay as they are.
     std::vector<i32> area;
-    for (;;) {
+    for (bool joined = true; joined;) {
         const std::vector<std::size_t> sizes = NumberLandAreas(area);
-        if (sizes.size() < 2)
-            return;
         const auto largest = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
-        const i32 pocket = largest == 0 ? 1 : 0;
-        if (!BridgeShortestCrossing(area, pocket))
-            return;  // walled in by something other than the river
+        joined = false;
+        for (i32 pocket = 0; pocket < static_cast<i32>(sizes.size()) && !joined; ++pocket)
+            joined = pocket != largest && BridgeShortestCrossing(area, pocket);
     }
 }

@@ -167,6 +167,16 @@ TEST(BattleGroundRiverTest, LandTheRiverCutsOffGetsABridge)
     EXPECT_EQ(Bridges(generator), (std::set<Place>{{0, 1}}));
     EXPECT_EQ(Cell(generator, {1, 0}).courseFlag, 1);
 
+    // Land walled in by impassable terrain alone gets no bridge, and does not keep a pocket of
+    // the river's, later in grid order, from getting one.
+    BattleGroundGenerator walled;
+    PlainGrid(walled);
+    Cell(walled, {0, 1}).terrain = 6;
+    Cell(walled, {1, 0}).terrain = 6;
+    LayCourse(walled, {{3, 6}, {4, 6}, {5, 6}});
+    walled.JoinPockets();
+    EXPECT_EQ(Bridges(walled), (std::set<Place>{{4, 6}}));
+
     // Over many generated maps with rivers every cell reaches every other.
     u32 maps = 0;
     for (u32 seed = 1; seed <= 1500; ++seed) {
