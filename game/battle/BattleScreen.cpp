@@ -110,7 +110,7 @@ void BattleScreen::Load()
     canvas_ = std::make_unique<BattleCanvas>(*ground_, *graphics_);
     panels_ = std::make_unique<BattlePanels>();
     const GLayerManager* layers = GLayerManager::Instance();
-    banner_ = std::make_unique<FadingBanner>(u"", Ostrel::Vector2{layers->ViewLeft(), layers->ViewBottomEdge()});
+    banner_ = std::make_unique<FadingBanner>(u"", Ostrel::Vector2{layers->ViewLeft(), layers->ViewTopEdge()});
     banner_->Text()->SetBox(layers->ViewWidth() - DesignX(200), layers->ViewHeight());
     banner_->Text()->SetLayoutFlags(BannerFlags);
     GameStateManager::Instance()->keepTimerPaused = 1;
@@ -213,7 +213,7 @@ void BattleScreen::CreateTimerLabel()
     timerLabel_->SetScale(LabelScale, LabelScale);
     timerLabel_->SetBox(DesignX(100) / LabelScale, DesignY(30) / LabelScale);
     timerLabel_->SetLayoutFlags(LabelFlags);
-    timerLabel_->SetPosition(layers->ViewLeft() + DesignX(190), layers->ViewBottomEdge());
+    timerLabel_->SetPosition(layers->ViewLeft() + DesignX(190), layers->ViewTopEdge());
     layers->AddNode(PanelLayer, timerLabel_.Get());
 }
 

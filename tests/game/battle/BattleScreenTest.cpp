@@ -167,6 +167,8 @@ TEST_F(BattleScreenTest, TheBattleTimeLimitCountsTheMovingPlayersSecondsAndEndsT
     EXPECT_EQ(battle.SideToMove(), 0);
     Tick(1000);
     EXPECT_EQ(TimerText(), Seconds(29)) << "in hot seat every side is timed";
+    RealFrame();
+    Screenshot("battle_screen_timer.png");
 }
 
 TEST_F(BattleScreenTest, AnOrderThatPlaysWhenTheTimeRunsOutIsResolvedBeforeTheTurnEnds)
@@ -275,9 +277,9 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     RealFrame();
     Screenshot("battle_screen_first_deployment.png");
     DeployBoth();
+    Screenshot("battle_screen_turn.png");
     BattleUnit& first = *battle.FirstArmyUnits()[0];
     BattleUnit& second = *battle.SecondArmyUnits()[0];
-    bool shotTurn = false;
     for (int turn = 0; turn < 30 && !Field().BattleOver(); ++turn) {
         BattleUnit& mover = battle.SideToMove() == first.Side() ? first : second;
         BattleUnit& enemy = &mover == &first ? second : first;
@@ -297,11 +299,6 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
             PlayOutOrders();
             if (Field().Mode() == BattleGround::ChoosingTarget)
                 Click(*enemy.Cell());
-        }
-        if (!shotTurn) {
-            RealFrame();
-            Screenshot("battle_screen_turn.png");
-            shotTurn = true;
         }
         PlayOutOrders();
         if (!Field().BattleOver() && battle.SideToMove() == side) {
