@@ -8,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace databuild {
 
@@ -74,13 +77,26 @@ Rgba Shade(Rgba colour, f64 factor)
     return {channel(colour[0]), channel(colour[1]), channel(colour[2]), colour[3]};
 }
 
+// The hex's coverage of each pixel, drawn once for every picture of that size.
+const Canvas& HexMask(int width, int height)
+{
+    static std::mutex guard;
+    static std::map<std::pair<int, int>, Canvas> masks;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [it, added] = masks.try_emplace({width, height});
+    if (added) {
+        it->second = Canvas(width, height);
+        it->second.FillPolygon(HexCorners(0), {255, 255, 255, 255});
+    }
+    return it->second;
+}
+
 // Draws into a layer of the picture's size, then keeps only what lies inside the hex.
 void DrawInsideHex(Canvas& canvas, const std::function<void(Canvas&)>& paint)
 {
     Canvas layer(canvas.Width(), canvas.Height());
     paint(layer);
-    Canvas mask(canvas.Width(), canvas.Height());
-    mask.FillPolygon(HexCorners(0), {255, 255, 255, 255});
+    const Canvas& mask = HexMask(canvas.Width(), canvas.Height());
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
             const Rgba pixel = layer.Get(x, y);
@@ -167,7 +183,17 @@ void Pools(Canvas& c, Dice& dice, Rgba water, Rgba reed)
 
 void PaintLook(Canvas& c, const std::string& look, Dice& dice, const RecipeLine& line)
 {
-    const auto base = [&c](Look l) { c.FillGradient(0, 0, kHexWidth, kHexHeight, l.top, l.bottom); };
+    // The ground: a plain top-to-bottom blend, written row by row (the hex mask cuts it later).
+    const auto base = [&c](Look l) {
+        for (int y = 0; y < c.Height(); ++y) {
+            const f64 t = std::min(y / kHexHeight, 1.0);
+            Rgba row{0, 0, 0, 255};
+            for (int k = 0; k < 3; ++k)
+                row[k] = static_cast<u8>(std::lround(l.top[k] + (l.bottom[k] - l.top[k]) * t));
+            for (int x = 0; x < c.Width(); ++x)
+                c.Set(x, y, row);
+        }
+    };
     if (look == "grass") {
         base({{104, 150, 70, 255}, {78, 124, 52, 255}});
         Tufts(c, dice, 14, {60, 100, 40, 255}, 4);
@@ -197,11 +223,31 @@ void PaintLook(Canvas& c, const std::string& look, Dice& dice, const RecipeLine&
     }
 }
 
+// A faint line along the hex's sides, drawn once per picture size and laid over each tile.
 void DrawHexEdge(Canvas& canvas)
 {
-    const std::vector<Point> corners = HexCorners(0.75);
-    for (size_t i = 0; i < corners.size(); ++i)
-        canvas.DrawLine(corners[i], corners[(i + 1) % corners.size()], 1.5, {30, 30, 20, 70});
+    static std::mutex guard;
+    static std::map<std::pair<int, int>, Canvas> edges;
+    const Canvas* edge = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        auto [it, added] = edges.try_emplace({canvas.Width(), canvas.Height()});
+        if (added) {
+            it->second = Canvas(canvas.Width(), canvas.Height());
+            const std::vector<Point> corners = HexCorners(0.75);
+            for (size_t i = 0; i < corners.size(); ++i)
+                it->second.DrawLine(corners[i], corners[(i + 1) % corners.size()], 1.5, {30, 30, 20, 255});
+        }
+        edge = &it->second;
+    }
+    constexpr f64 kEdgeAlpha = 70.0 / 255.0;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const Rgba pixel = edge->Get(x, y);
+            if (pixel[3] > 0)
+                canvas.Blend(x, y, {pixel[0], pixel[1], pixel[2], 255}, pixel[3] / 255.0 * kEdgeAlpha);
+        }
+    }
 }
 
 void DrawTerrain(const RecipeLine& line, Canvas& canvas)
@@ -211,6 +257,23 @@ void DrawTerrain(const RecipeLine& line, Canvas& canvas)
     const std::string look = line.Text("look", "");
     DrawInsideHex(canvas, [&](Canvas& c) { PaintLook(c, look, dice, line); });
     DrawHexEdge(canvas);
+}
+
+f64 DistanceToPolyline(Point p, const std::vector<Point>& line)
+{
+    f64 best = 1e9;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Point& s0 = line[i];
+        const Point& s1 = line[i + 1];
+        const f64 dx = s1.x - s0.x;
+        const f64 dy = s1.y - s0.y;
+        const f64 length2 = dx * dx + dy * dy;
+        const f64 t = length2 > 0 ? std::clamp(((p.x - s0.x) * dx + (p.y - s0.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        const f64 ex = s0.x + t * dx - p.x;
+        const f64 ey = s0.y + t * dy - p.y;
+        best = std::min(best, ex * ex + ey * ey);
+    }
+    return std::sqrt(best);
 }
 
 // The two hex directions a river piece joins.
@@ -227,20 +290,26 @@ void DrawRiver(const RecipeLine& line, Canvas& canvas)
     DrawInsideHex(canvas, [&](Canvas& c) {
         PaintLook(c, set == 0 ? "grass" : "steppe", dice, line);
         // A curve from side to side bending through the middle of the hex; its ends run a little
-        // past the sides so that the pieces of neighbouring cells join.
-        const auto at = [&](f64 t) {
+        // past the sides so that the pieces of neighbouring cells join. Each pixel takes the
+        // bank, the water and its bright middle by its distance from the curve.
+        std::vector<Point> curve;
+        const int steps = 24;
+        for (int i = 0; i <= steps; ++i) {
+            const f64 t = -0.08 + 1.16 * i / steps;
             const f64 u = 1 - t;
-            return Point{u * u * a.x + 2 * u * t * kHexCentre.x + t * t * b.x,
-                         u * u * a.y + 2 * u * t * kHexCentre.y + t * t * b.y};
-        };
-        for (const auto& [width, colour] : {std::pair<f64, Rgba>{22, {120, 100, 60, 255}},
-                                            std::pair<f64, Rgba>{17, {54, 96, 170, 255}},
-                                            std::pair<f64, Rgba>{7, {100, 150, 215, 255}}}) {
-            const int steps = 24;
-            for (int i = 0; i < steps; ++i) {
-                const f64 t0 = -0.08 + 1.16 * i / steps;
-                const f64 t1 = -0.08 + 1.16 * (i + 1) / steps;
-                c.DrawLine(at(t0), at(t1), width, colour);
+            curve.push_back({u * u * a.x + 2 * u * t * kHexCentre.x + t * t * b.x,
+                             u * u * a.y + 2 * u * t * kHexCentre.y + t * t * b.y});
+        }
+        for (int y = 0; y < c.Height(); ++y) {
+            for (int x = 0; x < c.Width(); ++x) {
+                const f64 d = DistanceToPolyline({x + 0.5, y + 0.5}, curve);
+                for (const auto& [half, colour] : {std::pair<f64, Rgba>{11, {120, 100, 60, 255}},
+                                                   std::pair<f64, Rgba>{8.5, {54, 96, 170, 255}},
+                                                   std::pair<f64, Rgba>{3.5, {100, 150, 215, 255}}}) {
+                    const f64 coverage = std::clamp(half - d + 0.5, 0.0, 1.0);
+                    if (coverage > 0)
+                        c.Blend(x, y, colour, coverage);
+                }
             }
         }
     });
@@ -396,7 +465,7 @@ void Missile(Canvas& c, Rgba colour)
     c.DrawLine({46, 50}, {56, 58}, 4, kSkin);
 }
 
-Canvas UnitPicture(u32 type, Rgba colour)
+Canvas DrawUnitPicture(u32 type, Rgba colour)
 {
     Canvas picture(kUnitWidth, kUnitHeight);
     switch (UnitTypeClass(static_cast<i32>(type))) {
@@ -416,13 +485,49 @@ Canvas UnitPicture(u32 type, Rgba colour)
         Missile(picture, colour);
         break;
     }
-    picture.FillRoundedRect(1, 1, kUnitWidth - 2, 14, 4, {20, 20, 24, 215});
-    picture.DrawRoundedBorder(1, 1, kUnitWidth - 2, 14, 4, 1.5, colour);
+    picture.FillRect(1, 1, kUnitWidth - 2, 14, {20, 20, 24, 215});
+    picture.DrawBorder(1, 1, kUnitWidth - 2, 14, 1.5, colour);
     TextStyle style;
     style.size = 9;
     style.face = TextFace::Bold;
     style.align = TextAlign::Centre;
     DrawText(picture, kShortNames[type], kUnitWidth / 2.0, 2, style);
+    return picture;
+}
+
+// Every step of a picture is a blend, so each of its pixels is a straight mix between the
+// picture drawn in black and the picture drawn in white, weighted by the army's colour. Each type
+// is drawn those two ways once; the armies' pictures are mixed from them.
+struct UnitTemplate {
+    Canvas black;
+    Canvas white;
+};
+
+const UnitTemplate& TemplateOf(u32 type)
+{
+    static std::mutex guard;
+    static std::map<u32, UnitTemplate> templates;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [it, added] = templates.try_emplace(type);
+    if (added)
+        it->second = {DrawUnitPicture(type, {0, 0, 0, 255}), DrawUnitPicture(type, {255, 255, 255, 255})};
+    return it->second;
+}
+
+Canvas UnitPicture(u32 type, Rgba colour)
+{
+    const UnitTemplate& drawn = TemplateOf(type);
+    Canvas picture(drawn.black.Width(), drawn.black.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Rgba dark = drawn.black.Get(x, y);
+            const Rgba light = drawn.white.Get(x, y);
+            Rgba mixed{0, 0, 0, dark[3]};
+            for (int k = 0; k < 3; ++k)
+                mixed[k] = static_cast<u8>(std::lround(dark[k] + (light[k] - dark[k]) * colour[k] / 255.0));
+            picture.Set(x, y, mixed);
+        }
+    }
     return picture;
 }
 

@@ -1,5 +1,6 @@
 #include "databuild/AtlasRecipe.h"
 #include "databuild/BuildError.h"
+#include "tools/databuild/RecipeErrors.h"
 #include "databuild/ParallelWork.h"
 #include "databuild/TextPainter.h"
 #include "scene2d/AtlasFileReader.h"
@@ -17,12 +18,7 @@ const std::string Sources = std::string(VELTRUM_FIXTURES) + "/../../data";
 
 std::string ErrorOf(const std::string& recipe)
 {
-    try {
-        ReadAtlasRecipe(recipe, "atlas/T.txt");
-    } catch (const BuildError& error) {
-        return error.what();
-    }
-    return "(no error)";
+    return databuildtest::RecipeErrorOf(recipe);
 }
 
 int OpaquePixels(const Canvas& picture)

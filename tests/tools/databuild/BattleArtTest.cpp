@@ -2,6 +2,7 @@
 // it, river pieces that reach the two sides they join, and a full army of unit pictures.
 #include "databuild/AtlasRecipe.h"
 #include "databuild/BuildError.h"
+#include "tools/databuild/RecipeErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 std::string ErrorOf(const std::string& recipe)
 {
-    try {
-        ReadAtlasRecipe(recipe, "atlas/T.txt");
-    } catch (const BuildError& error) {
-        return error.what();
-    }
-    return "(no error)";
+    return databuildtest::RecipeErrorOf(recipe);
 }
 
 Canvas Draw(const std::string& shape)
