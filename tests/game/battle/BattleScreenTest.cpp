@@ -3,6 +3,7 @@
 // that moves, the battle time limit on the test clock, the questions that pause it, and a whole
 // hot-seat battle fought by clicks until one army is gone.
 #include "battle/BattleGroundCreator.h"
+#include "battle/ICanvas.h"
 #include "battle/TacticalAI.h"
 #include "game/battle/BattleScreenFixture.h"
 #include "shell/GAtlasManager.h"
@@ -267,6 +268,47 @@ TEST_F(BattleScreenTest, AGeneratedRiverMapIsPaintedWithItsBridgesAndTheZonesAvo
     EXPECT_GT(bridges, 0u);
     Screenshot("battle_screen_deployment.png");
     EXPECT_EQ(OnField(battle.FirstArmyUnits()).size(), 3u);
+}
+
+// A map whose cells all carry a river course but for the ends of columns 0 and 2.
+class NarrowFieldCreator : public BattleGroundCreator {
+public:
+    void Create(ICanvas* canvas) override
+    {
+        canvas->SetBackground(1);
+        for (i32 column = 0; column < 6; ++column) {
+            for (i32 row = 0; row < 8 - column % 2; ++row) {
+                const bool land = (column == 0 || column == 2) && (row == 0 || row == 7);
+                canvas->SetCellTerrain(column, row, 0, land ? 0 : 1);
+            }
+        }
+    }
+};
+
+TEST_F(BattleScreenTest, UnitsTheFieldHasNoRoomForStayOffItAndReturnAsTheyCame)
+{
+    Settings()->SetGameType(2);
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 3, 3, 3}, {1, 1, 1, 1}, std::make_unique<NarrowFieldCreator>());
+    RealFrame();
+    ClickButton(BottomMenu::Upper);
+    Enter();
+    RealFrame();
+    EXPECT_EQ(battle.SecondDeployment(), 1) << "both placements ended";
+    u32 onField = 0;
+    Field().ForEachCell([&](const BattleCell& cell) { onField += cell.unit != nullptr; });
+    EXPECT_LE(onField, 4u) << "four cells qualify";
+    EXPECT_EQ(Field().GetUnits().size() + Field().OffFieldUnits().size(), 8u);
+    EXPECT_FALSE(Field().OffFieldUnits().empty());
+    ClickButton(BottomMenu::Middle);
+    Enter();
+    ASSERT_TRUE(GameStateManager::Instance()->Empty());
+    for (const Army* army : {first_.get(), second_.get()}) {
+        ASSERT_EQ(army->UnitCount(), 4u);
+        for (const UnitLite* unit : army->Units())
+            EXPECT_EQ(unit->strength, 10);
+    }
 }
 
 TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
