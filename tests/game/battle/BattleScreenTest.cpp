@@ -318,6 +318,31 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     BattleScreen& battle = PushBattle(1);
     RealFrame();
     Screenshot("battle_screen_first_deployment.png");
+    // The first player drags the unit to another cell of the zone.
+    BattleUnit& dragged = *battle.FirstArmyUnits()[0];
+    BattleCell* free = nullptr;
+    Field().ForEachCell([&](BattleCell& cell) {
+        if (!free && cell.InZone() && cell.ZoneSide() != 1 && !cell.unit && !cell.HasCourse())
+            free = &cell;
+    });
+    ASSERT_NE(free, nullptr);
+    i32 fromX = 0;
+    i32 fromY = 0;
+    i32 toX = 0;
+    i32 toY = 0;
+    Pixel(PointOf(*dragged.Cell()), fromX, fromY);
+    Pixel(PointOf(*free), toX, toY);
+    Injector().MouseMove(fromX, fromY);
+    RealFrame();
+    Injector().ButtonDown(SDL_BUTTON_LEFT, fromX, fromY);
+    RealFrame();
+    Injector().MouseMove((fromX + toX) / 2, (fromY + toY) / 2);
+    RealFrame();
+    Injector().MouseMove(toX, toY);
+    RealFrame();
+    Injector().ButtonUp(SDL_BUTTON_LEFT, toX, toY);
+    RealFrame();
+    EXPECT_EQ(dragged.Cell(), free) << "dropped where the pointer let go";
     DeployBoth();
     Screenshot("battle_screen_turn.png");
     BattleUnit& first = *battle.FirstArmyUnits()[0];
