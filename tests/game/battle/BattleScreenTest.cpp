@@ -138,6 +138,23 @@ TEST_F(BattleScreenTest, AgainstTheComputerTheComputerMovesFirstAndTheStandInPas
     EXPECT_EQ(ButtonCaption(BottomMenu::Middle), GameTexts::Instance()->ButtonText(25)) << "automatic resolution";
 }
 
+TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
+{
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(0, {3}, {3});
+    RealFrame();
+    Enter();
+    Enter();
+    RealFrame();
+    ClickButton(BottomMenu::Middle);
+    RealFrame();
+    ASSERT_TRUE(Field().BattleOver());
+    EXPECT_NE(battle.Graphics()->ResultPicture(), nullptr);
+    Enter();
+    ASSERT_TRUE(GameStateManager::Instance()->Empty());
+    EXPECT_EQ(first_->UnitCount() + second_->UnitCount(), 1u) << "one side is gone";
+}
+
 TEST_F(BattleScreenTest, TheBattleTimeLimitCountsTheMovingPlayersSecondsAndEndsTheTurnAtZero)
 {
     Settings()->SetBattleTimeLimit(30);
