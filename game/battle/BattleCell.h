@@ -91,6 +91,7 @@ public:
     const Sprite* CourseSprite() const { return courseSprite_.get(); }
     // A river piece has been set on the cell (its picture is the tile).
     void SetCoursePiece(u16 piece);
+    void ClearCoursePiece() { coursePieceShown_ = 0; }
     u8 CoursePieceShown() const { return coursePieceShown_; }
     u16 CoursePiece() const { return coursePiece_; }
     // Tile to layer 0, bridge to layer 1, outline and zone marker to layer 2.

@@ -84,6 +84,20 @@ public:
     void Update();
     void Update(f32 frameMs);
 
+    // Battle map tiles (atlas 28) and bridges (atlas 27), as new sprites or null, and the frames
+    // they show (NoFrame for none). The pickers draw one game random number for a terrain or river
+    // piece with several looks.
+    static constexpr u16 NoFrame = 0xFFFF;
+    Sprite* PickTileSprite(u32 terrain) const;
+    u16 PickTileFrame(u32 terrain) const;
+    // The first look of a terrain, without a draw (the terrain panel's picture).
+    Sprite* BaseTileSprite(u32 terrain) const;
+    u16 BaseTileFrame(u32 terrain) const;
+    // The river piece 0..8; pieces above 8 have no picture.
+    Sprite* PickCourseSprite(u16 piece) const;
+    u16 PickCourseFrame(u16 piece) const;
+    static Sprite* BridgeSprite(u16 piece);
+    static u16 BridgeFrame(u16 piece);
     // The tile pickers' set of looks: 0 the first, 1 the second.
     void SetTerrainVariant(u8 variant) { terrainVariant_ = variant; }
     u8 TerrainVariant() const { return terrainVariant_; }

@@ -5,6 +5,8 @@
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
 
+#include <string_view>
+
 void FadingItem::Show(u8 layer, u8 seconds, EndCallback callback)
 {
     GLayerManager* layers = GLayerManager::Instance();
@@ -71,4 +73,12 @@ FadingBanner::FadingBanner(const char16_t* text, Ostrel::Vector2 position) : tex
     text_->SetFont(GLayerManager::Instance()->MainFont());
     text_->SetColour({255, 255, 255, 255});
     text_->SetText(text);
+}
+
+void FadingBanner::SetText(const char16_t* text)
+{
+    if (!text || !*text || std::u16string_view(text) == std::u16string_view(text_->GetText()))
+        return;
+    text_->SetText(text);
+    text_->UpdateLayout();
 }

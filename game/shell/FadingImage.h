@@ -61,6 +61,9 @@ private:
 class FadingBanner : public FadingItem {
 public:
     FadingBanner(const char16_t* text, Ostrel::Vector2 position);
+    // A null or empty text changes nothing; another text replaces the shown one only when it
+    // differs, and is laid out again at once.
+    void SetText(const char16_t* text);
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Text() const { return text_; }
 
 protected:

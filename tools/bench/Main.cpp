@@ -5,6 +5,9 @@
 //   veltrum_bench bare [frames] [warm-up]   clear, one full-screen textured quad, swap
 //   veltrum_bench startup                   process start to the first logo frame swapped
 //   veltrum_bench bare-startup              process start to a bare window's first swap
+//   veltrum_bench battle [frames] [warm-up] a seeded hot-seat battle's frames: six against six on
+//                                           a river map, a unit's reach and path shown and an
+//                                           arrow in flight
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
@@ -23,6 +26,7 @@
 #include <epoxy/gl.h>
 
 #include "BareWindow.h"
+#include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
@@ -89,6 +93,18 @@ FrameStats MeasureFrames(const Options& options, TurnFn turn)
     return stats;
 }
 
+int PrintGameFrames(const Options& options, GameRun& run)
+{
+    const FrameStats stats = MeasureFrames(options, [&run] { return run.Turn(); });
+    Ostrel::Renderer* renderer = Ostrel::Engine::Instance().renderer;
+    const i32 width = renderer ? static_cast<i32>(renderer->GetWidth()) : 0;
+    const i32 height = renderer ? static_cast<i32>(renderer->GetHeight()) : 0;
+    std::printf("size %dx%d\n", width, height);
+    std::printf("lit_percent %.1f\n", LitPercent(width, height));
+    stats.Print(stdout);
+    return stats.Count() == options.frames ? 0 : 1;
+}
+
 int RunMenu(const Options& options, bool withHint)
 {
     GameRun run;
@@ -99,14 +115,16 @@ int RunMenu(const Options& options, bool withHint)
         std::fprintf(stderr, "The main menu's dialog did not close\n");
         return 1;
     }
-    const FrameStats stats = MeasureFrames(options, [&run] { return run.Turn(); });
-    Ostrel::Renderer* renderer = Ostrel::Engine::Instance().renderer;
-    const i32 width = renderer ? static_cast<i32>(renderer->GetWidth()) : 0;
-    const i32 height = renderer ? static_cast<i32>(renderer->GetHeight()) : 0;
-    std::printf("size %dx%d\n", width, height);
-    std::printf("lit_percent %.1f\n", LitPercent(width, height));
-    stats.Print(stdout);
-    return stats.Count() == options.frames ? 0 : 1;
+    return PrintGameFrames(options, run);
+}
+
+int RunBattle(const Options& options)
+{
+    BattleFrameScene battle;
+    GameRun run;
+    if (!run.Start() || !run.Turn() || !battle.Show([&run] { return run.Turn(); }))
+        return 1;
+    return PrintGameFrames(options, run);
 }
 
 int RunBare(const Options& options)
@@ -186,6 +204,8 @@ int main(int argc, char** argv)
             return RunMenu(options, options.mode == "menu-hint");
         if (options.mode == "bare")
             return RunBare(options);
+        if (options.mode == "battle")
+            return RunBattle(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
@@ -193,6 +213,6 @@ int main(int argc, char** argv)
         if (options.mode == "battle-paths")
             return RunBattlePaths(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup | battle-paths [rounds]\n");
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | battle-paths [rounds]\n");
     return 2;
 }

@@ -1,0 +1,126 @@
+#pragma once
+// The screen of one tactical battle between two armies: the battlefield painted by its creator,
+// both armies deployed in their zones (by each human player in a hot-seat battle), turns that
+// alternate between the sides with a banner naming the side that moves, the computer side played
+// by the tactical AI, an optional battle time limit shown in a label, and at the end the results
+// written back to the two armies when the screen is popped.
+//
+// The screen is also the canvas the battleground generator paints on; it hands each painting
+// call to its BattleCanvas.
+#include "battle/BattleGround.h"
+#include "battle/ICanvas.h"
+#include "campaign/CampaignIds.h"
+#include "core/RefPtr.h"
+#include "scene2d/String2D.h"
+#include "shell/IGameState.h"
+
+#include <memory>
+#include <vector>
+
+class Army;
+class BattleCanvas;
+class BattleGroundCreator;
+class BattlePanels;
+class FactionSpriteCache;
+class FadingBanner;
+class SpriteGroup;
+class TacticalAI;
+
+class BattleScreen : public IGameState, public ICanvas {
+public:
+    enum Phase : u32 { Deployment = 0, Battle = 1, ComputerActing = 2, Leaving = 4 };
+
+    // Takes the creator (null paints a plain field). The army whose owner is a human nation
+    // (else b) is the first army; the computer plays side 1 when a is the human's, else side 0,
+    // and side 0 in any hot-seat battle.
+    BattleScreen(Army* a, Army* b, std::unique_ptr<BattleGroundCreator> creator, u8 hotSeat);
+    ~BattleScreen() override;
+    BattleScreen(const BattleScreen&) = delete;
+    BattleScreen& operator=(const BattleScreen&) = delete;
+
+    void Load() override;
+    void Unload() override;
+    void Activate() override;
+    void Deactivate() override;
+    bool HandleInput() override;
+    void Draw() override { DrawLayersAndMenus(); }
+    void Update() override;
+
+    void SetCellTerrain(i32 column, i32 row, u16 terrain, u8 courseFlag) override;
+    void SetCourse(i32 column, i32 row, u8 entry, u8 exit, u8 bridge) override;
+    void SetBackground(u16 terrain) override;
+
+    // The tactical AI hands the turn back.
+    void EndComputerTurn();
+    // The bottom menu's and the dialog's entries.
+    void ConfirmDeployment();
+    void FinishDeployment();
+    void ConfirmEndTurn();
+    void EndHumanTurn();
+    void ConfirmExit();
+    void Leave();
+
+    // Places up to six of the units, each at one random attempt, on the side's zone; units the
+    // field has no room for stay off it. Then the keyboard cursor goes to the side's edge.
+    void PlaceArmyRandomly(std::vector<std::unique_ptr<BattleUnit>>& units, u8 side);
+
+    // State, for the owner and the tests.
+    u32 GetPhase() const { return phase_; }
+    u8 SideToMove() const { return sideToMove_; }
+    u8 ComputerSide() const { return computerSide_; }
+    u8 SecondDeployment() const { return secondDeployment_; }
+    NationId HumanNation() const { return humanNation_; }
+    NationId OtherNation() const { return otherNation_; }
+    BattleGround* Ground() const { return ground_.get(); }
+    FactionSpriteCache* Graphics() const { return graphics_.get(); }
+    BattlePanels* Panels() const { return panels_.get(); }
+    TacticalAI* AI() const { return ai_.get(); }
+    const FadingBanner* Banner() const { return banner_.get(); }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& TimerLabel() const { return timerLabel_; }
+    const std::vector<BattleUnit*>& FirstArmyUnits() const { return firstUnits_; }
+    const std::vector<BattleUnit*>& SecondArmyUnits() const { return secondUnits_; }
+
+private:
+    bool HumanToMove() const { return sideToMove_ != computerSide_; }
+    void MakeUnits(Army* army, u8 side, u8 hidden, std::vector<std::unique_ptr<BattleUnit>>& made,
+                   std::vector<BattleUnit*>& observed);
+    void PlaceArmy(std::vector<std::unique_ptr<BattleUnit>>& units, std::vector<BattleUnit*>& observed, u8 side);
+    void CreateTimerLabel();
+    void RunBattleTimer();
+    void UpdateTimerLabel();
+    void SwitchSide();
+    void AnnounceTurn();
+    void StartBattle();
+    void StartComputerTurn();
+    // In a hot-seat battle the computer side is always the side not moving.
+    void FollowSideToMove();
+    bool OrderPlaying() const;
+    bool OverCycleButton(f32 x, f32 y) const;
+    void HandlePointer(f32 x, f32 y);
+
+    std::unique_ptr<FactionSpriteCache> graphics_;
+    std::unique_ptr<SpriteGroup> background_;
+    NationId humanNation_;
+    NationId otherNation_;
+    u32 phase_ = Deployment;
+    u8 sideToMove_;
+    u8 computerSide_;
+    // The first army's side, 1 unless the computer plays side 1.
+    u8 firstSide_;
+    Army* firstArmy_;
+    Army* secondArmy_;
+    std::vector<BattleUnit*> firstUnits_;
+    std::vector<BattleUnit*> secondUnits_;
+    // Units made but not yet on the field; those never placed are deleted with the screen.
+    std::vector<std::unique_ptr<BattleUnit>> firstUnplaced_;
+    std::vector<std::unique_ptr<BattleUnit>> secondUnplaced_;
+    std::unique_ptr<BattleGround> ground_;
+    std::unique_ptr<BattleGroundCreator> creator_;
+    std::unique_ptr<TacticalAI> ai_;
+    u8 hotSeat_;
+    u8 secondDeployment_;
+    std::unique_ptr<BattlePanels> panels_;
+    std::unique_ptr<FadingBanner> banner_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> timerLabel_;
+    std::unique_ptr<BattleCanvas> canvas_;
+};

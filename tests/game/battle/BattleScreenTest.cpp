@@ -1,0 +1,419 @@
+// The battle screen played as players play it: deployment by the bottom menu's button and Enter,
+// the turns of a hot-seat battle and of a battle against the computer, the banner naming the side
+// that moves, the battle time limit on the test clock, the questions that pause it, and a whole
+// hot-seat battle fought by clicks until one army is gone.
+#include "battle/BattleGroundCreator.h"
+#include "battle/ICanvas.h"
+#include "battle/TacticalAI.h"
+#include "game/battle/BattleScreenFixture.h"
+#include "shell/GAtlasManager.h"
+#include "shell/GLayerManager.h"
+#include "shell/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<BattleUnit*> OnField(const std::vector<BattleUnit*>& units)
+{
+    std::vector<BattleUnit*> placed;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(placed), [](BattleUnit* u) { return u->Cell(); });
+    return placed;
+}
+
+bool AllHidden(const std::vector<BattleUnit*>& units, u8 hidden)
+{
+    return std::all_of(units.begin(), units.end(), [hidden](BattleUnit* u) { return u->Hidden() == hidden; });
+}
+
+class BattleScreenTest : public BattleScreenFixture {
+protected:
+    GameModeSettings* Settings() const { return GameModeSettings::Instance(); }
+    // Both players confirm their deployment: the first by the top button, the second by Enter.
+    void DeployBoth()
+    {
+        ClickButton(BottomMenu::Upper);
+        ASSERT_TRUE(DialogOpen());
+        Enter();
+        Enter();
+        ASSERT_TRUE(DialogOpen());
+        Enter();
+        RealFrame();
+    }
+    std::u16string TimerText() const { return screen_->TimerLabel()->GetText(); }
+    static std::u16string Seconds(int seconds)
+    {
+        std::u16string text = GameTexts::Instance()->OtherText(27);
+        text += u"\n";
+        for (char c : std::to_string(seconds))
+            text += static_cast<char16_t>(c);
+        return text;
+    }
+};
+
+TEST_F(BattleScreenTest, HotSeatDeploysTwiceAndTheFirstDeployerMovesFirst)
+{
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 3}, {1, 1});
+    RealFrame();
+    EXPECT_EQ(battle.GetPhase(), BattleScreen::Deployment);
+    EXPECT_EQ(battle.SideToMove(), 1);
+    EXPECT_EQ(ButtonCaption(BottomMenu::Upper), GameTexts::Instance()->ButtonText(108));
+    ASSERT_EQ(OnField(battle.FirstArmyUnits()).size(), 2u);
+    for (BattleUnit* unit : battle.FirstArmyUnits())
+        EXPECT_LE(unit->Cell()->Row(), 2) << "side 1 stands at the top";
+    EXPECT_TRUE(OnField(battle.SecondArmyUnits()).empty());
+    EXPECT_TRUE(AllHidden(battle.SecondArmyUnits(), 1)) << "the opponent is not shown";
+
+    ClickButton(BottomMenu::Upper);
+    ASSERT_TRUE(DialogOpen()) << "the deployment card";
+    Enter();
+    EXPECT_EQ(battle.GetPhase(), BattleScreen::Deployment) << "the second player deploys";
+    EXPECT_EQ(battle.SideToMove(), 0);
+    EXPECT_EQ(battle.ComputerSide(), 1) << "the side not moving";
+    EXPECT_EQ(Field().ComputerSide(), 1);
+    EXPECT_EQ(OnField(battle.SecondArmyUnits()).size(), 2u) << "placed at random";
+    for (BattleUnit* unit : battle.SecondArmyUnits())
+        EXPECT_GE(unit->Cell()->Row(), 5);
+    EXPECT_TRUE(AllHidden(battle.FirstArmyUnits(), 1));
+    EXPECT_TRUE(AllHidden(battle.SecondArmyUnits(), 0));
+
+    Enter();
+    ASSERT_TRUE(DialogOpen()) << "Enter opens the same card";
+    Enter();
+    RealFrame();
+    EXPECT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    EXPECT_EQ(battle.SideToMove(), 1) << "the first deployer opens the battle";
+    EXPECT_EQ(battle.ComputerSide(), 0);
+    EXPECT_TRUE(AllHidden(battle.FirstArmyUnits(), 0));
+    EXPECT_TRUE(battle.Banner()->IsShown());
+    EXPECT_EQ(BannerText(), TurnOf(0));
+    EXPECT_EQ(ButtonCaption(BottomMenu::Upper), GameTexts::Instance()->ButtonText(4));
+    EXPECT_FALSE(BottomMenu::Instance()->InUse(BottomMenu::Middle)) << "no automatic resolution in hot seat";
+    EXPECT_EQ(battle.TimerLabel(), nullptr) << "no time limit, no label";
+
+    ClickButton(BottomMenu::Upper);
+    ASSERT_TRUE(DialogOpen()) << "the end-turn question";
+    Enter();
+    RealFrame();
+    EXPECT_EQ(battle.SideToMove(), 0);
+    EXPECT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    EXPECT_EQ(BannerText(), TurnOf(1));
+}
+
+TEST_F(BattleScreenTest, AgainstTheComputerTheComputerMovesFirstAndTheStandInPasses)
+{
+    MakeHuman(1); // the army of nation 0 is the computer's, as the attack mode passes them
+    BattleScreen& battle = PushBattle(0, {3, 3, 3, 3, 3, 3, 3, 3}, {1});
+    RealFrame();
+    EXPECT_EQ(battle.ComputerSide(), 0);
+    EXPECT_EQ(battle.HumanNation(), 1);
+    ASSERT_EQ(battle.FirstArmyUnits().size(), 1u);
+    EXPECT_EQ(battle.FirstArmyUnits()[0]->Side(), 1);
+
+    Enter();
+    ASSERT_TRUE(DialogOpen());
+    std::vector<std::u16string> banners;
+    Injector().KeyDown(SDL_SCANCODE_RETURN);
+    for (int frame = 0; frame < 10; ++frame) {
+        RealFrame();
+        if (banners.empty() || banners.back() != BannerText())
+            banners.push_back(BannerText());
+    }
+    Injector().KeyUp(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_EQ(banners, (std::vector<std::u16string>{TurnOf(0), TurnOf(1)}))
+        << "the computer's turn is announced and passed, then the player's";
+    EXPECT_EQ(battle.SideToMove(), 1);
+    EXPECT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    ASSERT_NE(battle.AI(), nullptr);
+    EXPECT_EQ(battle.AI()->Side(), 0);
+    EXPECT_EQ(battle.SecondArmyUnits().size(), 6u) << "eight units, six reach the field";
+    EXPECT_EQ(OnField(battle.SecondArmyUnits()).size(), 6u);
+    EXPECT_TRUE(AllHidden(battle.SecondArmyUnits(), 0));
+    EXPECT_EQ(ButtonCaption(BottomMenu::Middle), GameTexts::Instance()->ButtonText(25)) << "automatic resolution";
+}
+
+TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
+{
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(0, {3}, {3});
+    RealFrame();
+    Enter();
+    Enter();
+    RealFrame();
+    ClickButton(BottomMenu::Middle);
+    RealFrame();
+    ASSERT_TRUE(Field().BattleOver());
+    EXPECT_NE(battle.Graphics()->ResultPicture(), nullptr);
+    Enter();
+    ASSERT_TRUE(GameStateManager::Instance()->Empty());
+    EXPECT_EQ(first_->UnitCount() + second_->UnitCount(), 1u) << "one side is gone";
+}
+
+TEST_F(BattleScreenTest, TheBattleTimeLimitCountsTheMovingPlayersSecondsAndEndsTheTurnAtZero)
+{
+    Settings()->SetBattleTimeLimit(30);
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 3}, {3, 3});
+    RealFrame();
+    ASSERT_NE(battle.TimerLabel(), nullptr);
+    Tick(5000);
+    EXPECT_EQ(Settings()->BattleTimeLeft(), 30000.0f) << "no time passes while deploying";
+    DeployBoth();
+    ASSERT_EQ(battle.SideToMove(), 1);
+
+    Settings()->RestartBattleTimer();
+    const std::pair<u32, int> steps[] = {{300, 29}, {699, 29}, {2, 28}, {28000, 0}};
+    for (const auto& [ms, seconds] : steps) {
+        Tick(ms);
+        EXPECT_EQ(TimerText(), Seconds(seconds)) << "after " << ms << " ms more";
+    }
+    Tick(998);
+    EXPECT_EQ(Settings()->BattleTimeLeft(), 1.0f);
+    EXPECT_FALSE(Field().TurnEnding()) << "1 ms left";
+    Tick(5);
+    EXPECT_TRUE(Field().TurnEnding()) << "at 0 the turn ends";
+    EXPECT_EQ(Settings()->BattleTimeLeft(), 30000.0f) << "and the timer restarts, paused";
+    EXPECT_TRUE(Settings()->BattleTimerPaused());
+    Tick(16);
+    EXPECT_EQ(battle.SideToMove(), 0);
+    Tick(1000);
+    EXPECT_EQ(TimerText(), Seconds(29)) << "in hot seat every side is timed";
+    RealFrame();
+    Screenshot("battle_screen_timer.png");
+}
+
+TEST_F(BattleScreenTest, AnOrderThatPlaysWhenTheTimeRunsOutIsResolvedBeforeTheTurnEnds)
+{
+    Settings()->SetBattleTimeLimit(30);
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 3}, {3, 3});
+    RealFrame();
+    DeployBoth();
+    ASSERT_EQ(battle.SideToMove(), 1);
+    BattleUnit& mover = *battle.FirstArmyUnits()[0];
+    Click(*mover.Cell());
+    BattleCell* destination = nullptr;
+    Field().ForEachCell([&](BattleCell& cell) {
+        if (!destination && cell.Reachable() && !cell.unit && Field().StepDistance(mover.Cell(), &cell) == 3)
+            destination = &cell;
+    });
+    ASSERT_NE(destination, nullptr);
+    Settings()->SetBattleTimeLeft(1000.0f);
+    Click(*destination);
+    ASSERT_TRUE(Field().Movement().IsWalking());
+    Tick(100);
+    EXPECT_EQ(Settings()->BattleTimeLeft(), 0.0f);
+    EXPECT_TRUE(Field().Movement().IsWalking());
+    EXPECT_EQ(battle.SideToMove(), 1) << "the walk goes on";
+    u32 frames = 0;
+    while (Field().Movement().IsWalking() && frames++ < 300)
+        Tick(16);
+    EXPECT_FLOAT_EQ(mover.PositionX(), destination->X()) << "the picture got there";
+    EXPECT_EQ(mover.Cell(), destination);
+    Tick(16);
+    Tick(16);
+    EXPECT_EQ(battle.SideToMove(), 0) << "then the turn ends";
+}
+
+TEST_F(BattleScreenTest, TheQuestionsPauseTheBattleTimerAndCancelResumesIt)
+{
+    Settings()->SetBattleTimeLimit(30);
+    Settings()->SetGameType(2);
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1);
+    RealFrame();
+    EXPECT_EQ(ButtonCaption(BottomMenu::Middle), GameTexts::Instance()->ButtonText(3));
+    DeployBoth();
+    ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    EXPECT_FALSE(Settings()->BattleTimerPaused());
+
+    struct Question {
+        const char* what;
+        BottomMenu::Slot button;
+    };
+    for (const Question& q : {Question{"end turn", BottomMenu::Upper}, Question{"exit", BottomMenu::Middle}}) {
+        ClickButton(q.button);
+        ASSERT_TRUE(DialogOpen()) << q.what;
+        EXPECT_TRUE(Settings()->BattleTimerPaused()) << q.what;
+        const f32 left = Settings()->BattleTimeLeft();
+        RealFrame();
+        EXPECT_EQ(Settings()->BattleTimeLeft(), left) << q.what;
+        Escape();
+        EXPECT_FALSE(DialogOpen()) << q.what;
+        EXPECT_FALSE(Settings()->BattleTimerPaused()) << q.what << ": Cancel resumes it";
+        EXPECT_EQ(battle.SideToMove(), 1) << q.what;
+    }
+    ClickButton(BottomMenu::Middle);
+    Enter();
+    EXPECT_TRUE(GameStateManager::Instance()->Empty()) << "the exit confirmed leaves the battle";
+    EXPECT_EQ(first_->UnitCount(), 1u);
+    EXPECT_EQ(second_->UnitCount(), 1u);
+}
+
+TEST_F(BattleScreenTest, AGeneratedRiverMapIsPaintedWithItsBridgesAndTheZonesAvoidTheRiver)
+{
+    BattleGroundTemplate riverMap{.mode = 1, .rivers = 1, .shares = {{.terrain = 0, .percent = 70},
+                                                                      {.terrain = 2, .percent = 30}}};
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 3, 3}, {1, 1, 1},
+                                      std::make_unique<GeneratedBattleGroundCreator>(&riverMap));
+    RealFrame();
+    u32 river = 0;
+    u32 bridges = 0;
+    Field().ForEachCell([&](const BattleCell& cell) {
+        EXPECT_NE(cell.TileSprite(), nullptr);
+        if (cell.CoursePieceShown()) {
+            ++river;
+            bridges += cell.CourseSprite() != nullptr;
+            EXPECT_EQ(cell.Terrain(), cell.CourseSprite() ? 667 : 6);
+            if (!cell.CourseSprite()) {
+                EXPECT_FALSE(cell.InZone()) << "a river cell is no place to deploy, a bridge may be";
+            }
+        }
+    });
+    EXPECT_GT(river, 0u);
+    EXPECT_GT(bridges, 0u);
+    Screenshot("battle_screen_deployment.png");
+    EXPECT_EQ(OnField(battle.FirstArmyUnits()).size(), 3u);
+}
+
+// A map whose cells all carry a river course but for the ends of columns 0 and 2.
+class NarrowFieldCreator : public BattleGroundCreator {
+public:
+    void Create(ICanvas* canvas) override
+    {
+        canvas->SetBackground(1);
+        for (i32 column = 0; column < 6; ++column) {
+            for (i32 row = 0; row < 8 - column % 2; ++row) {
+                const bool land = (column == 0 || column == 2) && (row == 0 || row == 7);
+                canvas->SetCellTerrain(column, row, 0, land ? 0 : 1);
+            }
+        }
+    }
+};
+
+TEST_F(BattleScreenTest, UnitsTheFieldHasNoRoomForStayOffItAndReturnAsTheyCame)
+{
+    Settings()->SetGameType(2);
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 3, 3, 3}, {1, 1, 1, 1}, std::make_unique<NarrowFieldCreator>());
+    RealFrame();
+    ClickButton(BottomMenu::Upper);
+    Enter();
+    RealFrame();
+    EXPECT_EQ(battle.SecondDeployment(), 1) << "both placements ended";
+    u32 onField = 0;
+    Field().ForEachCell([&](const BattleCell& cell) { onField += cell.unit != nullptr; });
+    EXPECT_LE(onField, 4u) << "four cells qualify";
+    EXPECT_EQ(Field().GetUnits().size() + Field().OffFieldUnits().size(), 8u);
+    EXPECT_FALSE(Field().OffFieldUnits().empty());
+    ClickButton(BottomMenu::Middle);
+    Enter();
+    ASSERT_TRUE(GameStateManager::Instance()->Empty());
+    for (const Army* army : {first_.get(), second_.get()}) {
+        ASSERT_EQ(army->UnitCount(), 4u);
+        for (const UnitLite* unit : army->Units())
+            EXPECT_EQ(unit->strength, 10);
+    }
+}
+
+TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
+{
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1);
+    RealFrame();
+    Screenshot("battle_screen_first_deployment.png");
+    // The first player drags the unit to another cell of the zone.
+    BattleUnit& dragged = *battle.FirstArmyUnits()[0];
+    BattleCell* free = nullptr;
+    Field().ForEachCell([&](BattleCell& cell) {
+        if (!free && cell.InZone() && cell.ZoneSide() != 1 && !cell.unit && !cell.HasCourse())
+            free = &cell;
+    });
+    ASSERT_NE(free, nullptr);
+    i32 fromX = 0;
+    i32 fromY = 0;
+    i32 toX = 0;
+    i32 toY = 0;
+    Pixel(PointOf(*dragged.Cell()), fromX, fromY);
+    Pixel(PointOf(*free), toX, toY);
+    Injector().MouseMove(fromX, fromY);
+    RealFrame();
+    Injector().ButtonDown(SDL_BUTTON_LEFT, fromX, fromY);
+    RealFrame();
+    Injector().MouseMove((fromX + toX) / 2, (fromY + toY) / 2);
+    RealFrame();
+    Injector().MouseMove(toX, toY);
+    RealFrame();
+    Injector().ButtonUp(SDL_BUTTON_LEFT, toX, toY);
+    RealFrame();
+    EXPECT_EQ(dragged.Cell(), free) << "dropped where the pointer let go";
+    DeployBoth();
+    Screenshot("battle_screen_turn.png");
+    BattleUnit& first = *battle.FirstArmyUnits()[0];
+    BattleUnit& second = *battle.SecondArmyUnits()[0];
+    for (int turn = 0; turn < 30 && !Field().BattleOver(); ++turn) {
+        BattleUnit& mover = battle.SideToMove() == first.Side() ? first : second;
+        BattleUnit& enemy = &mover == &first ? second : first;
+        const u8 side = battle.SideToMove();
+        Click(*mover.Cell());
+        if (Field().IsNeighbour(*mover.Cell(), *enemy.Cell())) {
+            Click(*enemy.Cell());
+        } else {
+            BattleCell* best = nullptr;
+            Field().ForEachCell([&](BattleCell& cell) {
+                if (cell.Reachable() && !cell.unit &&
+                    (!best || Field().StepDistance(&cell, enemy.Cell()) < Field().StepDistance(best, enemy.Cell())))
+                    best = &cell;
+            });
+            ASSERT_NE(best, nullptr) << "turn " << turn;
+            Click(*best);
+            PlayOutOrders();
+            if (Field().Mode() == BattleGround::ChoosingTarget)
+                Click(*enemy.Cell());
+        }
+        PlayOutOrders();
+        if (!Field().BattleOver() && battle.SideToMove() == side) {
+            Enter();
+            Enter();
+            PlayOutOrders();
+        }
+    }
+    ASSERT_TRUE(Field().BattleOver());
+    const Sprite* result = battle.Graphics()->ResultPicture();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->Shape()->IsVisible());
+    RealFrame();
+    Screenshot("battle_screen_result.png");
+    const bool firstWon = first.IsAlive();
+    const u8 winnerStrength = (firstWon ? first : second).Strength();
+    const u8 winnerKills = (firstWon ? first : second).Kills();
+    EXPECT_EQ(winnerKills, 1);
+
+    Click(*(firstWon ? first : second).Cell());
+    EXPECT_TRUE(GameStateManager::Instance()->Empty()) << "a click leaves";
+    Army& winner = firstWon ? *first_ : *second_;
+    Army& loser = firstWon ? *second_ : *first_;
+    EXPECT_EQ(loser.UnitCount(), 0u) << "the fallen leave their army";
+    ASSERT_EQ(winner.UnitCount(), 1u);
+    EXPECT_EQ(winner.Units()[0]->strength, winnerStrength);
+    EXPECT_EQ(winner.Units()[0]->experience, winnerKills);
+    EXPECT_EQ(GLayerManager::Instance()->LayerCount(), 0u);
+    for (AtlasId atlas : {25, 26, 27, 28, 29, 30})
+        EXPECT_FALSE(GAtlasManager::Instance()->IsLoaded(atlas)) << "atlas " << +atlas;
+    EXPECT_EQ(ContextMenuManager::Instance()->Top(), nullptr);
+}
+
+} // namespace
