@@ -19,9 +19,7 @@ TileMap::~TileMap()
 bool TileMap::AllocateGrid(u32 columns, u32 rows, u32 tileWidth, u32 tileHeight)
 {
     FreeGrid();
-    // An empty row table still costs one entry per row: count rows of zero columns as one cell.
-    const u64 cells = u64{rows} * (columns == 0 ? 1 : columns);
-    if (cells > MaxCells)
+    if (CellCount(columns, rows) > MaxCells)
         return false;
     try {
         grid_.resize(rows);

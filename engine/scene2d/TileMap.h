@@ -31,6 +31,8 @@ class TileMap : public IComponent2D {
 
     // Grids of more cells than this count as an allocation failure.
     static constexpr u64 MaxCells = u64{1} << 22;
+    // The cells a grid of that size costs (a row of zero columns still costs one).
+    static constexpr u64 CellCount(u32 columns, u32 rows) { return u64{rows} * (columns == 0 ? 1 : columns); }
 
     TileMap() = default;
     TileMap(const TileMap&) = delete;
