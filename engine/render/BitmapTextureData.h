@@ -1,5 +1,5 @@
 #pragma once
-// An OpenGL texture decoded from an image file held in memory (PNG, JPEG, BMP, TGA, PSD, HDR;
+// An OpenGL texture decoded from an image file held in memory (PNG, JPEG, BMP, TGA;
 // see ImagePixels.h). Created through the asset loader, which caches it by file name.
 #include "render/ITexture.h"
 

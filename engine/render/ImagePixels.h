@@ -1,6 +1,6 @@
 #pragma once
-// The decode step of textures: an image file held in memory (PNG, JPEG, BMP, TGA, PSD, HDR)
-// turned into 8-bit pixels, without any OpenGL.
+// The decode step of textures: an image file held in memory (PNG, JPEG, BMP, TGA) turned into
+// 8-bit pixels, without any OpenGL.
 #include "core/Types.h"
 
 #include <cstddef>

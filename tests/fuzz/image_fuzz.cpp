@@ -1,4 +1,4 @@
-// The decode step of the texture loader (PNG, JPEG, BMP, TGA, PSD, HDR), as it runs before the
+// The decode step of the texture loader (PNG, JPEG, BMP, TGA), as it runs before the
 // upload: the pixels must be exactly what the size and channels say.
 #include "FuzzSupport.h"
 #include "render/ImagePixels.h"
