@@ -19,6 +19,8 @@
 
 #include "render/ImagePixels.h"
 
+#include "render/ImageFileChecks.h"
+
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -32,41 +34,6 @@ namespace {
 struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
-
-// The decoder of this stb_image release trusts the code counts of a JPEG Huffman table: a table
-// of more than 256 codes writes past its arrays. Such a table is looked for wherever the decoder
-// could take one (after any 0xFF 0xC4, read as the decoder reads it, missing bytes as zeros)
-// and the file refused.
-bool JpegHuffmanTablesFit(const u8* data, std::size_t size)
-{
-    // The decoder takes a file for a JPEG when it starts with 0xFF bytes, then 0xD8.
-    std::size_t start = 0;
-    while (start < size && data[start] == 0xFF)
-        ++start;
-    if (start == 0 || start == size || data[start] != 0xD8)
-        return true;
-    const auto byteAt = [&](std::size_t at) -> u32 { return at < size ? data[at] : 0u; };
-    for (std::size_t marker = 2; marker + 1 < size; ++marker) {
-        if (data[marker] != 0xFF || data[marker + 1] != 0xC4)
-            continue;
-        std::size_t at = marker + 2;
-        i64 left = static_cast<i64>((byteAt(at) << 8) | byteAt(at + 1)) - 2;
-        at += 2;
-        while (left > 0) {
-            const u32 table = byteAt(at++);
-            if ((table >> 4) > 1 || (table & 15) > 3)
-                break; // the decoder refuses the table itself
-            u32 codes = 0;
-            for (int length = 0; length < 16; ++length)
-                codes += byteAt(at++);
-            if (codes > 256)
-                return false;
-            at += codes;
-            left -= 17 + static_cast<i64>(codes);
-        }
-    }
-    return true;
-}
 
 // Whether the size the header claims is one the file can hold (see MaxPixelsPerFileByte).
 bool PlausibleSize(const u8* data, int size)
@@ -88,7 +55,7 @@ std::optional<ImagePixels> DecodeImagePixels(const u8* data, std::size_t size, I
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || channels < 0 || channels > 4)
         return std::nullopt;
     const int length = static_cast<int>(size);
-    if (!JpegHuffmanTablesFit(data, size) || !PlausibleSize(data, length))
+    if (!PassesDecoderChecks(data, size) || !PlausibleSize(data, length))
         return std::nullopt;
     ImagePixels image;
     // The decoder keeps its flip setting per thread, and textures also load on a loader thread.

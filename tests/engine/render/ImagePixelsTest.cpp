@@ -52,6 +52,12 @@ TEST(ImagePixelsTest, RefusesWhatItCannotReadOrAFileCannotHold)
     Bytes tooManyCodes = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x53, 0x00};
     tooManyCodes.insert(tooManyCodes.end(), 16, 20);
     tooManyCodes.insert(tooManyCodes.end(), 320, 1);
+    // A PNG whose first image data chunk is empty, before the one holding the pixels.
+    const Bytes emptyImageData = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1,
+                                  0, 0, 0, 1, 8, 0, 0, 0, 0, 0x3A, 0x7E, 0x9B, 0x55, 0, 0, 0, 0, 'I', 'D', 'A', 'T',
+                                  0x35, 0xAF, 0x06, 0x1E, 0, 0, 0, 10, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x60, 0,
+                                  0, 0, 2, 0, 1, 0x48, 0xAF, 0xA4, 0x71, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42,
+                                  0x60, 0x82};
     const struct {
         const char* what;
         Bytes file;
@@ -61,6 +67,7 @@ TEST(ImagePixelsTest, RefusesWhatItCannotReadOrAFileCannotHold)
         {"wider than the largest side", Tga(MaxImageSide + 1, 1, 24, MaxImageSide + 1)},
         {"more pixels than the file can hold", Tga(8000, 8000, 24, 1)},
         {"a JPEG Huffman table of more than 256 codes", tooManyCodes},
+        {"a PNG whose image data starts with an empty chunk", emptyImageData},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(DecodeImagePixels(c.file.data(), c.file.size(), ImageRowOrder::BottomFirst)) << c.what;
