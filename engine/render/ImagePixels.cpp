@@ -1,5 +1,7 @@
 // stb_image is compiled here, its functions private to this file: libraries the game links may
 // carry their own, older stbi_ functions, which must not be the ones called.
+#include <cstdlib>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
@@ -8,6 +10,11 @@
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_MAX_DIMENSIONS 8192
+// The decoder's memory starts zeroed: this release reads the Huffman tables of a JPEG scan even
+// when the file never defined them, and would otherwise take whatever an earlier allocation left.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(block, size) std::realloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"

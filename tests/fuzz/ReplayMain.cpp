@@ -14,6 +14,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// Fresh allocations are filled with 0xFF (by the address sanitizer of the test build), so that a
+// reader using memory it never wrote goes wrong the same way on every run, as it would after
+// millions of inputs in one fuzzing process.
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_fill_byte=255:max_malloc_fill_size=16777216";
+}
+
 namespace {
 
 std::vector<std::filesystem::path> InputsUnder(const std::filesystem::path& place)
