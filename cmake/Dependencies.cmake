@@ -9,8 +9,3 @@ find_package(Threads REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-find_library(SOIL_LIBRARY NAMES SOIL REQUIRED)
-find_path(SOIL_INCLUDE_DIR NAMES SOIL/SOIL.h REQUIRED)
-add_library(soil::soil UNKNOWN IMPORTED)
-set_target_properties(soil::soil PROPERTIES IMPORTED_LOCATION ${SOIL_LIBRARY}
-  INTERFACE_INCLUDE_DIRECTORIES ${SOIL_INCLUDE_DIR})

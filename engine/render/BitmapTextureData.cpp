@@ -2,9 +2,9 @@
 
 #include "render/BitmapTextureData.h"
 
+#include "render/ImagePixels.h"
+
 #include <SDL.h>
-#include <SOIL/SOIL.h>
-#include <climits>
 
 namespace Ostrel {
 
@@ -17,20 +17,46 @@ BitmapTextureData::~BitmapTextureData()
     }
 }
 
+namespace {
+
+GLenum PixelFormat(i32 channels)
+{
+    switch (channels) {
+    case 1: return GL_LUMINANCE;
+    case 2: return GL_LUMINANCE_ALPHA;
+    case 3: return GL_RGB;
+    default: return GL_RGBA;
+    }
+}
+
+} // namespace
+
 bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& /*parameters*/)
 {
-    if (!buffer || size == 0 || size > static_cast<u32>(INT_MAX) || !SDL_GL_GetCurrentContext())
+    if (!buffer || size == 0 || !SDL_GL_GetCurrentContext())
         return false;
+    const std::optional<ImagePixels> image = DecodeImagePixels(buffer, size, ImageRowOrder::BottomFirst);
+    if (!image)
+        return false;
+    // The upload leaves the bound texture and the unpack alignment as it found them.
+    GLint previous = 0;
+    GLint alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     GLuint name = 0;
     glGenTextures(1, &name);
-    const unsigned int created = SOIL_load_OGL_texture_from_memory(buffer, static_cast<int>(size), SOIL_LOAD_AUTO,
-                                                                   name, SOIL_FLAG_INVERT_Y);
-    if (created == 0) {
-        // The decoder failed and left the generated name unused.
-        glDeleteTextures(1, &name);
-        return false;
-    }
-    glName_ = created;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // rows are packed
+    const GLenum format = PixelFormat(image->channels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image->width, image->height, 0, format,
+                 GL_UNSIGNED_BYTE, image->bytes.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    glName_ = name;
     return true;
 }
 

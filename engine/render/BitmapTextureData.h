@@ -1,6 +1,6 @@
 #pragma once
-// An OpenGL texture decoded from an image file held in memory (PNG, JPEG, BMP, TGA, PSD, HDR;
-// DDS uploaded as it is). Created through the asset loader, which caches it by file name.
+// An OpenGL texture decoded from an image file held in memory (PNG, JPEG, BMP, TGA;
+// see ImagePixels.h). Created through the asset loader, which caches it by file name.
 #include "render/ITexture.h"
 
 namespace Ostrel {
@@ -17,9 +17,9 @@ class BitmapTextureData : public ITexture {
     // Deletes the OpenGL texture when loaded.
     ~BitmapTextureData() override;
 
-    // Generates a texture name and decodes the image into it, rows flipped so that the image's
-    // top row is at t = 1, at its own size, without mipmaps. False (and no texture name) when the
-    // bytes are not an image the decoder reads. The parameters are ignored.
+    // Decodes the image with the channels it has and uploads it to a new texture, rows flipped so
+    // that the image's top row is at t = 1, at its own size, without mipmaps. False (and no
+    // texture name) when the bytes are not an image the decoder reads. The parameters are ignored.
     bool Load(const u8* buffer, u32 size, const RefPtr<IObject>& parameters) override;
     // Deletes the OpenGL texture (only while an OpenGL context is current; without one the
     // texture already went with its context).

@@ -95,12 +95,19 @@ void ReadMapDefinition(XmlNodeStream& stream, const std::vector<Tile>& definitio
     });
 }
 
-void ReadTileMap(XmlNodeStream& stream, Scene2D& scene)
+// cellsLeft: what the scene's grids may still take. They share TileMap::MaxCells, so that a file
+// cannot multiply the largest grid by listing many maps; a map past it keeps no grid, as when
+// its own grid is too large.
+void ReadTileMap(XmlNodeStream& stream, Scene2D& scene, u64& cellsLeft)
 {
     RefPtr<TileMap> map = new TileMap();
     // Negative sizes become huge ones, which the grid refuses.
-    map->AllocateGrid(static_cast<u32>(stream.Int(0)), static_cast<u32>(stream.Int(1)),
-                      static_cast<u32>(stream.Int(2)), static_cast<u32>(stream.Int(3)));
+    const u32 columns = static_cast<u32>(stream.Int(0));
+    const u32 rows = static_cast<u32>(stream.Int(1));
+    const u64 cells = TileMap::CellCount(columns, rows);
+    if (cells <= cellsLeft &&
+        map->AllocateGrid(columns, rows, static_cast<u32>(stream.Int(2)), static_cast<u32>(stream.Int(3))))
+        cellsLeft -= cells;
     std::vector<Tile> definitions;
     stream.ReadUntilEnd("tilemap", [&] {
         if (stream.IsStart("affinetrans2d"))
@@ -127,6 +134,7 @@ bool SceneFileReader::Read(Scene2D& scene, const u8* buffer, u32 size)
     // their assets) replaces the components instead of adding a second set.
     scene.Clear();
     SceneLibrary library;
+    u64 cellsLeft = TileMap::MaxCells;
     bool result = false;
     while (stream.Next()) {
         if (stream.IsStart("library")) {
@@ -136,7 +144,7 @@ bool SceneFileReader::Read(Scene2D& scene, const u8* buffer, u32 size)
             ReadRectangle(stream, library, scene);
             result = true;
         } else if (stream.IsStart("tilemap")) {
-            ReadTileMap(stream, scene);
+            ReadTileMap(stream, scene, cellsLeft);
             result = true;
         }
     }

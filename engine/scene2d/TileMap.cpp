@@ -19,14 +19,11 @@ TileMap::~TileMap()
 bool TileMap::AllocateGrid(u32 columns, u32 rows, u32 tileWidth, u32 tileHeight)
 {
     FreeGrid();
-    // An empty row table still costs one entry per row: count rows of zero columns as one cell.
-    const u64 cells = u64{rows} * (columns == 0 ? 1 : columns);
-    if (cells > MaxCells)
+    if (CellCount(columns, rows) > MaxCells)
         return false;
     try {
-        grid_.resize(rows);
-        for (auto& row : grid_)
-            row.resize(columns);
+        // One block for the whole grid: a grid of many short rows costs no allocation per row.
+        cells_.resize(static_cast<std::size_t>(rows) * columns);
     } catch (const std::bad_alloc&) {
         FreeGrid();
         return false;
@@ -41,8 +38,8 @@ bool TileMap::AllocateGrid(u32 columns, u32 rows, u32 tileWidth, u32 tileHeight)
 
 void TileMap::FreeGrid()
 {
-    grid_.clear();
-    grid_.shrink_to_fit();
+    cells_.clear();
+    cells_.shrink_to_fit();
     allocated_ = 0;
 }
 
@@ -50,7 +47,7 @@ bool TileMap::SetTile(u32 row, u32 column, std::unique_ptr<Tile> tile)
 {
     if (!allocated_ || row >= rows_ || column >= columns_)
         return false;
-    grid_[row][column] = std::move(tile);
+    cells_[CellIndex(row, column)] = std::move(tile);
     return true;
 }
 
@@ -58,7 +55,7 @@ const Tile* TileMap::TileAt(u32 row, u32 column) const
 {
     if (!allocated_ || row >= rows_ || column >= columns_)
         return nullptr;
-    return grid_[row][column].get();
+    return cells_[CellIndex(row, column)].get();
 }
 
 void TileMap::CellCorners(u32 row, u32 column, f32 (&corners)[8]) const
@@ -87,7 +84,7 @@ void TileMap::Render(u8 /*useOwnAppearance*/, u8 /*useOwnMaterial*/)
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (u32 row = 0; row < rows_; ++row) {
         for (u32 column = 0; column < columns_; ++column) {
-            if (const Tile* tile = grid_[row][column].get())
+            if (const Tile* tile = cells_[CellIndex(row, column)].get())
                 DrawCell(*tile, row, column);
         }
     }

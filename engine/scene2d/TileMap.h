@@ -31,6 +31,9 @@ class TileMap : public IComponent2D {
 
     // Grids of more cells than this count as an allocation failure.
     static constexpr u64 MaxCells = u64{1} << 22;
+    // The cells a grid of that size counts as (a row of zero columns counts as one, so that a
+    // grid of billions of empty rows is refused too).
+    static constexpr u64 CellCount(u32 columns, u32 rows) { return u64{rows} * (columns == 0 ? 1 : columns); }
 
     TileMap() = default;
     TileMap(const TileMap&) = delete;
@@ -65,8 +68,9 @@ class TileMap : public IComponent2D {
 
 private:
     void DrawCell(const Tile& tile, u32 row, u32 column);
+    std::size_t CellIndex(u32 row, u32 column) const { return static_cast<std::size_t>(row) * columns_ + column; }
 
-    std::vector<std::vector<std::unique_ptr<Tile>>> grid_;
+    std::vector<std::unique_ptr<Tile>> cells_; // row by row
     u32 columns_ = 0;
     u32 rows_ = 0;
     u32 tileWidth_ = 0;

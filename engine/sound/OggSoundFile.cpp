@@ -14,6 +14,8 @@ namespace {
 
 // A whole-decoded sound larger than this is refused rather than allocated.
 constexpr u64 LargestWholeDecode = 256u << 20;
+// A whole decode goes in pieces of this many bytes.
+constexpr u32 WholeDecodePiece = 256u << 10;
 
 size_t ReadCallback(void* destination, size_t size, size_t count, void* source)
 {
@@ -103,11 +105,22 @@ void OggSoundFile::DecodeWhole()
         totalBytes_ = 0;
         length_ = 0;
     } else {
-        samples_.assign(totalBytes_, 0);
         ov_pcm_seek(&vorbis_, 0);
-        // A stream that ends before its stated length keeps only what it really holds.
-        totalBytes_ = Decode(samples_.data(), totalBytes_);
-        samples_.resize(totalBytes_);
+        // The stated length comes from the last page and may be far more than the stream holds:
+        // the samples grow with what really decodes, up to that length, and a stream that ends
+        // before it keeps only what it holds.
+        samples_.clear();
+        while (samples_.size() < totalBytes_) {
+            const std::size_t at = samples_.size();
+            const u32 wanted = static_cast<u32>(std::min<std::size_t>(WholeDecodePiece, totalBytes_ - at));
+            samples_.resize(at + wanted);
+            const u32 got = Decode(samples_.data() + at, wanted);
+            samples_.resize(at + got);
+            if (got < wanted)
+                break;
+        }
+        samples_.shrink_to_fit();
+        totalBytes_ = static_cast<u32>(samples_.size());
     }
     ov_clear(&vorbis_);
     opened_ = false;

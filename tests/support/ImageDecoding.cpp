@@ -1,6 +1,6 @@
 #include "support/ImageDecoding.h"
 
-#include <SOIL/SOIL.h>
+#include "render/ImagePixels.h"
 
 namespace testsupport {
 
@@ -12,15 +12,11 @@ std::array<u8, 4> DecodedImage::Pixel(int x, int y) const
 
 DecodedImage DecodeImage(const std::vector<u8>& bytes)
 {
-    DecodedImage image;
-    int channels = 0;
-    unsigned char* pixels = SOIL_load_image_from_memory(bytes.data(), static_cast<int>(bytes.size()), &image.width,
-                                                        &image.height, &channels, SOIL_LOAD_RGBA);
+    std::optional<Ostrel::ImagePixels> pixels =
+        Ostrel::DecodeImagePixels(bytes.data(), bytes.size(), Ostrel::ImageRowOrder::TopFirst, 4);
     if (!pixels)
         return {};
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
-    SOIL_free_image_data(pixels);
-    return image;
+    return DecodedImage{pixels->width, pixels->height, std::move(pixels->bytes)};
 }
 
 } // namespace testsupport

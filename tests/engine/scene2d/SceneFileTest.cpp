@@ -261,6 +261,21 @@ TEST(SceneFileTest, TileMapsWithImpossibleGridsAreAddedWithoutTiles)
     EXPECT_EQ(placed->textureRect.u1, 1.0f);
 }
 
+TEST(SceneFileTest, TheTileMapsOfASceneShareOneCellAllowance)
+{
+    // Each grid alone is allowed (3 x 2^20 cells); the second would pass the scene's allowance,
+    // the third still fits in what is left.
+    const Loaded loaded = Load(R"(<scene>
+      <tilemap c="3072" r="1024" w="8" h="8"/>
+      <tilemap c="3072" r="1024" w="8" h="8"/>
+      <tilemap c="1024" r="1024" w="8" h="8"/></scene>)");
+    ASSERT_TRUE(loaded.result);
+    ASSERT_EQ(loaded.scene->Components().size(), 3u);
+    EXPECT_TRUE(ObjectCast<TileMap>(loaded.Components()[0])->IsAllocated());
+    EXPECT_FALSE(ObjectCast<TileMap>(loaded.Components()[1])->IsAllocated());
+    EXPECT_TRUE(ObjectCast<TileMap>(loaded.Components()[2])->IsAllocated());
+}
+
 TEST(SceneFileTest, ReadingASceneAgainReplacesItsComponents)
 {
     const std::string text = R"(<scene><rectangle x="0" y="0" w="1" h="1"/><tilemap c="1" r="1" w="1" h="1"/></scene>)";

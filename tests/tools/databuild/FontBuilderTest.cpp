@@ -3,9 +3,9 @@
 #include "databuild/FontRasteriser.h"
 #include "databuild/FontsStep.h"
 #include "scene2d/FontFileReader.h"
+#include "support/ImageDecoding.h"
 #include "support/TempFolder.h"
 
-#include <SOIL/SOIL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,25 +16,6 @@ namespace {
 
 const std::string Sources = std::string(VELTRUM_FIXTURES) + "/../../data";
 const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<u8> rgba;
-    u8 Alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
-};
-
-Decoded DecodePng(const std::vector<u8>& png)
-{
-    Decoded image;
-    int channels = 0;
-    unsigned char* pixels = SOIL_load_image_from_memory(png.data(), static_cast<int>(png.size()), &image.width,
-                                                        &image.height, &channels, SOIL_LOAD_RGBA);
-    if (pixels) {
-        image.rgba.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
-        SOIL_free_image_data(pixels);
-    }
-    return image;
-}
 
 class BuiltFonts : public ::testing::Test {
 protected:
@@ -96,7 +77,7 @@ TEST_F(BuiltFonts, EachFontHasOnePageWithItsGlyphsOnIt)
         ASSERT_EQ(font.pageFiles.size(), 1u) << file;
         const std::vector<u8>* png = output_->Find(font.pageFiles[0]);
         ASSERT_NE(png, nullptr) << font.pageFiles[0];
-        const Decoded page = DecodePng(*png);
+        const testsupport::DecodedImage page = testsupport::DecodeImage(*png);
         EXPECT_EQ(page.width, font.tables.scaleWidth) << file;
         EXPECT_EQ(page.height, font.tables.scaleHeight) << file;
         for (char16_t c : std::u16string(u"AWgj\u00C9\u2122")) {
