@@ -54,6 +54,12 @@ std::vector<std::string> ReadersOf(const std::string& key, const Bytes& bytes)
         return {"texts"};
     if (EndsWith(key, "config.xml"))
         return {"config"};
+    if (EndsWith(key, "test.sch"))
+        return {"rules_schema"};
+    if (EndsWith(key, "schema.cfg"))
+        return {"costs_file"};
+    if (EndsWith(key, ".cmap"))
+        return {"campaign_map"};
     return {};
 }
 
