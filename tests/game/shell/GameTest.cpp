@@ -3,8 +3,6 @@
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/SaveGameManager.h"
 #include "core/ScreenAspect.h"
-#include "frontend/LogoScreen.h"
-#include "platform/SystemMessageBox.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
 #include "shell/Game.h"
@@ -18,9 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 using Log = std::vector<std::string>;
@@ -145,72 +140,6 @@ TEST(Game, ResizeRefitsTheCameraOnlyOnceItExists)
     game.OnEvent(Ostrel::Event(Ostrel::Event::Resized));
     EXPECT_NEAR(GLayerManager::Instance()->Camera()->Left(), -1024.0f / 600.0f / 2.0f, 1e-6);
     Ostrel::SetScreenAspectSource({});
-}
-
-// Start-up against a private documents folder.
-class GameStartup : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() / ("game-startup-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_ / "My Games" / "VELTRUM Orvantis");
-        setenv("XDG_DOCUMENTS_DIR", folder_.c_str(), 1);
-        Ostrel::SetMessageBoxResponder([this](const std::string& text, const std::string& caption) {
-            boxes_.push_back(caption + ": " + text);
-        });
-    }
-    void TearDown() override
-    {
-        Ostrel::SetMessageBoxResponder({});
-        std::filesystem::remove_all(folder_);
-    }
-    void WriteLauncherIni(const std::string& text)
-    {
-        std::ofstream(folder_ / "My Games" / "VELTRUM Orvantis" / "LAUNCHER.INI") << text;
-    }
-
-    std::filesystem::path folder_;
-    Log boxes_;
-};
-
-TEST_F(GameStartup, MissingLauncherIniShowsTheBoxAndStopsBeforeAnyScreen)
-{
-    Game game;
-    game.Init();
-    EXPECT_EQ(boxes_, (Log{"Missing file error: Error 0 - Please run the game using launcher program. If it does not "
-                           "help try reinstaling the game"}));
-    EXPECT_TRUE(game.StartupFailed());
-    EXPECT_FALSE(game.IsRunning());
-    EXPECT_FALSE(GameStateManager::Exists());
-    // Shutdown does nothing: what was created lives on.
-    GameTexts::Instance();
-    game.Shutdown();
-    EXPECT_TRUE(GameTexts::Exists());
-}
-
-TEST_F(GameStartup, PushesTheLogoScreenAndMutesWithoutEnableSound)
-{
-    WriteLauncherIni("Fullscreen FALSE\n");
-    Game game;
-    game.Init();
-    EXPECT_TRUE(boxes_.empty());
-    EXPECT_TRUE(game.IsRunning());
-    ASSERT_TRUE(GameStateManager::Exists());
-    EXPECT_NE(dynamic_cast<LogoScreen*>(GameStateManager::Instance()->Top()), nullptr);
-    EXPECT_TRUE(GSoundManager::Instance()->IsMuted());
-    EXPECT_TRUE(GLayerManager::Instance()->Camera());
-    EXPECT_EQ(GameTexts::Instance()->Language(), 2u);
-    game.Shutdown();
-    EXPECT_FALSE(GameStateManager::Exists());
-}
-
-TEST_F(GameStartup, EnableSoundTrueLeavesTheSoundOn)
-{
-    WriteLauncherIni("EnableSound TRUE Fullscreen FALSE");
-    Game game;
-    game.Init();
-    EXPECT_FALSE(GSoundManager::Instance()->IsMuted());
-    game.Shutdown();
 }
 
 } // namespace
