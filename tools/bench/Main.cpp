@@ -5,6 +5,7 @@
 //   veltrum_bench bare [frames] [warm-up]   clear, one full-screen textured quad, swap
 //   veltrum_bench startup                   process start to the first logo frame swapped
 //   veltrum_bench bare-startup              process start to a bare window's first swap
+//   veltrum_bench databuild <source folder> the data build against a reference encode
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -21,6 +22,7 @@
 #include <epoxy/gl.h>
 
 #include "BareWindow.h"
+#include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
 
@@ -177,6 +179,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     const f64 mainEntryMs = ClockMs(CLOCK_REALTIME);
+    if (argc == 3 && std::string(argv[1]) == "databuild")
+        return RunDataBuildBench(argv[2]);
     Options options;
     if (ParseOptions(argc, argv, options)) {
         if (options.mode == "menu" || options.mode == "menu-hint")
@@ -188,6 +192,7 @@ int main(int argc, char** argv)
         if (options.mode == "bare-startup")
             return RunBareStartup(mainEntryMs);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup\n");
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup | "
+                         "databuild <source folder>\n");
     return 2;
 }
