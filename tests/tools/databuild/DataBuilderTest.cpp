@@ -105,7 +105,7 @@ TEST(DataBuilderTest, ConfigStepRefusesAConfigTheEngineCannotUse)
 TEST(PackageListerTest, PrintsTheIndexOrTheReasonItCannot)
 {
     TempFolder out;
-    BuildDataFolder(Sources, out.Path(), AllBuildSteps());
+    BuildDataFolder(Sources, out.Path(), {{"config", &BuildConfig}}); // one package is enough
     std::ostringstream listing;
     EXPECT_TRUE(ListPackage(out / "config", listing));
     EXPECT_NE(listing.str().find("configconfig.xml"), std::string::npos) << listing.str();
