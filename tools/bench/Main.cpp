@@ -10,6 +10,7 @@
 //                                           arrow in flight
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
+//   veltrum_bench databuild <source folder> the data build against a reference encode
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -28,6 +29,7 @@
 #include "BareWindow.h"
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
+#include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
 
@@ -198,6 +200,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
 int main(int argc, char** argv)
 {
     const f64 mainEntryMs = ClockMs(CLOCK_REALTIME);
+    if (argc == 3 && std::string(argv[1]) == "databuild")
+        return RunDataBuildBench(argv[2]);
     Options options;
     if (ParseOptions(argc, argv, options)) {
         if (options.mode == "menu" || options.mode == "menu-hint")
@@ -213,6 +217,7 @@ int main(int argc, char** argv)
         if (options.mode == "battle-paths")
             return RunBattlePaths(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | battle-paths [rounds]\n");
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | "
+                         "battle-paths [rounds] | databuild <source folder>\n");
     return 2;
 }

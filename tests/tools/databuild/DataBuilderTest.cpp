@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -47,14 +46,13 @@ TEST(DataBuilderTest, BuildsAConfigPackageTheEngineReads)
     EXPECT_EQ(store.GameName(), "VELTRUM Orvantis");
 }
 
-TEST(DataBuilderTest, RebuildingIsByteIdenticalWritesNothingAndIsFast)
+// Its cost is measured in scripts/bench.
+TEST(DataBuilderTest, RebuildingIsByteIdenticalAndWritesNothing)
 {
     TempFolder first, second;
     BuildDataFolder(Sources, first.Path(), AllBuildSteps());
-    const auto start = std::chrono::steady_clock::now();
     BuildDataFolder(Sources, second.Path(), AllBuildSteps());
     const BuildSummary again = BuildDataFolder(Sources, second.Path(), AllBuildSteps());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(again.written, 0u);
     ASSERT_EQ(FolderEntries(first.Path()), FolderEntries(second.Path()));
     for (const std::string& name : FolderEntries(first.Path()))
@@ -107,7 +105,7 @@ TEST(DataBuilderTest, ConfigStepRefusesAConfigTheEngineCannotUse)
 TEST(PackageListerTest, PrintsTheIndexOrTheReasonItCannot)
 {
     TempFolder out;
-    BuildDataFolder(Sources, out.Path(), AllBuildSteps());
+    BuildDataFolder(Sources, out.Path(), {{"config", &BuildConfig}}); // one package is enough
     std::ostringstream listing;
     EXPECT_TRUE(ListPackage(out / "config", listing));
     EXPECT_NE(listing.str().find("configconfig.xml"), std::string::npos) << listing.str();
