@@ -3,6 +3,7 @@
 #include "campaign/ArmiesManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/PathFinder.h"
 #include "screens/PathMarkerList.h"
 #include "shell/GLayerManager.h"
 
@@ -50,6 +51,7 @@ HexMap::HexMap(u8 width, u8 height)
             nodes_.push_back(std::make_unique<CampaignNode>(this, at, coord, 0));
         }
     }
+    explorer_ = std::make_unique<CampaignPathExplorer>(this);
 }
 
 HexMap::~HexMap() = default;
@@ -123,7 +125,6 @@ void HexMap::SetDistanceTableSizes(u8 cityCount, u8 defendPointCount)
 {
     AllocateCityDistances(cityCount);
     AllocateDefendPointDistances(defendPointCount);
-    CompleteTerritories();
 }
 
 void HexMap::AllocateCityDistances(u8 count)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CampaignPathExplorer;
 class MapScroller;
 class PathMarkerList;
 
@@ -39,13 +40,16 @@ public:
     // No city, no army, on the map, not terrain 5 and not blocked.
     bool IsFreeHex(const HexCoord& coord) const;
 
-    // Sizes the distance tables of every node (all 255), then completes the territories.
+    // Sizes the distance tables of every node (all 255). The territories are completed once the
+    // distances are read.
     void SetDistanceTableSizes(u8 cityCount, u8 defendPointCount);
     void AllocateCityDistances(u8 count);
     void AllocateDefendPointDistances(u8 count);
     // The last two columns take missing territories; then the per-campaign hex patches.
     void CompleteTerritories();
 
+    // The map's one path finder.
+    CampaignPathExplorer* PathExplorer() const { return explorer_.get(); }
     MapScroller* Scroller() const { return scroller_; }
     // The scroller stores itself here when it is made.
     void SetScroller(MapScroller* scroller) { scroller_ = scroller; }
@@ -65,5 +69,6 @@ private:
     MapScroller* scroller_ = nullptr;
     Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
     std::unique_ptr<PathMarkerList> pathMarkers_;
+    std::unique_ptr<CampaignPathExplorer> explorer_;
     HexCoord pathTarget_ = NoHex;
 };

@@ -122,6 +122,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
         return false;
     }
     PatchRewrittenDistances();
+    // The nearest-city rule needs the distances just read.
+    hexMap_->CompleteTerritories();
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
     CitiesManager::Instance()->SetObjectives(objectives_.get());
     return true;
