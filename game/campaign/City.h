@@ -39,6 +39,9 @@ enum : u16 {
 };
 }
 
+// Sets of building levels ordered by type, then level (made with BuildingLevelLess).
+using BuildingLevelSet = std::set<BuildingLevel, bool (*)(const BuildingLevel&, const BuildingLevel&)>;
+
 // The task a city works on.
 enum CityTask : i32 { NoTask = 0, UpgradeTask = 1, ConstructionTask = 2, RecruitmentTask = 3 };
 
@@ -200,8 +203,8 @@ public:
     bool HasUpgradableBuilding() const;
     bool CanUpgradeType(BuildingType type) const;
     bool CanOrderBuildingLevel(const BuildingLevel& level) const;
-    void BuildableLevels(std::set<BuildingLevel, bool (*)(const BuildingLevel&, const BuildingLevel&)>& out,
-                         bool checkCost) const;
+    // The building levels the city could order now; none with checkCost and no free slot.
+    void BuildableLevels(BuildingLevelSet& out, bool checkCost) const;
     // Ordered by the unit types' ratings at level 0; equal ratings in the order of insertion.
     void RecruitableUnitTypes(std::vector<UnitTypeId>& out, bool checkCost, bool addBasic) const;
     void BuildingLevels(std::vector<BuildingLevel>& out) const;
@@ -304,6 +307,3 @@ private:
     u8 hintVisible_ = 0;
     u8 demolishSlot_ = NoSlot;
 };
-
-// Orders sets of building levels by type, then level.
-using BuildingLevelSet = std::set<BuildingLevel, bool (*)(const BuildingLevel&, const BuildingLevel&)>;

@@ -18,6 +18,7 @@ namespace databuild {
 namespace {
 
 constexpr u16 MaxRounds = 511;
+constexpr u8 MostCitiesKind = 6;
 constexpr u32 RewrittenCampaign = 28;
 constexpr u8 TallCampaigns[] = {4, 5};
 constexpr u8 TallRows = 38;
@@ -217,6 +218,22 @@ private:
             Fail("the objective to take " + city->name + " is met at once for nation " + std::to_string(city->owner));
     }
 
+    // The nation with the most cities, ties to the lower id, as the objective judges it.
+    NationId CityLeader() const
+    {
+        std::map<NationId, u32> counts;
+        for (const auto& [packed, city] : cities_)
+            ++counts[city->owner];
+        NationId leader = 0;
+        u32 most = 0;
+        for (const auto& [nation, count] : counts)
+            if (count > most) {
+                most = count;
+                leader = nation;
+            }
+        return leader;
+    }
+
     void CheckObjectives() const
     {
         std::set<NationId> present = CityOwners();
@@ -225,6 +242,8 @@ private:
         for (const MapObjectiveEntry& objective : image_.objectives) {
             for (const HexCoord& hex : objective.cities)
                 CheckObjectiveCity(hex, objective.kind == 0);
+            if (objective.kind == MostCitiesKind && choosable_.count(CityLeader()))
+                Fail("the objective to own the most cities is met at once for nation " + std::to_string(CityLeader()));
             if (objective.kind == 4 && (!present.count(objective.nation) || choosable_.count(objective.nation)))
                 Fail("the objective to defeat nation " + std::to_string(objective.nation) +
                      " names a nation absent from the map or one a human may choose");

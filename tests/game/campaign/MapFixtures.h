@@ -76,6 +76,23 @@ inline std::vector<u8> DistFile(const CampaignMapImage& image, u32 cities, u32 p
     return bytes;
 }
 
+// Plays the loaded campaign without orders until it ends (or the frames run out): each human
+// turn ends at once, and the computer players end theirs. Returns the number of human turns.
+inline u32 PlayWithoutOrders(CampaignMapScreen& screen, u32 frames = 1000000)
+{
+    const PlayersManager* players = PlayersManager::Instance();
+    u32 humanTurns = 0;
+    for (u32 frame = 0; frame < frames && !screen.Ended(); ++frame) {
+        const Player* current = screen.CurrentPlayer();
+        if (current && players->IsHumanIndex(current->Index()) && !screen.HasQueuedActions()) {
+            ++humanTurns;
+            screen.RequestEndTurn();
+        }
+        screen.Update();
+    }
+    return humanTurns;
+}
+
 // The economy rules, the small map's files as "Small.cmap" and "Small.dist", and a screen on them.
 class MapTest : public citytest::EconomyTest {
 protected:
@@ -97,22 +114,7 @@ protected:
         screen = std::make_unique<CampaignMapScreen>("Small");
         return screen->LoadCampaign(files);
     }
-    // Plays the loaded campaign without orders until it ends (or the frames run out): each human
-    // turn ends at once. Returns the number of human turns played.
-    u32 PlayWithoutOrders(u32 frames = 100000)
-    {
-        const PlayersManager* players = PlayersManager::Instance();
-        u32 humanTurns = 0;
-        for (u32 frame = 0; frame < frames && !screen->Ended(); ++frame) {
-            Player* current = screen->CurrentPlayer();
-            if (current && players->IsHumanIndex(current->Index()) && !screen->HasQueuedActions()) {
-                ++humanTurns;
-                screen->RequestEndTurn();
-            }
-            screen->Update();
-        }
-        return humanTurns;
-    }
+    u32 PlayWithoutOrders() { return maptest::PlayWithoutOrders(*screen); }
     // Nothing of a campaign is left in the managers.
     static bool ManagersEmpty()
     {
