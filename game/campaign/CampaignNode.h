@@ -15,6 +15,7 @@ class City;
 class HexMap;
 class Renderable;
 struct ReachStep;
+class CampaignNode;
 
 // A hex's place in a path search: g = cost of the best known path (0xFFFF: unreached), h = the
 // heuristic, heap index 0 = not in the heap.

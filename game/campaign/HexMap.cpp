@@ -121,6 +121,15 @@ bool HexMap::IsFreeHex(const HexCoord& coord) const
     return node && node->terrain != CampaignNode::ImpassableTerrain && !node->IsBlocked();
 }
 
+void HexMap::StartWalk(Army* army, const HexPath& path)
+{
+    walkedPath_.assign(1, army->Position());
+    for (const HexCoord& hex : path) {
+        ArmiesManager::Instance()->MoveArmy(army, hex);
+        walkedPath_.push_back(hex);
+    }
+}
+
 void HexMap::SetDistanceTableSizes(u8 cityCount, u8 defendPointCount)
 {
     AllocateCityDistances(cityCount);

@@ -4,11 +4,13 @@
 // the last column in odd rows, which are off the map but take part in whole-storage passes.
 #include "campaign/CampaignNode.h"
 #include "campaign/HexCoord.h"
+#include "campaign/PathFinder.h"
 #include "core/Vector2.h"
 
 #include <memory>
 #include <vector>
 
+class Army;
 class CampaignPathExplorer;
 class MapScroller;
 class PathMarkerList;
@@ -50,6 +52,11 @@ public:
 
     // The map's one path finder.
     CampaignPathExplorer* PathExplorer() const { return explorer_.get(); }
+    // Walks the army along the path, one ArmiesManager move a hex. The walk animation comes with
+    // the map view; until then the walk ends at once.
+    void StartWalk(Army* army, const HexPath& path);
+    Army* WalkingArmy() const { return walkingArmy_; }
+    const HexPath& WalkedPath() const { return walkedPath_; }
     MapScroller* Scroller() const { return scroller_; }
     // The scroller stores itself here when it is made.
     void SetScroller(MapScroller* scroller) { scroller_ = scroller; }
@@ -70,5 +77,7 @@ private:
     Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
     std::unique_ptr<PathMarkerList> pathMarkers_;
     std::unique_ptr<CampaignPathExplorer> explorer_;
+    Army* walkingArmy_ = nullptr;
+    HexPath walkedPath_;
     HexCoord pathTarget_ = NoHex;
 };

@@ -5,6 +5,7 @@
 //   veltrum_bench bare [frames] [warm-up]   clear, one full-screen textured quad, swap
 //   veltrum_bench startup                   process start to the first logo frame swapped
 //   veltrum_bench bare-startup              process start to a bare window's first swap
+//   veltrum_bench paths [repeats]           the campaign path searches beside plain ones
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -23,6 +24,7 @@
 #include "BareWindow.h"
 #include "FrameStats.h"
 #include "GameRun.h"
+#include "PathBench.h"
 
 #include "core/Engine.h"
 #include "platform/SystemServices.h"
@@ -187,7 +189,9 @@ int main(int argc, char** argv)
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
             return RunBareStartup(mainEntryMs);
+        if (options.mode == "paths")
+            return RunPathBench(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup\n");
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare [frames] [warm-up] | startup | bare-startup | paths [repeats]\n");
     return 2;
 }

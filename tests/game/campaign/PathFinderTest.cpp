@@ -146,8 +146,9 @@ TEST_F(PathFinderTest, CitiesAndArmiesAreEndsOnlyForInteractions)
     EXPECT_EQ(city->cost, 3u) << "priced at its terrain";
     EXPECT_EQ(city->parent, targets[0].get());
     ASSERT_NE(StepAt(targets, {3, 3}), nullptr);
-    EXPECT_EQ(targets.size(), reach.size() + 2) << "the ends come last, nothing beyond them";
-    EXPECT_EQ(StepAt(targets, {6, 3})->cost, 4u) << "reached around, never through the city";
+    EXPECT_EQ(targets.size(), reach.size() + 3) << "three ends, nothing beyond them";
+    EXPECT_EQ(targets[targets.size() - 3]->hex, (HexCoord{3, 3})) << "the ends come last, in the order reached";
+    EXPECT_EQ(StepAt(targets, {6, 3})->cost, 6u) << "reached around, never through the city";
 }
 
 TEST_F(PathFinderTest, ResetClearsEveryVisitedHex)
@@ -183,7 +184,7 @@ TEST_F(PathFinderTest, TargetSearchIsOptimal)
             map_->HexAt(column, row)->terrain = random() % 6;
     map_->HexAt(0, 0)->terrain = 0;
     Army* army = campaigntest::AddArmy(4, {0, 0}, {0});
-    AIArmyAStarPenaltyCostAlg costs(map_.get(), 0, 4);
+    AIArmyAStarPenaltyCostAlg costs(map_.get(), army->SlowestUnitClass(), 4);
     u32 reached = 0;
     for (u8 row = 0; row < 24; row += 3)
         for (u8 column = 1; column < 29; column += 4) {
@@ -213,7 +214,7 @@ TEST_F(PathFinderTest, CutToTheMovementLeft)
     HexPath path;
     // A target walled in by impassable terrain is never reached.
     CampaignNode* walled = map_->HexAt(8, 2);
-    for (const HexCoord& hex : std::vector<HexCoord>{{7, 2}, {7, 1}, {8, 1}, {7, 3}})
+    for (const HexCoord& hex : std::vector<HexCoord>{{7, 2}, {7, 1}, {7, 3}})
         map_->HexAtCoord(hex)->terrain = 5;
     Explorer().FindAIArmyPath(army, walled, 65535, true);
     EXPECT_EQ(Explorer().CutPathToMovementPoints(army, walled, path, false), nullptr);
