@@ -10,22 +10,7 @@
 
 namespace {
 
-// Hex record flag bits.
-constexpr u8 HasArmyBit = 1, HasCityBit = 2, PassageBit = 4, BlockedBit = 8;
-
-// Objective kinds of the file.
-enum ObjectiveKind : u8 {
-    CityTakenKind = 0,
-    ContinuousKind = 1,
-    TerritoryKind = 2,
-    DefeatTribeKind = 4,
-    MostCitiesKind = 6,
-    SurviveKind = 7,
-};
-
-// The campaign whose map is rewritten as it is read, and its hexes.
-constexpr u32 RewrittenCampaign = 28;
-constexpr HexCoord EmptiedHexes[] = {{3, 1}, {4, 4}, {10, 8}};
+// The hexes the rewritten campaign changes.
 constexpr HexCoord WestCity{1, 1};
 constexpr HexCoord EastCity{10, 3};
 constexpr HexCoord EastDefendPoint{11, 4};
@@ -53,9 +38,9 @@ bool OnMap(u16 column, u16 row, u8 width, u8 height)
 
 void PatchHexForCampaign(u32 campaignId, u16 column, u16 row, MapHexRecord& record, u16 width, u16 height)
 {
-    if (campaignId != RewrittenCampaign)
+    if (campaignId != RewrittenCampaignId)
         return;
-    if (std::any_of(std::begin(EmptiedHexes), std::end(EmptiedHexes), [&](HexCoord hex) { return Is(column, row, hex); })) {
+    if (std::any_of(std::begin(RewrittenEmptiedHexes), std::end(RewrittenEmptiedHexes), [&](HexCoord hex) { return Is(column, row, hex); })) {
         record.ClearArmy();
         record.ClearCity();
     } else if (Is(column, row, WestCity)) {
@@ -183,13 +168,13 @@ void CampaignMapReader::ReadHex(MapHexRecord& record)
 {
     record.terrain = file_->ReadU8();
     const u8 flags = file_->ReadU8();
-    record.blocked = (flags & BlockedBit) != 0;
-    record.passage = (flags & PassageBit) != 0;
-    if (flags & HasArmyBit) {
+    record.blocked = (flags & MapHexFlags::Blocked) != 0;
+    record.passage = (flags & MapHexFlags::Passage) != 0;
+    if (flags & MapHexFlags::HasArmy) {
         ReadArmyRecord(record.army);
         record.hasArmy = true;
     }
-    if ((flags & HasCityBit) && !file_->Failed()) {
+    if ((flags & MapHexFlags::HasCity) && !file_->Failed()) {
         ReadCityRecord(record.city);
         record.hasCity = true;
     }
@@ -333,7 +318,7 @@ void CampaignMapReader::AddGameModeObjectives(ObjectiveList& objectives, const N
         objectives.push_back(std::make_unique<FixedArmySurviveObjective>(*nations.begin()));
     if (settings->IsMultiplayer())
         objectives.push_back(std::make_unique<ConquerAllCitiesAndArmiesObjective>(nations, settings->HumanAlliance()));
-    if (settings->CampaignId() == RewrittenCampaign) {
+    if (settings->CampaignId() == RewrittenCampaignId) {
         objectives.clear();
         objectives.push_back(std::make_unique<ConquerAllCitiesAndArmiesObjective>(nations, settings->HumanAlliance()));
     }
@@ -361,7 +346,7 @@ bool CampaignMapReader::Read(HexMapBuilder& builder)
     for (NationId nation : GameModeSettings::CampaignNations(campaign))
         nations.insert(nation);
     AddGameModeObjectives(contents.objectives, nations);
-    const u16 endYear = campaign == RewrittenCampaign ? 0 : contents.endYear;
+    const u16 endYear = campaign == RewrittenCampaignId ? 0 : contents.endYear;
     builder.SetCampaignObjectives(contents.startYear, endYear, nations, std::move(contents.parameters),
                                   std::move(contents.objectives));
     builder.Finish();

@@ -12,6 +12,27 @@
 
 class City;
 
+// The flags byte of a hex record.
+namespace MapHexFlags {
+constexpr u8 HasArmy = 1, HasCity = 2, Passage = 4, Blocked = 8;
+}
+
+// Objective kinds of the file; 3, 5 and 8 and above have no class and are only their kind byte.
+enum MapObjectiveKind : u8 {
+    CityTakenKind = 0,
+    ContinuousKind = 1,
+    TerritoryKind = 2,
+    DefeatTribeKind = 4,
+    MostCitiesKind = 6,
+    SurviveKind = 7,
+};
+
+// The campaign whose map is rewritten as it is read (the first campaign, on the short
+// Babylonian war's map): fixed changes to some hexes, one conquer-all objective, end year 0.
+inline constexpr u32 RewrittenCampaignId = 28;
+// Its hexes whose army and city are taken away.
+inline constexpr HexCoord RewrittenEmptiedHexes[] = {{3, 1}, {4, 4}, {10, 8}};
+
 struct MapUnitEntry {
     u8 type = 0;
     u8 spare = 0; // not used: every unit starts at full strength
@@ -45,6 +66,9 @@ struct MapCityRecord {
 };
 
 struct MapHexRecord {
+    // Terrain an army cannot enter.
+    static constexpr u8 ImpassableTerrain = 5;
+
     u8 terrain = 0;
     bool hasCity = false;
     bool hasArmy = false;
@@ -52,6 +76,8 @@ struct MapHexRecord {
     bool passage = false; // hex flag bit 1
     MapArmyRecord army;
     MapCityRecord city;
+    // An army may enter the hex: not impassable terrain, and not blocked without a passage.
+    bool Passable() const { return terrain != ImpassableTerrain && !(blocked && !passage); }
     void ClearArmy()
     {
         hasArmy = false;

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr u8 HasArmyBit = 1, HasCityBit = 2, PassageBit = 4, BlockedBit = 8;
-constexpr u8 CityTakenKind = 0, ContinuousKind = 1, TerritoryKind = 2, DefeatTribeKind = 4, MostCitiesKind = 6,
-             SurviveKind = 7;
 
 void WriteText(BufferSerializationUtils& out, const std::string& text)
 {
@@ -26,8 +23,8 @@ void WriteHexCoord(BufferSerializationUtils& out, HexCoord hex)
 void WriteHex(BufferSerializationUtils& out, const MapHexRecord& hex)
 {
     out.WriteU8(hex.terrain);
-    out.WriteU8(static_cast<u8>((hex.hasArmy ? HasArmyBit : 0) | (hex.hasCity ? HasCityBit : 0) |
-                                (hex.passage ? PassageBit : 0) | (hex.blocked ? BlockedBit : 0)));
+    out.WriteU8(static_cast<u8>((hex.hasArmy ? MapHexFlags::HasArmy : 0) | (hex.hasCity ? MapHexFlags::HasCity : 0) |
+                                (hex.passage ? MapHexFlags::Passage : 0) | (hex.blocked ? MapHexFlags::Blocked : 0)));
     if (hex.hasArmy) {
         WriteText(out, hex.army.name);
         out.WriteU8(hex.army.owner);

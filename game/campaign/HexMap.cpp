@@ -24,13 +24,7 @@ u8 CellIndex(f32 x, f32 step)
     return static_cast<u8>(static_cast<u32>(cell));
 }
 
-// Campaigns whose maps need a fixed change after loading.
-struct HexPatch {
-    u32 campaign;
-    HexCoord hex;
-    bool passage; // else: terrain 5
-};
-constexpr std::array<HexPatch, 5> CampaignPatches = {{
+constexpr std::array<CampaignHexPatch, 5> CampaignPatches = {{
     {4, {14, 37}, false},
     {4, {16, 37}, false},
     {5, {14, 37}, false},
@@ -161,10 +155,15 @@ void HexMap::CompleteTerritories()
     ApplyCampaignPatches();
 }
 
+std::span<const CampaignHexPatch> CampaignHexPatches()
+{
+    return CampaignPatches;
+}
+
 void HexMap::ApplyCampaignPatches()
 {
     const u32 campaign = GameModeSettings::Instance()->CampaignId();
-    for (const HexPatch& patch : CampaignPatches) {
+    for (const CampaignHexPatch& patch : CampaignPatches) {
         CampaignNode* node = patch.campaign == campaign ? HexAtCoord(patch.hex) : nullptr;
         if (!node)
             continue;

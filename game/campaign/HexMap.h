@@ -8,12 +8,22 @@
 #include "core/Vector2.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class Army;
 class CampaignPathExplorer;
 class MapScroller;
 class PathMarkerList;
+
+// A fixed change a campaign makes to one hex once its map is complete.
+struct CampaignHexPatch {
+    u32 campaign;
+    HexCoord hex;
+    bool passage; // else: the terrain becomes impassable
+};
+// Every campaign's hex changes.
+std::span<const CampaignHexPatch> CampaignHexPatches();
 
 class HexMap {
 public:

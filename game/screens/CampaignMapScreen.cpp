@@ -19,10 +19,8 @@
 
 namespace {
 
-// The campaign whose map is rewritten as it is read: hexes emptied of their city get fixed
-// distances, so the computer players see them as near.
-constexpr u32 RewrittenCampaign = 28;
-constexpr HexCoord EmptiedHexes[] = {{3, 1}, {4, 4}, {10, 8}};
+// The rewritten campaign's hexes emptied of their city get fixed distances, so the computer
+// players see them as near.
 constexpr HexCoord RewrittenDefendPoints[] = {{1, 2}, {11, 4}};
 constexpr u8 EmptiedHexDistance = 10;
 
@@ -143,9 +141,9 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
 
 void CampaignMapScreen::PatchRewrittenDistances()
 {
-    if (GameModeSettings::Instance()->CampaignId() != RewrittenCampaign)
+    if (GameModeSettings::Instance()->CampaignId() != RewrittenCampaignId)
         return;
-    for (const HexCoord& hex : EmptiedHexes) {
+    for (const HexCoord& hex : RewrittenEmptiedHexes) {
         CampaignNode* node = hexMap_->HexAtCoord(hex);
         if (!node)
             continue;

@@ -18,8 +18,6 @@ namespace databuild {
 namespace {
 
 constexpr u16 MaxRounds = 511;
-constexpr u8 MostCitiesKind = 6;
-constexpr u32 RewrittenCampaign = 28;
 constexpr u8 TallCampaigns[] = {4, 5};
 constexpr u8 TallRows = 38;
 constexpr u16 ViewWidth = 1024;
@@ -64,11 +62,7 @@ private:
         throw BuildError(file_ + " (campaign " + std::to_string(id_) + "): " + what);
     }
     bool OnMap(HexCoord hex) const { return grid_.IsOnMap(hex.column, hex.row); }
-    bool Passable(HexCoord hex) const
-    {
-        const MapHexRecord& record = image_.At(hex.column, hex.row);
-        return record.terrain != WorldTerrain::Impassable && !(record.blocked && !record.passage);
-    }
+    bool Passable(HexCoord hex) const { return image_.At(hex.column, hex.row).Passable(); }
     void RequirePassable(HexCoord hex, const std::string& what) const
     {
         if (!OnMap(hex))
@@ -241,10 +235,10 @@ private:
             present.insert(army->owner);
         for (const MapObjectiveEntry& objective : image_.objectives) {
             for (const HexCoord& hex : objective.cities)
-                CheckObjectiveCity(hex, objective.kind == 0);
+                CheckObjectiveCity(hex, objective.kind == CityTakenKind);
             if (objective.kind == MostCitiesKind && choosable_.count(CityLeader()))
                 Fail("the objective to own the most cities is met at once for nation " + std::to_string(CityLeader()));
-            if (objective.kind == 4 && (!present.count(objective.nation) || choosable_.count(objective.nation)))
+            if (objective.kind == DefeatTribeKind && (!present.count(objective.nation) || choosable_.count(objective.nation)))
                 Fail("the objective to defeat nation " + std::to_string(objective.nation) +
                      " names a nation absent from the map or one a human may choose");
         }
@@ -253,7 +247,7 @@ private:
     void CheckCalendar() const
     {
         const u32 rounds = static_cast<u32>(std::abs(static_cast<i32>(image_.endYear) - image_.startYear)) + 1;
-        if (id_ == RewrittenCampaign ? image_.startYear > MaxRounds : rounds > MaxRounds)
+        if (id_ == RewrittenCampaignId ? image_.startYear > MaxRounds : rounds > MaxRounds)
             Fail("the calendar from " + std::to_string(image_.startYear) + " to " + std::to_string(image_.endYear) +
                  " has more rounds than a save counts");
     }

@@ -20,13 +20,6 @@ namespace {
 
 constexpr u8 FarAway = 127; // the computer players read the distances as signed bytes
 constexpr u32 Unreached = std::numeric_limits<u32>::max();
-constexpr u32 RewrittenCampaign = 28;
-
-bool Passable(const CampaignMapImage& image, HexCoord hex)
-{
-    const MapHexRecord& record = image.At(hex.column, hex.row);
-    return record.terrain != WorldTerrain::Impassable && !(record.blocked && !record.passage);
-}
 
 // Steps over passable hexes from the source to every hex of the map (Unreached when none).
 std::vector<u32> StepsFrom(const CampaignMapImage& image, const HexMap& grid, HexCoord source)
@@ -41,7 +34,7 @@ std::vector<u32> StepsFrom(const CampaignMapImage& image, const HexMap& grid, He
         open.pop_front();
         grid.NeighbourCoords(around, hex);
         for (const HexCoord& next : around) {
-            if (steps[index(next)] != Unreached || !Passable(image, next))
+            if (steps[index(next)] != Unreached || !image.At(next.column, next.row).Passable())
                 continue;
             steps[index(next)] = steps[index(hex)] + 1;
             open.push_back(next);
@@ -94,7 +87,7 @@ void AssignTerritories(CampaignMapImage& image, const HexMap& grid, const Campai
     const auto side = [&](u8 column) { return source.split && column > *source.split; };
     for (u8 row = 0; row < image.height; ++row) {
         for (u8 column = 0; grid.IsOnMap(column, row); ++column) {
-            if (!Passable(image, {column, row}))
+            if (!image.At(column, row).Passable())
                 continue;
             std::size_t best = cities.size();
             for (std::size_t i = 0; i < cities.size(); ++i) {
@@ -147,6 +140,17 @@ BuiltCampaignMap BuildCampaignMap(const CampaignSource& source, const WorldTerra
     for (u8 row = 0; row < image.height; ++row)
         for (u8 column = 0; column < image.width; ++column)
             image.At(column, row).terrain = world.KindAt(x + HexCentreX({column, row}), y + HexCentreY({column, row}));
+    // The changes the game makes to the campaign's hexes once its map is complete count for the
+    // distances and the checks too.
+    for (const CampaignHexPatch& patch : CampaignHexPatches()) {
+        if (patch.campaign != campaignId || patch.hex.column >= image.width || patch.hex.row >= image.height)
+            continue;
+        MapHexRecord& record = image.At(patch.hex.column, patch.hex.row);
+        if (patch.passage)
+            record.passage = true;
+        else
+            record.terrain = MapHexRecord::ImpassableTerrain;
+    }
     PlaceRecords(image, source);
 
     const HexMap grid(image.width, image.height);
@@ -178,7 +182,7 @@ CampaignMapImage AsRead(const CampaignMapImage& image, u32 campaignId)
     for (u8 row = 0; row < read.height; ++row)
         for (u8 column = 0; column < read.width; ++column)
             PatchHexForCampaign(campaignId, column, row, read.At(column, row), read.width, read.height);
-    if (campaignId == RewrittenCampaign)
+    if (campaignId == RewrittenCampaignId)
         read.endYear = 0;
     return read;
 }

@@ -92,8 +92,9 @@ private:
 };
 
 // Objective kinds by their source name, with the kind byte of the map file.
-const std::map<std::string, u8> ObjectiveKinds = {{"city", 0},   {"hold", 1}, {"territory", 2},
-                                                  {"defeat", 4}, {"most", 6}, {"survive", 7}};
+const std::map<std::string, u8> ObjectiveKinds = {{"city", CityTakenKind},     {"hold", ContinuousKind},
+                                                  {"territory", TerritoryKind}, {"defeat", DefeatTribeKind},
+                                                  {"most", MostCitiesKind},     {"survive", SurviveKind}};
 
 MapObjectiveEntry ReadObjective(const Reader& in)
 {
@@ -103,17 +104,19 @@ MapObjectiveEntry ReadObjective(const Reader& in)
     MapObjectiveEntry objective;
     objective.kind = kind->second;
     switch (objective.kind) {
-    case 0:
+    case CityTakenKind:
         objective.cities = {in.Hex(in.Text("at"))};
         break;
-    case 1:
-    case 2:
-        objective.amount = static_cast<u8>(in.Number(objective.kind == 1 ? "rounds" : "percent", objective.kind == 1 ? 255 : 100));
+    case ContinuousKind:
+    case TerritoryKind: {
+        const bool rounds = objective.kind == ContinuousKind;
+        objective.amount = static_cast<u8>(in.Number(rounds ? "rounds" : "percent", rounds ? 255 : 100));
         objective.cities = in.Hexes("cities");
         if (objective.cities.empty())
             in.Fail("the objective lists no cities");
         break;
-    case 4:
+    }
+    case DefeatTribeKind:
         objective.nation = static_cast<NationId>(in.Number("nation", 255));
         [[fallthrough]];
     default:

@@ -10,6 +10,7 @@
 //   ellipse <kind> <centre x> <centre y> <radius x> <radius y>
 //   rect <kind> <left> <top> <right> <bottom>        (right and bottom excluded)
 // A later shape lies over the earlier ones. Kinds are 0..5; 5 cannot be entered.
+#include "campaign/CampaignMapRecords.h"
 #include "core/Types.h"
 
 #include <string>
@@ -19,7 +20,7 @@ namespace databuild {
 
 class WorldTerrain {
 public:
-    static constexpr u8 Impassable = 5;
+    static constexpr u8 Impassable = MapHexRecord::ImpassableTerrain;
 
     static WorldTerrain Parse(const std::string& text, const std::string& file);
 
