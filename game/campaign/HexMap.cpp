@@ -1,14 +1,21 @@
 #include "campaign/HexMap.h"
 
+#include "ai/AIManager.h"
 #include "campaign/ArmiesManager.h"
+#include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/PathFinder.h"
+#include "campaign/PlayersManager.h"
+#include "core/Engine.h"
+#include "core/Timer.h"
+#include "screens/MapScroller.h"
 #include "screens/PathMarkerList.h"
 #include "shell/GLayerManager.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 constexpr i32 HexWidthPixels = 76;
@@ -117,12 +124,80 @@ bool HexMap::IsFreeHex(const HexCoord& coord) const
 
 void HexMap::StartWalk(Army* army, const HexPath& path)
 {
-    walkedPath_.assign(1, army->Position());
-    for (const HexCoord& hex : path) {
-        ArmiesManager::Instance()->MoveArmy(army, hex);
-        walkedPath_.push_back(hex);
+    if (!army || path.empty())
+        return;
+    const bool computer = PlayersManager::Instance()->IsComputerIndex(static_cast<u8>(army->OwnerIndex()));
+    if (computer && GameModeSettings::Instance()->ComputerMovesDisplay() != 0) {
+        const HexCoord from = army->Position();
+        ArmiesManager::Instance()->MoveArmy(army, path.back());
+        walkedPath_ = path;
+        walkedPath_.push_back(from);
+        AIManager::Instance()->OnArmyMoved(army, walkedPath_);
+        HandOverMapAction();
+        return;
+    }
+    if (!walkingArmy_)
+        BeginWalk(army, path);
+}
+
+void HexMap::BeginWalk(Army* army, HexPath path)
+{
+    walkingArmy_ = army;
+    walkHex_ = HexAtCoord(army->Position());
+    remainingPath_ = std::move(path);
+    if (walkHex_ && walkHex_->army == army)
+        walkHex_->SetArmy(nullptr);
+    walkedPath_ = remainingPath_;
+    walkedPath_.push_back(army->Position());
+    if (scroller_ && !remainingPath_.empty() && army->Position() != remainingPath_.back()) {
+        AIManager::Instance()->SetAIEnabled(false);
+        Ostrel::Vector2 at;
+        HexPosition(at, army->Position());
+        scroller_->ScrollTo(at, army, false);
     }
 }
+
+void HexMap::UpdateWalk()
+{
+    if (walkingArmy_)
+        WalkStep();
+}
+
+void HexMap::WalkStep()
+{
+    Army* army = walkingArmy_;
+    if (remainingPath_.empty()) {
+        AIManager::Instance()->OnArmyMoved(army, walkedPath_);
+        army->FinishMoves();
+        walkedPath_.clear();
+        HandOverMapAction();
+        walkingArmy_ = nullptr;
+        walkHex_ = nullptr;
+        return;
+    }
+    const HexCoord next = remainingPath_.front();
+    CampaignNode* at = HexAtCoord(army->Position());
+    Ostrel::Vector2 target;
+    HexPosition(target, next);
+    Ostrel::Vector2 p = target;
+    if (at && at->HoldsRenderable(army))
+        at->RenderablePosition(p, army);
+    if (p.x == target.x && p.y == target.y) {
+        walkHex_ = HexAtCoord(next);
+        ArmiesManager::Instance()->MoveArmy(army, next);
+        if (remainingPath_.size() == 1 && walkHex_)
+            walkHex_->SetArmy(army);
+        remainingPath_.pop_front();
+        return;
+    }
+    // Without a frame timer (a headless run) each step is taken at once.
+    const Ostrel::Timer* timer = Ostrel::Engine::Instance().timer;
+    const f32 d = timer ? timer->GetDelta() * walkSpeed_ : std::numeric_limits<f32>::max();
+    const auto toward = [d](f32 from, f32 to) { return from < to ? std::min(from + d, to) : std::max(from - d, to); };
+    at->SetRenderablePosition(army, {toward(p.x, target.x), toward(p.y, target.y)});
+}
+
+void HexMap::HandOverMapAction() { AIManager::Instance()->AddMapActionFlags(2); }
 
 void HexMap::SetDistanceTableSizes(u8 cityCount, u8 defendPointCount)
 {

@@ -62,11 +62,21 @@ public:
 
     // The map's one path finder.
     CampaignPathExplorer* PathExplorer() const { return explorer_.get(); }
-    // Walks the army along the path, one ArmiesManager move a hex. The walk animation comes with
-    // the map view; until then the walk ends at once.
+    // Moves the army along the path (from the hex after its own): a computer army whose moves are
+    // not shown jumps to the end at once; any other walks, animated by UpdateWalk. A walk asked
+    // for while another army walks is dropped.
     void StartWalk(Army* army, const HexPath& path);
+    void BeginWalk(Army* army, HexPath path);
+    // One frame of the walk: the army's picture moves toward the next hex at the walk speed and
+    // the army moves there once the picture has arrived.
+    void UpdateWalk();
+    void WalkStep();
     Army* WalkingArmy() const { return walkingArmy_; }
+    CampaignNode* WalkHex() const { return walkHex_; }
     const HexPath& WalkedPath() const { return walkedPath_; }
+    const HexPath& RemainingPath() const { return remainingPath_; }
+    // World units per millisecond.
+    f32 WalkSpeed() const { return walkSpeed_; }
     MapScroller* Scroller() const { return scroller_; }
     // The scroller stores itself here when it is made.
     void SetScroller(MapScroller* scroller) { scroller_ = scroller; }
@@ -87,7 +97,12 @@ private:
     Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
     std::unique_ptr<PathMarkerList> pathMarkers_;
     std::unique_ptr<CampaignPathExplorer> explorer_;
+    void HandOverMapAction();
+
     Army* walkingArmy_ = nullptr;
+    CampaignNode* walkHex_ = nullptr;
+    f32 walkSpeed_ = 0.001f;
+    HexPath remainingPath_;
     HexPath walkedPath_;
     HexCoord pathTarget_ = NoHex;
 };

@@ -250,6 +250,8 @@ void CampaignMapScreen::QueueAction(std::unique_ptr<CampaignAction> action)
 
 void CampaignMapScreen::Update()
 {
+    if (hexMap_)
+        hexMap_->UpdateWalk();
     if (actions_.empty()) {
         if (current_ && !ended_ && !PlayersManager::Instance()->IsHumanIndex(current_->Index()))
             RequestEndTurn();

@@ -37,6 +37,7 @@ protected:
     {
         u32 updates = 0;
         while (screen_.HasQueuedActions() && updates < 100) {
+            map_.UpdateWalk();
             screen_.Update();
             ++updates;
         }
@@ -62,6 +63,7 @@ protected:
 
 TEST_F(ArmyCommandsTest, MovesQueueAWalkOnlyToReachableHexes)
 {
+    PlayersManager::Instance()->MakeHuman(players_[0]);
     Army* army = campaigntest::AddArmy(4, {2, 3}, {0});
     army->movementLeft = 6;
     const HexCoord own = army->Position(), far{8, 0}, near{4, 3};
@@ -73,10 +75,9 @@ TEST_F(ArmyCommandsTest, MovesQueueAWalkOnlyToReachableHexes)
     ASSERT_TRUE(commands_.MoveArmyTo(&map_, army, &near));
     RunQueue();
     EXPECT_EQ(army->Position(), near);
-    EXPECT_EQ(army->movementLeft, 2);
     EXPECT_EQ(map_.HexAtCoord(near)->army, army);
     EXPECT_EQ(map_.HexAtCoord(own)->army, nullptr);
-    EXPECT_EQ(map_.WalkedPath(), (HexPath{own, {3, 3}, near}));
+    EXPECT_FALSE(army->CanStillMove()) << "a finished walk finishes the army's moves";
 }
 
 TEST_F(ArmyCommandsTest, AttacksTakeEmptyCitiesAndFightDefenders)
