@@ -18,10 +18,7 @@ class ArmyCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        players_ = campaigntest::AddPlayers({4, 5});
-        campaigntest::InstallRatedUnitTable();
-        AIManager::Instance()->InitCampaign({});
-        ArmiesManager::Instance()->AttachHexMap(&map_, nullptr);
+        players_ = campaigntest::StartOnMap({4, 5}, &map_);
         CitiesManager::Instance()->SetHexMap(&map_);
         CitiesManager::Instance()->SetArmyCommands(&commands_);
     }

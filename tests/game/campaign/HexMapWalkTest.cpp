@@ -14,11 +14,8 @@ protected:
     void SetUp() override
     {
         Ostrel::Engine::Instance().timer = &timer_;
-        players_ = campaigntest::AddPlayers({4, 5});
+        players_ = campaigntest::StartOnMap({4, 5}, &map_);
         PlayersManager::Instance()->MakeHuman(players_[0]);
-        campaigntest::InstallRatedUnitTable();
-        AIManager::Instance()->InitCampaign({});
-        ArmiesManager::Instance()->AttachHexMap(&map_, nullptr);
     }
     void TearDown() override
     {

@@ -15,11 +15,8 @@ class PathFinderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        players_ = campaigntest::AddPlayers({4, 5});
-        campaigntest::InstallRatedUnitTable();
-        AIManager::Instance()->InitCampaign({});
         map_ = std::make_unique<HexMap>(9, 7);
-        ArmiesManager::Instance()->AttachHexMap(map_.get(), nullptr);
+        players_ = campaigntest::StartOnMap({4, 5}, map_.get());
     }
     void TearDown() override
     {
