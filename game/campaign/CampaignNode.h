@@ -57,6 +57,8 @@ public:
     bool HasFlag(u8 bits) const { return (flags & bits) != 0; }
     // Blocked without Passage.
     bool IsBlocked() const;
+    // Marks the hex as part of the shown reachable set.
+    void SetHighlighted(bool on) { SetFlag(CampaignNodeFlag::Highlighted, on); }
 
     void SetArmy(Army* army) { this->army = army; }
     void SetCity(City* city) { this->city = city; }

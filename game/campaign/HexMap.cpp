@@ -55,7 +55,50 @@ HexMap::HexMap(u8 width, u8 height)
     explorer_ = std::make_unique<CampaignPathExplorer>(this);
 }
 
-HexMap::~HexMap() = default;
+HexMap::~HexMap()
+{
+    walkingArmy_ = nullptr;
+    walkHex_ = nullptr;
+    ClearHighlights();
+}
+
+void HexMap::ClearHighlights()
+{
+    for (const auto& step : highlighted_)
+        if (CampaignNode* node = HexAtCoord(step->hex))
+            node->SetHighlighted(false);
+    highlighted_.clear();
+}
+
+void HexMap::HighlightReachable(ReachSet steps, CampaignNode* origin)
+{
+    if (!highlighted_.empty())
+        ClearHighlights();
+    highlighted_ = std::move(steps);
+    for (const auto& step : highlighted_) {
+        CampaignNode* n = HexAtCoord(step->hex);
+        if (!n)
+            continue;
+        const bool enterable = n->terrain != CampaignNode::ImpassableTerrain && !n->IsBlocked();
+        const bool free = !n->army && !CitiesManager::Instance()->FindCity(n->coord, NoNation);
+        if (enterable && (free || (origin && AreAdjacent(origin, n))))
+            n->SetHighlighted(true);
+    }
+}
+
+void HexMap::PreviewPathTo(const HexCoord*, const HexCoord* to)
+{
+    if (highlighted_.empty() || *to == pathTarget_)
+        return;
+    pathMarkers_->Clear();
+    pathTarget_ = *to;
+}
+
+void HexMap::ClearPath()
+{
+    pathMarkers_->Clear();
+    pathTarget_ = NoHex;
+}
 
 bool HexMap::IsOnMap(u8 column, u8 row) const
 {
@@ -173,6 +216,7 @@ void HexMap::WalkStep()
         HandOverMapAction();
         walkingArmy_ = nullptr;
         walkHex_ = nullptr;
+        ClearHighlights();
         return;
     }
     const HexCoord next = remainingPath_.front();

@@ -62,6 +62,15 @@ public:
 
     // The map's one path finder.
     CampaignPathExplorer* PathExplorer() const { return explorer_.get(); }
+    // Takes the steps as the shown reachable set: free hexes light up, and with an origin also the
+    // armies and cities next to it (they can be acted on).
+    void HighlightReachable(ReachSet steps, CampaignNode* origin);
+    void ClearHighlights();
+    const ReachSet& Highlighted() const { return highlighted_; }
+    // Shows the path to `to` while a reachable set is shown.
+    void PreviewPathTo(const HexCoord* from, const HexCoord* to);
+    void ClearPath();
+
     // Moves the army along the path (from the hex after its own): a computer army whose moves are
     // not shown jumps to the end at once; any other walks, animated by UpdateWalk. A walk asked
     // for while another army walks is dropped.
@@ -99,6 +108,7 @@ private:
     std::unique_ptr<CampaignPathExplorer> explorer_;
     void HandOverMapAction();
 
+    ReachSet highlighted_;
     Army* walkingArmy_ = nullptr;
     CampaignNode* walkHex_ = nullptr;
     f32 walkSpeed_ = 0.001f;

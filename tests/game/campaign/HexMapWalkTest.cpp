@@ -100,3 +100,38 @@ TEST_F(HexMapWalkTest, ASecondWalkIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HexMapWalkTest, ReachableHexesLightUpAndActionTargetsOnlyNextToTheOrigin)
+{
+    campaigntest::AddArmy(4, {4, 2}, {0});
+    campaigntest::AddArmy(5, {5, 2}, {0}); // next to the origin
+    campaigntest::AddArmy(5, {6, 2}, {0}); // two hexes away
+    map_.HexAt(3, 2)->terrain = 5;
+    map_.HexAt(4, 1)->SetFlag(CampaignNodeFlag::Blocked, true);
+    ReachSet steps;
+    for (const HexCoord hex : std::vector<HexCoord>{{4, 2}, {5, 2}, {6, 2}, {3, 2}, {4, 1}, {4, 3}}) {
+        steps.push_back(std::make_unique<ReachStep>());
+        steps.back()->hex = hex;
+    }
+    map_.HighlightReachable(std::move(steps), map_.HexAt(4, 2));
+    struct Case {
+        HexCoord hex;
+        bool lit;
+    };
+    const Case cases[] = {{{4, 2}, false}, {{5, 2}, true}, {{6, 2}, false}, {{3, 2}, false}, {{4, 1}, false}, {{4, 3}, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(map_.HexAtCoord(c.hex)->HasFlag(CampaignNodeFlag::Highlighted), c.lit) << int(c.hex.column) << "," << int(c.hex.row);
+
+    ReachSet again;
+    again.push_back(std::make_unique<ReachStep>());
+    again.back()->hex = {5, 2};
+    map_.HighlightReachable(std::move(again), nullptr);
+    EXPECT_FALSE(map_.HexAt(4, 3)->HasFlag(CampaignNodeFlag::Highlighted)) << "the old set is cleared";
+    EXPECT_FALSE(map_.HexAt(5, 2)->HasFlag(CampaignNodeFlag::Highlighted)) << "an army without an origin";
+    map_.ClearHighlights();
+    EXPECT_TRUE(map_.Highlighted().empty());
+}
+
+} // namespace
