@@ -293,13 +293,21 @@ void ArmiesManager::MoveArmy(Army* army, const HexCoord& to)
         const u8 cost = costs->CostAt(to.column, to.row);
         army->movementLeft = army->movementLeft > cost ? static_cast<u8>(army->movementLeft - cost) : 0;
     }
+    // The hexes know their army (the path searches price a hex by who stands on it); an army
+    // passing a friend's hex leaves the friend standing there.
     const HexCoord from = army->Position();
     army->SetPositionHex(to);
     if (hexMap_) {
-        if (CampaignNode* old = hexMap_->HexAtCoord(from))
+        if (CampaignNode* old = hexMap_->HexAtCoord(from)) {
             old->DetachRenderable(army);
-        if (CampaignNode* now = hexMap_->HexAtCoord(to))
+            if (old->army == army)
+                old->SetArmy(nullptr);
+        }
+        if (CampaignNode* now = hexMap_->HexAtCoord(to)) {
             now->AttachRenderable(army);
+            if (!now->army)
+                now->SetArmy(army);
+        }
     }
     if (scroller_) {
         Ostrel::Vector2 at;

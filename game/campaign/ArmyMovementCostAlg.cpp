@@ -2,6 +2,7 @@
 
 #include "ai/AIManager.h"
 #include "campaign/Army.h"
+#include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
 #include "campaign/PlayersManager.h"
 
@@ -60,6 +61,16 @@ u8 ArmyMovementCostAlg::CostWithOccupant(CampaignNode* node)
         return terrain;
     const PlayerIndex mover = static_cast<PlayerIndex>(PlayersManager::Instance()->IndexOfNation(owner_));
     return static_cast<u8>(AIManager::Instance()->CostThroughArmy(terrain, mover, node->army));
+}
+
+bool ArmyInteractionCostAlg::CanEndOnBlocked(CampaignNode* node)
+{
+    return node->army || CitiesManager::Instance()->FindCity(node->coord, NoNation);
+}
+
+u8 AIArmyAStarPenaltyCostAlg::CostWithOccupant(CampaignNode* node)
+{
+    return node->army ? Impassable : TerrainCost(node->terrain);
 }
 
 std::unique_ptr<ArmyMovementCostAlg> MakeMovementCostAlg(HexMap* map, Army* army)

@@ -30,5 +30,20 @@ protected:
     NationId owner_;
 };
 
+// Like its base, but a search may end on a hex holding a city or an army: the targets of attacks
+// and merges.
+class ArmyInteractionCostAlg : public ArmyMovementCostAlg {
+public:
+    using ArmyMovementCostAlg::ArmyMovementCostAlg;
+    bool CanEndOnBlocked(CampaignNode* node) override;
+};
+
+// Like its base, but no army lets anyone pass: the computer players' long searches.
+class AIArmyAStarPenaltyCostAlg : public ArmyMovementCostAlg {
+public:
+    using ArmyMovementCostAlg::ArmyMovementCostAlg;
+    u8 CostWithOccupant(CampaignNode* node) override;
+};
+
 // A new algorithm for the army: its map, slowest unit class and owner.
 std::unique_ptr<ArmyMovementCostAlg> MakeMovementCostAlg(HexMap* map, Army* army);

@@ -24,6 +24,7 @@ namespace Ostrel {
 class FilesystemManager;
 }
 class CampaignObjectives;
+class ArmyCommands;
 class HexMap;
 
 // The interface that decides where national borders are drawn: between hexes of cities of
@@ -71,6 +72,8 @@ public:
     bool HasCityHiddenFrom(NationId nation, Player* player) const;
     // The city changes hands: unique flags, lists, lock, garrison, caps.
     void TransferCity(NationId newOwner, City* city, bool notify, bool redrawBorders, bool quiet);
+    // The army's nation takes the city and the army's units move into the garrison.
+    void CaptureCity(Army* army, City* city);
     // A nation without a record has no cities.
     const std::vector<City*>& CitiesOf(i32 nation) const;
     const std::vector<City*>& AllCities() const { return all_; }
@@ -110,6 +113,9 @@ public:
 
     // The map and the campaign's life.
     void SetHexMap(HexMap* map) { hexMap_ = map; }
+    // The orders the cities and the computer players give armies through; not owned.
+    void SetArmyCommands(ArmyCommands* commands) { armyCommands_ = commands; }
+    ArmyCommands* GetArmyCommands() const { return armyCommands_; }
     HexMap* GetHexMap() const { return hexMap_; }
     // Deletes every city and zeroes the nations' records; the rules tables stay.
     void Reset();
@@ -179,6 +185,7 @@ private:
     std::map<u32, UnitPrerequisites*> unitPrerequisites_;
     std::list<UnitPrerequisites> unitPrerequisiteRecords_;  // what the map points into
     HexMap* hexMap_ = nullptr;
+    ArmyCommands* armyCommands_ = nullptr;
     std::vector<std::unique_ptr<City>> owned_;
     std::vector<City*> all_;
     std::vector<Player*> ranking_;

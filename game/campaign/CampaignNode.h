@@ -14,6 +14,19 @@ class Army;
 class City;
 class HexMap;
 class Renderable;
+struct ReachStep;
+class CampaignNode;
+
+// A hex's place in a path search: g = cost of the best known path (0xFFFF: unreached), h = the
+// heuristic, heap index 0 = not in the heap.
+struct PathHeapRecord {
+    static constexpr u16 Unreached = 0xFFFF;
+    CampaignNode* self;
+    u16 g = Unreached;
+    u16 h = Unreached;
+    i32 heapIndex = 0;
+    u32 Key() const { return static_cast<u32>(g) + h; }
+};
 
 // CampaignNodeFlag bits.
 namespace CampaignNodeFlag {
@@ -44,6 +57,8 @@ public:
     bool HasFlag(u8 bits) const { return (flags & bits) != 0; }
     // Blocked without Passage.
     bool IsBlocked() const;
+    // Marks the hex as part of the shown reachable set.
+    void SetHighlighted(bool on) { SetFlag(CampaignNodeFlag::Highlighted, on); }
 
     void SetArmy(Army* army) { this->army = army; }
     void SetCity(City* city) { this->city = city; }
@@ -82,6 +97,10 @@ public:
     u8 territory = NoTerritory;
     Army* army = nullptr;
     City* city = nullptr;
+    // Working data of the path searches, cleared between them.
+    CampaignNode* pathParent = nullptr;
+    ReachStep* pathStep = nullptr;
+    PathHeapRecord heap{this};
 
 private:
     using Entry = std::pair<Renderable*, Ostrel::Vector2>;

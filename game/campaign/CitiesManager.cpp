@@ -2,6 +2,8 @@
 // at the end of a nation's turn, transfers of cities, computer prices and the score ranking.
 // Treasuries are 16-bit; sums wrap at 16 bits and products are truncated toward zero.
 #include "campaign/CampaignManagers.h"
+
+#include "campaign/ArmyCommands.h"
 #include "campaign/CampaignObjectives.h"
 
 #include "ai/AIManager.h"
@@ -127,6 +129,13 @@ bool CitiesManager::HasCityHiddenFrom(NationId nation, Player* player) const
 {
     const std::vector<City*>& cities = CitiesOf(nation);
     return std::any_of(cities.begin(), cities.end(), [player](const City* city) { return !city->IsSpiedBy(player); });
+}
+
+void CitiesManager::CaptureCity(Army* army, City* city)
+{
+    TransferCity(army->Owner(), city, true, true, false);
+    if (armyCommands_ && city->Garrison())
+        armyCommands_->ExchangeUnits(army, city->Garrison(), army->Units(), {});
 }
 
 void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, bool, bool)

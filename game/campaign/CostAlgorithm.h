@@ -18,3 +18,18 @@ public:
     // Whether a search may end on this hex although it is impassable.
     virtual bool CanEndOnBlocked(CampaignNode* node) = 0;
 };
+
+// One cost for every hex: plain hex distances.
+class ConstCostAlg : public CostAlgorithm {
+public:
+    explicit ConstCostAlg(u8 cost) : cost_(cost) {}
+    u8 CostAt(u8, u8) override { return cost_; }
+    u8 Cost(CampaignNode*) override { return cost_; }
+    u8 MinStepCost() override { return cost_; }
+    u8 TerrainCostAt(u8, u8) override { return cost_; }
+    u8 TerrainCost(u32) override { return cost_; }
+    bool CanEndOnBlocked(CampaignNode*) override { return false; }
+
+private:
+    u8 cost_;
+};

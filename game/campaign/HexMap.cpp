@@ -1,13 +1,21 @@
 #include "campaign/HexMap.h"
 
+#include "ai/AIManager.h"
 #include "campaign/ArmiesManager.h"
+#include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/PathFinder.h"
+#include "campaign/PlayersManager.h"
+#include "core/Engine.h"
+#include "core/Timer.h"
+#include "screens/MapScroller.h"
 #include "screens/PathMarkerList.h"
 #include "shell/GLayerManager.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 constexpr i32 HexWidthPixels = 76;
@@ -44,9 +52,53 @@ HexMap::HexMap(u8 width, u8 height)
             nodes_.push_back(std::make_unique<CampaignNode>(this, at, coord, 0));
         }
     }
+    explorer_ = std::make_unique<CampaignPathExplorer>(this);
 }
 
-HexMap::~HexMap() = default;
+HexMap::~HexMap()
+{
+    walkingArmy_ = nullptr;
+    walkHex_ = nullptr;
+    ClearHighlights();
+}
+
+void HexMap::ClearHighlights()
+{
+    for (const auto& step : highlighted_)
+        if (CampaignNode* node = HexAtCoord(step->hex))
+            node->SetHighlighted(false);
+    highlighted_.clear();
+}
+
+void HexMap::HighlightReachable(ReachSet steps, CampaignNode* origin)
+{
+    if (!highlighted_.empty())
+        ClearHighlights();
+    highlighted_ = std::move(steps);
+    for (const auto& step : highlighted_) {
+        CampaignNode* n = HexAtCoord(step->hex);
+        if (!n)
+            continue;
+        const bool enterable = n->terrain != CampaignNode::ImpassableTerrain && !n->IsBlocked();
+        const bool free = !n->army && !CitiesManager::Instance()->FindCity(n->coord, NoNation);
+        if (enterable && (free || (origin && AreAdjacent(origin, n))))
+            n->SetHighlighted(true);
+    }
+}
+
+void HexMap::PreviewPathTo(const HexCoord*, const HexCoord* to)
+{
+    if (highlighted_.empty() || *to == pathTarget_)
+        return;
+    pathMarkers_->Clear();
+    pathTarget_ = *to;
+}
+
+void HexMap::ClearPath()
+{
+    pathMarkers_->Clear();
+    pathTarget_ = NoHex;
+}
 
 bool HexMap::IsOnMap(u8 column, u8 row) const
 {
@@ -113,11 +165,88 @@ bool HexMap::IsFreeHex(const HexCoord& coord) const
     return node && node->terrain != CampaignNode::ImpassableTerrain && !node->IsBlocked();
 }
 
+void HexMap::StartWalk(Army* army, const HexPath& path)
+{
+    if (!army || path.empty())
+        return;
+    const bool computer = PlayersManager::Instance()->IsComputerIndex(static_cast<u8>(army->OwnerIndex()));
+    if (computer && GameModeSettings::Instance()->ComputerMovesDisplay() != 0) {
+        const HexCoord from = army->Position();
+        ArmiesManager::Instance()->MoveArmy(army, path.back());
+        walkedPath_ = path;
+        walkedPath_.push_back(from);
+        AIManager::Instance()->OnArmyMoved(army, walkedPath_);
+        HandOverMapAction();
+        return;
+    }
+    if (!walkingArmy_)
+        BeginWalk(army, path);
+}
+
+void HexMap::BeginWalk(Army* army, HexPath path)
+{
+    walkingArmy_ = army;
+    walkHex_ = HexAtCoord(army->Position());
+    remainingPath_ = std::move(path);
+    if (walkHex_ && walkHex_->army == army)
+        walkHex_->SetArmy(nullptr);
+    walkedPath_ = remainingPath_;
+    walkedPath_.push_back(army->Position());
+    if (scroller_ && !remainingPath_.empty() && army->Position() != remainingPath_.back()) {
+        AIManager::Instance()->SetAIEnabled(false);
+        Ostrel::Vector2 at;
+        HexPosition(at, army->Position());
+        scroller_->ScrollTo(at, army, false);
+    }
+}
+
+void HexMap::UpdateWalk()
+{
+    if (walkingArmy_)
+        WalkStep();
+}
+
+void HexMap::WalkStep()
+{
+    Army* army = walkingArmy_;
+    if (remainingPath_.empty()) {
+        AIManager::Instance()->OnArmyMoved(army, walkedPath_);
+        army->FinishMoves();
+        walkedPath_.clear();
+        HandOverMapAction();
+        walkingArmy_ = nullptr;
+        walkHex_ = nullptr;
+        ClearHighlights();
+        return;
+    }
+    const HexCoord next = remainingPath_.front();
+    CampaignNode* at = HexAtCoord(army->Position());
+    Ostrel::Vector2 target;
+    HexPosition(target, next);
+    Ostrel::Vector2 p = target;
+    if (at && at->HoldsRenderable(army))
+        at->RenderablePosition(p, army);
+    if (p.x == target.x && p.y == target.y) {
+        walkHex_ = HexAtCoord(next);
+        ArmiesManager::Instance()->MoveArmy(army, next);
+        if (remainingPath_.size() == 1 && walkHex_)
+            walkHex_->SetArmy(army);
+        remainingPath_.pop_front();
+        return;
+    }
+    // Without a frame timer (a headless run) each step is taken at once.
+    const Ostrel::Timer* timer = Ostrel::Engine::Instance().timer;
+    const f32 d = timer ? timer->GetDelta() * walkSpeed_ : std::numeric_limits<f32>::max();
+    const auto toward = [d](f32 from, f32 to) { return from < to ? std::min(from + d, to) : std::max(from - d, to); };
+    at->SetRenderablePosition(army, {toward(p.x, target.x), toward(p.y, target.y)});
+}
+
+void HexMap::HandOverMapAction() { AIManager::Instance()->AddMapActionFlags(2); }
+
 void HexMap::SetDistanceTableSizes(u8 cityCount, u8 defendPointCount)
 {
     AllocateCityDistances(cityCount);
     AllocateDefendPointDistances(defendPointCount);
-    CompleteTerritories();
 }
 
 void HexMap::AllocateCityDistances(u8 count)

@@ -4,12 +4,15 @@
 // the last column in odd rows, which are off the map but take part in whole-storage passes.
 #include "campaign/CampaignNode.h"
 #include "campaign/HexCoord.h"
+#include "campaign/PathFinder.h"
 #include "core/Vector2.h"
 
 #include <memory>
 #include <span>
 #include <vector>
 
+class Army;
+class CampaignPathExplorer;
 class MapScroller;
 class PathMarkerList;
 
@@ -49,13 +52,40 @@ public:
     // No city, no army, on the map, not terrain 5 and not blocked.
     bool IsFreeHex(const HexCoord& coord) const;
 
-    // Sizes the distance tables of every node (all 255), then completes the territories.
+    // Sizes the distance tables of every node (all 255). The territories are completed once the
+    // distances are read.
     void SetDistanceTableSizes(u8 cityCount, u8 defendPointCount);
     void AllocateCityDistances(u8 count);
     void AllocateDefendPointDistances(u8 count);
     // The last two columns take missing territories; then the per-campaign hex patches.
     void CompleteTerritories();
 
+    // The map's one path finder.
+    CampaignPathExplorer* PathExplorer() const { return explorer_.get(); }
+    // Takes the steps as the shown reachable set: free hexes light up, and with an origin also the
+    // armies and cities next to it (they can be acted on).
+    void HighlightReachable(ReachSet steps, CampaignNode* origin);
+    void ClearHighlights();
+    const ReachSet& Highlighted() const { return highlighted_; }
+    // Shows the path to `to` while a reachable set is shown.
+    void PreviewPathTo(const HexCoord* from, const HexCoord* to);
+    void ClearPath();
+
+    // Moves the army along the path (from the hex after its own): a computer army whose moves are
+    // not shown jumps to the end at once; any other walks, animated by UpdateWalk. A walk asked
+    // for while another army walks is dropped.
+    void StartWalk(Army* army, const HexPath& path);
+    void BeginWalk(Army* army, HexPath path);
+    // One frame of the walk: the army's picture moves toward the next hex at the walk speed and
+    // the army moves there once the picture has arrived.
+    void UpdateWalk();
+    void WalkStep();
+    Army* WalkingArmy() const { return walkingArmy_; }
+    CampaignNode* WalkHex() const { return walkHex_; }
+    const HexPath& WalkedPath() const { return walkedPath_; }
+    const HexPath& RemainingPath() const { return remainingPath_; }
+    // World units per millisecond.
+    f32 WalkSpeed() const { return walkSpeed_; }
     MapScroller* Scroller() const { return scroller_; }
     // The scroller stores itself here when it is made.
     void SetScroller(MapScroller* scroller) { scroller_ = scroller; }
@@ -75,5 +105,14 @@ private:
     MapScroller* scroller_ = nullptr;
     Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
     std::unique_ptr<PathMarkerList> pathMarkers_;
+    std::unique_ptr<CampaignPathExplorer> explorer_;
+    void HandOverMapAction();
+
+    ReachSet highlighted_;
+    Army* walkingArmy_ = nullptr;
+    CampaignNode* walkHex_ = nullptr;
+    f32 walkSpeed_ = 0.001f;
+    HexPath remainingPath_;
+    HexPath walkedPath_;
     HexCoord pathTarget_ = NoHex;
 };

@@ -1,5 +1,6 @@
 #include "screens/CampaignMapScreen.h"
 
+#include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapReader.h"
 #include "campaign/CampaignObjectives.h"
@@ -10,6 +11,8 @@
 #include "campaign/MapBackground.h"
 #include "campaign/ZephranMapBuilder.h"
 #include "screens/CampaignAction.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignMapScreenController.h"
 #include "screens/MapScroller.h"
 
 #include <algorithm>
@@ -59,6 +62,7 @@ void CampaignMapScreen::ClearManagers()
 {
     ArmiesManager::Instance()->Clear();
     CitiesManager* cities = CitiesManager::Instance();
+    cities->SetArmyCommands(nullptr);
     cities->Reset();
     cities->SetHexMap(nullptr);
     PlayersManager* players = PlayersManager::Instance();
@@ -72,6 +76,9 @@ void CampaignMapScreen::UnloadCampaign()
     ClearManagers();
     current_ = nullptr;
     defendPoints_.clear();
+    commands_.reset();
+    interactions_.reset();
+    controller_.reset();
     scroller_.reset();
     objectives_.reset();
     background_.reset();
@@ -107,6 +114,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
             objectives_->SetDefaultObjective();
     }
     scroller_ = std::make_unique<MapScroller>(hexMap_.get());
+    controller_ = std::make_unique<CampaignMapScreenController>(this);
+    interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
     CitiesManager::Instance()->SetHexMap(hexMap_.get());
     PlayersManager::Instance()->SetCampaignScreen(this);
@@ -120,6 +129,11 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
         return false;
     }
     PatchRewrittenDistances();
+    // The nearest-city rule needs the distances just read.
+    hexMap_->CompleteTerritories();
+    commands_ = std::make_unique<ArmyCommandsImpl>(hexMap_.get(), controller_.get(), scroller_.get(), this,
+                                                   interactions_.get());
+    CitiesManager::Instance()->SetArmyCommands(commands_.get());
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
     CitiesManager::Instance()->SetObjectives(objectives_.get());
     return true;
@@ -223,6 +237,11 @@ void CampaignMapScreen::ShowCampaignEnd(bool victory, NationId nation, bool time
         ended_ = CampaignEnd{victory, nation, timeUp};
 }
 
+void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> action)
+{
+    screen_->QueueAction(std::move(action));
+}
+
 void CampaignMapScreen::QueueAction(std::unique_ptr<CampaignAction> action)
 {
     if (action)
@@ -231,6 +250,8 @@ void CampaignMapScreen::QueueAction(std::unique_ptr<CampaignAction> action)
 
 void CampaignMapScreen::Update()
 {
+    if (hexMap_)
+        hexMap_->UpdateWalk();
     if (actions_.empty()) {
         if (current_ && !ended_ && !PlayersManager::Instance()->IsHumanIndex(current_->Index()))
             RequestEndTurn();

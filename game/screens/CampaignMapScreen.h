@@ -11,11 +11,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Ostrel {
 class FilesystemManager;
 }
+class ArmyCommandsImpl;
 class CampaignAction;
+class CampaignInteractionsLogicsManager;
+class CampaignMapScreenController;
+class City;
 class CampaignObjectives;
 class HexMap;
 class MapBackground;
@@ -47,6 +52,10 @@ public:
     void UnloadCampaign();
 
     HexMap* GetHexMap() const { return hexMap_.get(); }
+    MapScroller* Scroller() const { return scroller_.get(); }
+    CampaignMapScreenController* Controller() const { return controller_.get(); }
+    CampaignInteractionsLogicsManager* Interactions() const { return interactions_.get(); }
+    ArmyCommandsImpl* Commands() const { return commands_.get(); }
     MapBackground* Background() const { return background_.get(); }
     CampaignObjectives* Objectives() const { return objectives_.get(); }
     const DefendPointList& DefendPoints() const { return defendPoints_; }
@@ -63,6 +72,19 @@ public:
     void AdvanceToNextPlayer();
     virtual void ShowCampaignEnd(bool victory, NationId nation, bool timeUp);
     const std::optional<CampaignEnd>& Ended() const { return ended_; }
+    struct AttackMessage {
+        NationId attacker;
+        NationId defender;
+        bool byArmy;
+        City* city;
+        bool cityTaken;
+    };
+    // A message card about an attack on a human player.
+    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken)
+    {
+        attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
+    }
+    const std::vector<AttackMessage>& AttackMessages() const { return attackMessages_; }
     u32 AutoSaves() const { return autoSaves_; }
     void NoteAutoSave() { ++autoSaves_; }
 
@@ -85,6 +107,10 @@ private:
     std::unique_ptr<HexMap> hexMap_;
     std::unique_ptr<MapBackground> background_;
     std::unique_ptr<MapScroller> scroller_;
+    std::unique_ptr<CampaignMapScreenController> controller_;
+    std::unique_ptr<CampaignInteractionsLogicsManager> interactions_;
+    std::unique_ptr<ArmyCommandsImpl> commands_;
+    std::vector<AttackMessage> attackMessages_;
     DefendPointList defendPoints_;
     std::deque<std::unique_ptr<CampaignAction>> actions_;
     Player* current_ = nullptr;

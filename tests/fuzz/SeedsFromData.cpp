@@ -60,6 +60,8 @@ std::vector<std::string> ReadersOf(const std::string& key, const Bytes& bytes)
         return {"costs_file"};
     if (EndsWith(key, ".cmap"))
         return {"campaign_map"};
+    if (EndsWith(key, ".dist"))
+        return {"dist_file"};
     return {};
 }
 

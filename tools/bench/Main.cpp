@@ -11,6 +11,7 @@
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
+//   veltrum_bench paths [repeats]           the campaign path searches beside plain ones
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -32,6 +33,7 @@
 #include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
+#include "PathBench.h"
 
 #include "core/Engine.h"
 #include "platform/SystemServices.h"
@@ -216,8 +218,10 @@ int main(int argc, char** argv)
             return RunBareStartup(mainEntryMs);
         if (options.mode == "battle-paths")
             return RunBattlePaths(options.frames);
+        if (options.mode == "paths")
+            return RunPathBench(options.frames);
     }
     std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | "
-                         "battle-paths [rounds] | databuild <source folder>\n");
+                         "battle-paths [rounds] | paths [repeats] | databuild <source folder>\n");
     return 2;
 }

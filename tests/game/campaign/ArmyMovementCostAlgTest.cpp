@@ -65,4 +65,31 @@ TEST_F(ArmyMovementCostAlgTest, StepsIntoBlockedHexesCitiesAndArmies)
     ArmiesManager::Instance()->DetachHexMap();
 }
 
+TEST_F(ArmyMovementCostAlgTest, VariantsForTargetsAndComputerSearches)
+{
+    std::vector<Player*> players = campaigntest::AddPlayers({4, 5});
+    campaigntest::InstallRatedUnitTable();
+    AIManager::Instance()->InitCampaign({});
+    HexMap map(4, 1);
+    ArmiesManager::Instance()->AttachHexMap(&map, nullptr);
+    map.HexAt(0, 0)->SetCity(citytest::AddCity(players[1]->NationId(), {0, 0}));
+    campaigntest::AddArmy(4, {1, 0}, {0});
+    campaigntest::AddArmy(5, {2, 0}, {0});
+    map.HexAt(3, 0)->SetFlag(CampaignNodeFlag::Blocked, true);
+
+    ArmyInteractionCostAlg targets(&map, 0, 4);
+    AIArmyAStarPenaltyCostAlg search(&map, 0, 4);
+    const bool endsOn[4] = {true, true, true, false};
+    const u8 searchCost[4] = {255, 255, 255, 255};
+    for (u8 column = 0; column < 4; ++column) {
+        EXPECT_EQ(targets.CanEndOnBlocked(map.HexAt(column, 0)), endsOn[column]) << int(column);
+        EXPECT_EQ(search.CostAt(column, 0), searchCost[column]) << "every army blocks: " << int(column);
+    }
+    EXPECT_EQ(targets.CostAt(1, 0), 2) << "its own army still lets it pass";
+    ConstCostAlg plain(1);
+    EXPECT_EQ(plain.CostAt(3, 0), 1);
+    EXPECT_EQ(plain.MinStepCost(), 1);
+    ArmiesManager::Instance()->DetachHexMap();
+}
+
 } // namespace

@@ -62,6 +62,17 @@ inline Army* AddArmy(NationId owner, HexCoord hex, std::initializer_list<UnitTyp
     return added;
 }
 
+// Computer players of the nations with the rated unit table and computer-player relations, and
+// the map attached to the armies manager.
+inline std::vector<Player*> StartOnMap(std::initializer_list<NationId> nations, HexMap* map)
+{
+    std::vector<Player*> players = AddPlayers(nations);
+    InstallRatedUnitTable();
+    AIManager::Instance()->InitCampaign({});
+    ArmiesManager::Instance()->AttachHexMap(map, nullptr);
+    return players;
+}
+
 // In the game's shutdown order.
 inline void DeleteCampaignSingletons()
 {

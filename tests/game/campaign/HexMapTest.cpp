@@ -123,6 +123,7 @@ TEST_F(HexMapTest, LastTwoColumnsCompleteTheirTerritories)
     map.StorageAt(3, 0)->territory = 2;
     map.HexAt(4, 2)->terrain = 5;
     map.SetDistanceTableSizes(3, 1);
+    map.CompleteTerritories();
     // Every distance is 255: a hex without a territory copies its left neighbour's, which the
     // nearest-city rule then keeps; the rule never runs on terrain 5.
     EXPECT_EQ(map.HexAt(3, 0)->territory, 2);
@@ -151,6 +152,7 @@ TEST_F(HexMapTest, CampaignPatchesAfterCompletion)
     HexMap map(20, 40);
     GameModeSettings::Instance()->SetCampaignId(5);
     map.SetDistanceTableSizes(0, 0);
+    map.CompleteTerritories();
     EXPECT_EQ(map.HexAt(14, 37)->terrain, 5u);
     EXPECT_EQ(map.HexAt(16, 37)->terrain, 5u);
     EXPECT_EQ(map.HexAt(9, 24)->flags, 0);
