@@ -4,7 +4,6 @@
 #include "battle/BattleCombat.h"
 #include "battle/BattleUnit.h"
 #include "battle/FactionSpriteCache.h"
-#include "core/WideFormat.h"
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
@@ -27,12 +26,6 @@ constexpr u32 RangedRow = 4;
 
 bool IsMounted(u32 unitClass) { return unitClass == 2 || unitClass == 3; }
 
-void SetNumber(Ostrel::Graphics2D::String2D* text, int value)
-{
-    char16_t buffer[16];
-    Ostrel::FormatWideString(buffer, 16, u"%d", value);
-    text->SetText(buffer);
-}
 
 void SetDashText(Ostrel::Graphics2D::String2D* text) { text->SetText(u"-"); }
 } // namespace

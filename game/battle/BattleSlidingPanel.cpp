@@ -1,5 +1,6 @@
 #include "battle/BattleSlidingPanel.h"
 
+#include "core/WideFormat.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "scene2d/String2D.h"
@@ -92,6 +93,13 @@ void BattleSlidingPanel::MoveText(Ostrel::Graphics2D::String2D* text, f32 dx)
 {
     if (text)
         text->Move(dx, 0.0f);
+}
+
+void BattleSlidingPanel::SetNumber(Ostrel::Graphics2D::String2D* text, int value)
+{
+    char16_t buffer[16];
+    Ostrel::FormatWideString(buffer, 16, u"%d", value);
+    text->SetText(buffer);
 }
 
 f32 BattleSlidingPanel::BackgroundX() const { return MenuSprites::QuadRect(background_).x; }

@@ -62,6 +62,8 @@ protected:
     // The title text of a panel: scale 0.7, as wide as the background, 20 design pixels high.
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> AddTitle(const char16_t* text) const;
     static void MoveText(Ostrel::Graphics2D::String2D* text, f32 dx);
+    // The value as "%d".
+    static void SetNumber(Ostrel::Graphics2D::String2D* text, int value);
     f32 BackgroundX() const;
     void PlaceBackground(f32 dx);
     void MoveBackground(f32 dx);

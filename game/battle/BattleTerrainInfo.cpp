@@ -2,7 +2,6 @@
 
 #include "battle/BattleCell.h"
 #include "battle/BattleTerrain.h"
-#include "core/WideFormat.h"
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
@@ -99,11 +98,9 @@ void BattleTerrainInfo::Update(const BattleCell* hovered, const BattleCell* othe
         for (u32 f = 0; f < Rows; ++f) {
             const i8 value = Field(record, f);
             const int shown = f == 0 ? static_cast<int>(static_cast<u8>(value)) : static_cast<int>(value);
-            char16_t buffer[16];
-            Ostrel::FormatWideString(buffer, 16, u"%d", shown);
             if (!grid_[c][f])
                 continue;
-            grid_[c][f]->SetText(buffer);
+            SetNumber(grid_[c][f].Get(), shown);
             grid_[c][f]->SetColour(ModifierColour(value));
         }
     }

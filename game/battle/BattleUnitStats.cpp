@@ -5,7 +5,6 @@
 #include "battle/FactionSpriteCache.h"
 #include "campaign/UnitLite.h"
 #include "campaign/UnitTypes.h"
-#include "core/WideFormat.h"
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
@@ -19,12 +18,6 @@ constexpr u16 ExperienceMarkFrame = 46;
 constexpr u32 PanelTitle = 47;
 constexpr u32 PlaceholderType = 10;
 
-void SetNumber(Ostrel::Graphics2D::String2D* text, int value)
-{
-    char16_t buffer[16];
-    Ostrel::FormatWideString(buffer, 16, u"%d", value);
-    text->SetText(buffer);
-}
 } // namespace
 
 BattleUnitStats::BattleUnitStats() = default;

@@ -39,6 +39,16 @@ protected:
         for (int frame = 0; frame < 20; ++frame)
             RealFrame();
     }
+    // The pointer moves over the cell and stays there while the panels slide.
+    void HoverAndSettle(const BattleCell& cell)
+    {
+        const Ostrel::Vector2 at = PointOf(cell);
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(at.x, at.y, px, py);
+        Injector().MouseMove(px, py);
+        Settle();
+    }
     Ostrel::Colour Frame(const Sprite* sprite, i32 dx, i32 dy) const
     {
         const MenuSprites::Rect r = MenuSprites::QuadRect(sprite);
@@ -105,12 +115,7 @@ TEST_F(BattleInfoPanelsScreenTest, HoversBringTheTerrainAndUnitPanelsAndTheBanne
     // The terrain panel has slid in and stays over an empty cell out of the selected unit's reach.
     const BattleCell* empty = EmptyCell();
     ASSERT_NE(empty, nullptr);
-    const Ostrel::Vector2 at = PointOf(*empty);
-    i32 px = 0;
-    i32 py = 0;
-    screen->WorldToPixel(at.x, at.y, px, py);
-    Injector().MouseMove(px, py);
-    Settle();
+    HoverAndSettle(*empty);
     EXPECT_EQ(panels.Mode(), TerrainPanelMode);
     EXPECT_EQ(panels.Current(), &panels.TerrainInfo());
     EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.TerrainInfo().Background()).x, panels.TerrainInfo().AnchorX());
@@ -120,10 +125,7 @@ TEST_F(BattleInfoPanelsScreenTest, HoversBringTheTerrainAndUnitPanelsAndTheBanne
     // An own unit: its statistics.
     const BattleCell* own = battle.FirstArmyUnits()[0]->Cell();
     ASSERT_NE(own, nullptr);
-    const Ostrel::Vector2 unitAt = PointOf(*own);
-    screen->WorldToPixel(unitAt.x, unitAt.y, px, py);
-    Injector().MouseMove(px, py);
-    Settle();
+    HoverAndSettle(*own);
     EXPECT_EQ(panels.Mode(), UnitPanelMode);
     EXPECT_EQ(panels.Current(), &panels.UnitStats());
     EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.UnitStats().Background()).x, panels.UnitStats().AnchorX());

@@ -11,7 +11,6 @@
 #include "game/battle/BattleTestSupport.h"
 #include "scene2d/String2D.h"
 #include "shell/Sprite.h"
-#include "support/Screenshot.h"
 #include "ui/MenuSprites.h"
 #include "ui/StatIndicator.h"
 
@@ -42,19 +41,6 @@ class BattleInfoPanelsTest : public BattlePlayFixture {
 protected:
     BattleInfoPanels& Panels() const { return battle_->Panels(); }
     static f32 X(const Sprite* s) { return MenuSprites::QuadRect(s).x; }
-    Ostrel::Colour WorldPixel(f32 x, f32 y) const
-    {
-        i32 px = 0;
-        i32 py = 0;
-        screen->WorldToPixel(x, y, px, py);
-        return screen->FramePixel(px, py);
-    }
-    void Screenshot(const std::string& name)
-    {
-        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
-                         return screen->FramePixel(x, y);
-                     }).empty());
-    }
 };
 
 TEST_F(BattleInfoPanelsTest, SlideSnapsToItsEndsReversesAndIsHitOnlyAtRest)
