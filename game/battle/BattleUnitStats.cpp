@@ -35,7 +35,7 @@ void BattleUnitStats::Build(u8 layer)
     BuildBackground(layer, UnitBackgroundFrame);
     texts_.assign(TextCount, nullptr);
     for (u32 i = TextCount; i-- > 0;)
-        texts_[i] = AddText(1.0f, layers->PixelsToWorldX(30), layers->PixelsToWorldY(40));
+        texts_[i] = AddText(1.0f, layers->PixelsToWorldX(30) / 0.7f, layers->PixelsToWorldY(40) / 0.7f);
     for (Sprite*& marker : markers_) {
         marker = MenuSprites::MakeInterfaceSprite(ExperienceMarkFrame);
         MenuSprites::AddToLayer(layer_, marker);
