@@ -16,7 +16,7 @@
 #include <vector>
 
 class Army;
-class BattlePanels;
+class BattleInfoPanels;
 class FactionSpriteCache;
 class TacticalAI;
 
@@ -186,9 +186,9 @@ public:
     void ClearPathMarkers();
 
     // Drawing: the cells on their layers, the panels and the graphics attached.
-    void AttachPanels(BattlePanels* panels);
+    void AttachPanels(BattleInfoPanels* panels);
     void AttachGraphics(FactionSpriteCache* hud);
-    BattlePanels* Panels() const { return panels_; }
+    BattleInfoPanels* Panels() const { return panels_; }
     FactionSpriteCache* Hud() const { return hud_; }
     MovementQueue& Movement() { return movement_; }
     ProjectileAnimator& Projectile() { return projectile_; }
@@ -250,7 +250,7 @@ private:
 
     MovementQueue movement_;
     ProjectileAnimator projectile_;
-    BattlePanels* panels_ = nullptr;
+    BattleInfoPanels* panels_ = nullptr;
     std::array<Column, ColumnCount> columns_;
     // The same cells in one row, columns then rows in order.
     std::array<BattleCell*, CellCount> cells_{};

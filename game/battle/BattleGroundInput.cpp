@@ -3,7 +3,7 @@
 // panels while the pointer hovers.
 #include "battle/BattleGround.h"
 
-#include "battle/BattlePanels.h"
+#include "battle/BattleInfoPanels.h"
 #include "core/WideFormat.h"
 #include "shell/GInputManager.h"
 #include "shell/GameTexts.h"
@@ -300,8 +300,11 @@ void BattleGround::UpdateHoverCursor(BattleCell& cell, u8 phase)
 {
     GInputManager* input = GInputManager::Instance();
     const auto show = [this](const BattleCell* a, const BattleCell* b, u8 hint) {
-        if (panels_)
-            panels_->ShowCells(a, b, hint);
+        if (!panels_)
+            return;
+        panels_->Update(a, b, hint);
+        if (hint)
+            panels_->ShowCurrent();
     };
     if (phase == DeploymentPhase) {
         const bool drop = cell.InZone() && cell.ZoneSide() != sideToMove_;

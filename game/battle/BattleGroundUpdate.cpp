@@ -51,7 +51,7 @@ void BattleGround::ClearPathMarkers()
     ForEachCell([](BattleCell& cell) { cell.ClearDecorations(); });
 }
 
-void BattleGround::AttachPanels(BattlePanels* panels)
+void BattleGround::AttachPanels(BattleInfoPanels* panels)
 {
     ForEachCell([](BattleCell& cell) { cell.AttachToLayers(); });
     Unhighlight(hovered_);

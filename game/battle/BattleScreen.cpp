@@ -2,7 +2,7 @@
 
 #include "battle/BattleCanvas.h"
 #include "battle/BattleGroundCreator.h"
-#include "battle/BattlePanels.h"
+#include "battle/BattleInfoPanels.h"
 #include "battle/DeploymentZones.h"
 #include "battle/FactionSpriteCache.h"
 #include "battle/TacticalAI.h"
@@ -108,7 +108,7 @@ void BattleScreen::Load()
     FactionSpriteCache::LoadBattleAtlases();
     ground_ = std::make_unique<BattleGround>(computerSide_, hotSeat_);
     canvas_ = std::make_unique<BattleCanvas>(*ground_, *graphics_);
-    panels_ = std::make_unique<BattlePanels>();
+    panels_ = std::make_unique<BattleInfoPanels>();
     const GLayerManager* layers = GLayerManager::Instance();
     banner_ = std::make_unique<FadingBanner>(u"", Ostrel::Vector2{layers->ViewLeft(), layers->ViewTopEdge()});
     banner_->Text()->SetBox(layers->ViewWidth() - DesignX(200), layers->ViewHeight());
@@ -299,7 +299,7 @@ bool BattleScreen::HandleInput()
     if (IsSingleBattle() && input->KeyPressed(InputCode::Escape))
         return true;
     ground_->HoverAt(x, y, phase);
-    panels_->OnPointer(x, y);
+    panels_->UpdateTooltip(x, y);
     HandlePointer(x, y);
     if (input->SecondaryReleased() && !input->SecondaryPressed() && !input->SecondaryHeld())
         ground_->ClickAt(phase, sideToMove_, x, y, 0);
@@ -308,7 +308,7 @@ bool BattleScreen::HandleInput()
 
 bool BattleScreen::OverCycleButton(f32 x, f32 y) const
 {
-    return panels_->HitPreviousButton(x, y) || panels_->HitNextButton(x, y);
+    return panels_->HitLeftBanner(x, y) || panels_->HitRightBanner(x, y);
 }
 
 void BattleScreen::HandlePointer(f32 x, f32 y)
@@ -317,20 +317,20 @@ void BattleScreen::HandlePointer(f32 x, f32 y)
     const u8 phase = static_cast<u8>(phase_);
     if (input->PrimaryPressed()) {
         if (phase_ != Deployment) {
-            if (panels_->HitPreviousButton(x, y))
+            if (panels_->HitLeftBanner(x, y))
                 ground_->SelectPreviousUnit(sideToMove_);
-            else if (panels_->HitNextButton(x, y))
+            else if (panels_->HitRightBanner(x, y))
                 ground_->SelectNextUnit(sideToMove_);
         } else if (HumanToMove()) {
             ground_->ClickAt(phase, sideToMove_, x, y, 1);
         }
     } else if (input->PrimaryHeld()) {
-        if (panels_->OnDrag(x, y) || OverCycleButton(x, y))
+        if (panels_->DragAt(x, y) || OverCycleButton(x, y))
             return;
         if (phase_ == Deployment && HumanToMove())
             ground_->DragHeldUnit(x, y);
     } else if (input->PrimaryReleased()) {
-        if (OverCycleButton(x, y) || panels_->OnRelease(x, y))
+        if (OverCycleButton(x, y) || panels_->ReleaseAt(x, y))
             return;
         ground_->ClickAt(phase, sideToMove_, x, y, 1);
     }
@@ -339,7 +339,7 @@ void BattleScreen::HandlePointer(f32 x, f32 y)
 void BattleScreen::Update()
 {
     ground_->Update(sideToMove_);
-    panels_->Update();
+    panels_->UpdateSlides();
     if (banner_->IsShown())
         banner_->Update();
     if (ground_->BattleOver())

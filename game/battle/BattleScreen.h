@@ -20,7 +20,7 @@
 class Army;
 class BattleCanvas;
 class BattleGroundCreator;
-class BattlePanels;
+class BattleInfoPanels;
 class FactionSpriteCache;
 class FadingBanner;
 class SpriteGroup;
@@ -73,7 +73,7 @@ public:
     NationId OtherNation() const { return otherNation_; }
     BattleGround* Ground() const { return ground_.get(); }
     FactionSpriteCache* Graphics() const { return graphics_.get(); }
-    BattlePanels* Panels() const { return panels_.get(); }
+    BattleInfoPanels* Panels() const { return panels_.get(); }
     TacticalAI* AI() const { return ai_.get(); }
     const FadingBanner* Banner() const { return banner_.get(); }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& TimerLabel() const { return timerLabel_; }
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<TacticalAI> ai_;
     u8 hotSeat_;
     u8 secondDeployment_;
-    std::unique_ptr<BattlePanels> panels_;
+    std::unique_ptr<BattleInfoPanels> panels_;
     std::unique_ptr<FadingBanner> banner_;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> timerLabel_;
     std::unique_ptr<BattleCanvas> canvas_;

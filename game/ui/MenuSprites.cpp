@@ -80,6 +80,15 @@ void FlipVertically(Sprite* sprite)
     shape->SetTextureRect(rect.u0, rect.v1, rect.u1, rect.v0);
 }
 
+void FlipHorizontally(Sprite* sprite)
+{
+    if (!sprite)
+        return;
+    const auto& shape = sprite->Shape();
+    const auto rect = shape->GetTextureRect();
+    shape->SetTextureRect(rect.u1, rect.v0, rect.u0, rect.v1);
+}
+
 f32 InterfaceFrameWidth(u16 frame) { return GAtlasManager::Instance()->FrameSize(AtlasIds::Interface, frame).x; }
 f32 InterfaceFrameHeight(u16 frame) { return GAtlasManager::Instance()->FrameSize(AtlasIds::Interface, frame).y; }
 

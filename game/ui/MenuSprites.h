@@ -37,6 +37,8 @@ Sprite* MakeMarker();
 Sprite* MakeInterfaceSprite(u16 frame);
 // Exchanges the two vertical texture coordinates (a picture drawn upside down).
 void FlipVertically(Sprite* sprite);
+// Exchanges the two horizontal texture coordinates (a picture mirrored left to right).
+void FlipHorizontally(Sprite* sprite);
 // Width and height of an interface-atlas frame in world units.
 f32 InterfaceFrameWidth(u16 frame);
 f32 InterfaceFrameHeight(u16 frame);

@@ -2,6 +2,8 @@
 
 #include "battle/BattleGround.h"
 #include "battle/BattleGroundCreator.h"
+#include "battle/BattleInfoPanels.h"
+#include "battle/BattleTerrainInfo.h"
 #include "battle/BattleScreen.h"
 #include "campaign/Army.h"
 #include "campaign/PlayersManager.h"
@@ -92,7 +94,15 @@ bool BattleFrameScene::SelectAndShoot()
     ground.ShowPath(unit->Cell(), destination, unit);
     BattleCell* shooter = screen_->FirstArmyUnits()[1]->Cell();
     BattleCell* target = screen_->SecondArmyUnits()[0]->Cell();
-    relaunch_ = [this, &ground, shooter, target] { ground.Projectile().Launch(*shooter, *target, relaunch_); };
+    // Each new arrow also sends the terrain panel the other way, so that a panel slides too.
+    BattleTerrainInfo* panel = &screen_->Panels()->TerrainInfo();
+    relaunch_ = [this, &ground, shooter, target, panel] {
+        if (panel->Collapsed())
+            panel->StartShowing();
+        else
+            panel->StartHiding();
+        ground.Projectile().Launch(*shooter, *target, relaunch_);
+    };
     relaunch_();
     return true;
 }

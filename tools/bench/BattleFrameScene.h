@@ -2,7 +2,8 @@
 // A seeded hot-seat battle pushed over the running game, for the battle frame's cost: six units
 // against six on a generated river map, both deployments confirmed, the first player's unit
 // selected with its reach and a path shown, and an arrow that flies between two units over and
-// over. Declare it before the GameRun, so that the armies outlive the screen that fights them.
+// over, the terrain panel sliding out or in with each arrow. Declare it before the GameRun, so
+// that the armies outlive the screen that fights them.
 #include "battle/BattleGroundTemplates.h"
 #include "core/Types.h"
 

@@ -25,7 +25,7 @@ void BattleTestScreen::Load()
     graphics_ = std::make_unique<FactionSpriteCache>();
     FactionSpriteCache::LoadBattleAtlases();
     ground_ = std::make_unique<BattleGround>(setup_.computerSide, setup_.hotSeat);
-    panels_ = std::make_unique<BattlePanels>();
+    panels_ = std::make_unique<BattleInfoPanels>();
 }
 
 void BattleTestScreen::Activate()
@@ -125,14 +125,14 @@ bool BattleTestScreen::HandleInput()
         return true;
     }
     ground_->HoverAt(x, y, phase_);
-    panels_->OnPointer(x, y);
+    panels_->UpdateTooltip(x, y);
     if (input->PrimaryPressed()) {
         if (phase_ == BattleGround::DeploymentPhase && sideToMove_ != ground_->ComputerSide())
             ground_->ClickAt(phase_, sideToMove_, x, y, 1);
     } else if (input->PrimaryHeld()) {
         if (phase_ == BattleGround::DeploymentPhase && sideToMove_ != ground_->ComputerSide())
             ground_->DragHeldUnit(x, y);
-    } else if (input->PrimaryReleased() && !panels_->OnRelease(x, y)) {
+    } else if (input->PrimaryReleased() && !panels_->ReleaseAt(x, y)) {
         ground_->ClickAt(phase_, sideToMove_, x, y, 1);
     }
     if (input->SecondaryReleased() && !input->SecondaryPressed() && !input->SecondaryHeld())
@@ -143,7 +143,7 @@ bool BattleTestScreen::HandleInput()
 void BattleTestScreen::Update()
 {
     ground_->Update(sideToMove_);
-    panels_->Update();
+    panels_->UpdateSlides();
     if (ground_->BattleOver())
         return;
     if (phase_ == 2)

@@ -3,7 +3,7 @@
 // panels, terrain tiles painted directly on the cells, two armies placed by hand, and input and
 // update forwarded as the battle screen forwards them. The human side moves first.
 #include "battle/BattleGround.h"
-#include "battle/BattlePanels.h"
+#include "battle/BattleInfoPanels.h"
 #include "battle/FactionSpriteCache.h"
 #include "battle/TacticalAI.h"
 #include "game/battle/BattleTestSupport.h"
@@ -59,7 +59,7 @@ public:
 
     BattleGround& Ground() const { return *ground_; }
     FactionSpriteCache& Graphics() const { return *graphics_; }
-    BattlePanels& Panels() const { return *panels_; }
+    BattleInfoPanels& Panels() const { return *panels_; }
     u8 Phase() const { return phase_; }
     u8 SideToMove() const { return sideToMove_; }
     // The units in placement order.
@@ -74,7 +74,7 @@ private:
     BattleSetup setup_;
     std::unique_ptr<FactionSpriteCache> graphics_;
     std::unique_ptr<BattleGround> ground_;
-    std::unique_ptr<BattlePanels> panels_;
+    std::unique_ptr<BattleInfoPanels> panels_;
     std::unique_ptr<TacticalAI> ai_;
     std::unique_ptr<SpriteGroup> background_;
     u8 phase_ = BattleGround::BattlePhase;

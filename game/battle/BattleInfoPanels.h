@@ -1,0 +1,71 @@
+#pragma once
+// The battle screen's info panels and side banners. One panel is current and rests at the right
+// edge of the view: the terrain of the hovered cell, the statistics of a hovered or selected
+// unit, or the comparison of the selected unit with an enemy it can attack. The banners at the
+// upper corners name the nations and carry the buttons that cycle through the units, and
+// tooltips name every field.
+#include "core/Types.h"
+
+#include <memory>
+
+class BattleCell;
+class BattleEstimations;
+class BattleSideBanner;
+class BattleTerrainInfo;
+class BattleUnitStats;
+class FactionSpriteCache;
+class HotAreaSet;
+class IHideable;
+
+enum BattlePanelMode : u32 { TerrainPanelMode = 0, UnitPanelMode = 1, EstimationPanelMode = 2 };
+
+class BattleInfoPanels {
+public:
+    BattleInfoPanels();
+    ~BattleInfoPanels();
+    BattleInfoPanels(const BattleInfoPanels&) = delete;
+    BattleInfoPanels& operator=(const BattleInfoPanels&) = delete;
+
+    void Build(u8 layer, u8 leftNation, u8 rightNation, FactionSpriteCache* cache);
+    void Release();
+    // Refreshes the three panels for the hovered cell and the other one (the selected or
+    // carried unit's cell, or the hovered cell itself), and makes the mode's panel current.
+    void Update(const BattleCell* hovered, const BattleCell* other, u8 paired);
+    // Starts the current panel showing; a panel at rest stays where it is.
+    void ShowCurrent();
+    void UpdateSlides();
+    void UpdateTooltip(f32 x, f32 y);
+    bool HitLeftBanner(f32 x, f32 y) const;
+    bool HitRightBanner(f32 x, f32 y) const;
+    // Without a recorded press point both answer false (nothing here records one).
+    bool ReleaseAt(f32 x, f32 y);
+    bool DragAt(f32 x, f32 y);
+
+    IHideable* Current() const { return current_; }
+    u32 Mode() const { return mode_; }
+    BattleUnitStats& UnitStats() const { return *unitStats_; }
+    BattleTerrainInfo& TerrainInfo() const { return *terrainInfo_; }
+    BattleEstimations& Estimations() const { return *estimations_; }
+    BattleSideBanner& LeftBanner() const { return *leftBanner_; }
+    BattleSideBanner& RightBanner() const { return *rightBanner_; }
+    // The last pair of cells given to Update.
+    const BattleCell* ShownCell() const { return shownCell_; }
+    const BattleCell* ShownReference() const { return shownReference_; }
+
+private:
+    void BuildTooltips();
+    IHideable* PanelOf(u32 mode) const;
+
+    IHideable* current_ = nullptr;
+    std::unique_ptr<BattleSideBanner> leftBanner_;
+    std::unique_ptr<BattleSideBanner> rightBanner_;
+    std::unique_ptr<BattleUnitStats> unitStats_;
+    std::unique_ptr<BattleTerrainInfo> terrainInfo_;
+    std::unique_ptr<BattleEstimations> estimations_;
+    u32 mode_ = TerrainPanelMode;
+    f32 pressX_ = 0.0f;
+    f32 pressY_ = 0.0f;
+    std::unique_ptr<HotAreaSet> tooltips_;
+    const BattleCell* shownCell_ = nullptr;
+    const BattleCell* shownReference_ = nullptr;
+};

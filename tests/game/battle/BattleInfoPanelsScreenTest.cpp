@@ -1,0 +1,155 @@
+// The info panels and side banners on the battle screen as a player meets them: real pointer
+// events in the real game loop, checked by the screen's state and by the drawn frame, with
+// screenshots kept in test-artifacts.
+#include "battle/BattleGroundCreator.h"
+#include "battle/BattleInfoPanels.h"
+#include "battle/BattleScreen.h"
+#include "battle/BattleSideBanner.h"
+#include "battle/BattleTerrainInfo.h"
+#include "battle/BattleUnitStats.h"
+#include "game/battle/BattleScreenFixture.h"
+#include "shell/GLayerManager.h"
+#include "shell/Sprite.h"
+#include "ui/MenuSprites.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BattleInfoPanelsScreenTest : public BattleScreenFixture {
+protected:
+    // A hot-seat battle of two units a side, both deployed, with side 1 to move.
+    BattleScreen& StartBattle()
+    {
+        MakeHuman(0);
+        MakeHuman(1);
+        BattleScreen& battle = PushBattle(1, {3, 3}, {1, 1});
+        RealFrame();
+        ClickButton(BottomMenu::Upper);
+        Enter();
+        Enter();
+        Enter();
+        RealFrame();
+        return battle;
+    }
+    BattleInfoPanels& Panels() const { return *screen_->Panels(); }
+    // Frames until every panel rests.
+    void Settle()
+    {
+        for (int frame = 0; frame < 20; ++frame)
+            RealFrame();
+    }
+    // The pointer moves over the cell and stays there while the panels slide.
+    void HoverAndSettle(const BattleCell& cell)
+    {
+        const Ostrel::Vector2 at = PointOf(cell);
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(at.x, at.y, px, py);
+        Injector().MouseMove(px, py);
+        Settle();
+    }
+    Ostrel::Colour Frame(const Sprite* sprite, i32 dx, i32 dy) const
+    {
+        const MenuSprites::Rect r = MenuSprites::QuadRect(sprite);
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(r.x, r.y, px, py);
+        return screen->FramePixel(px + dx, py + dy);
+    }
+    void ScreenshotOf(const std::string& name)
+    {
+        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
+                         return screen->FramePixel(x, y);
+                     }).empty());
+    }
+    // An empty cell the selected unit cannot reach: hovering it changes no panel.
+    const BattleCell* EmptyCell() const
+    {
+        for (u8 column = 1; column < 7; ++column)
+            for (u8 row = 3; row < 6; ++row) {
+                const BattleCell* cell = Field().CellAt(column, row);
+                if (!cell->unit && !cell->Reachable())
+                    return cell;
+            }
+        return nullptr;
+    }
+    // Clicks both banner buttons, each twice, and checks that every click selects another unit of
+    // the side to move.
+    void CycleWithTheBanners()
+    {
+        for (BattleSideBanner* banner : {&Panels().LeftBanner(), &Panels().RightBanner(), &Panels().RightBanner()}) {
+            const MenuSprites::Rect r = MenuSprites::QuadRect(banner->Button());
+            GLayerManager* layers = GLayerManager::Instance();
+            EXPECT_GE(r.y, layers->ViewTopEdge());
+            EXPECT_GE(r.x, layers->ViewLeft());
+            EXPECT_LE(r.x + r.w, layers->ViewRight() + 1e-4f) << "the button stays on screen";
+            const BattleCell* before = Field().SelectedCell();
+            RealClick(r.x + r.w / 2.0f, r.y + r.h / 2.0f);
+            const BattleCell* after = Field().SelectedCell();
+            ASSERT_NE(after, nullptr);
+            ASSERT_NE(after->unit, nullptr);
+            EXPECT_EQ(after->unit->Side(), screen_->SideToMove());
+            EXPECT_NE(after, before) << "two units: each click selects the other one";
+        }
+    }
+};
+
+bool Greenish(Ostrel::Colour c) { return c.g > c.r + 4 && c.g > c.b + 4; }
+bool Reddish(Ostrel::Colour c) { return c.r > c.g + 4 && c.r > c.b + 4; }
+bool Golden(Ostrel::Colour c) { return c.r > 200 && c.g > 180 && c.b > 100 && c.b < 180; }
+
+TEST_F(BattleInfoPanelsScreenTest, HoversBringTheTerrainAndUnitPanelsAndTheBannersCycleTheUnits)
+{
+    BattleScreen& battle = StartBattle();
+    ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    Settle();
+    BattleInfoPanels& panels = Panels();
+
+    // The banners at the upper corners: the plates and the arrows of their buttons.
+    EXPECT_TRUE(Golden(Frame(panels.LeftBanner().Button(), 35, 27))) << "left arrow";
+    EXPECT_TRUE(Golden(Frame(panels.RightBanner().Button(), 45, 27))) << "right arrow, mirrored";
+    const Ostrel::Colour plate = Frame(panels.RightBanner().Plate(), 300, 45);
+    EXPECT_GT(plate.r, plate.b + 8) << "the brown plate";
+
+    // The terrain panel has slid in and stays over an empty cell out of the selected unit's reach.
+    const BattleCell* empty = EmptyCell();
+    ASSERT_NE(empty, nullptr);
+    HoverAndSettle(*empty);
+    EXPECT_EQ(panels.Mode(), TerrainPanelMode);
+    EXPECT_EQ(panels.Current(), &panels.TerrainInfo());
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.TerrainInfo().Background()).x, panels.TerrainInfo().AnchorX());
+    EXPECT_TRUE(Greenish(Frame(panels.TerrainInfo().Background(), 20, 200))) << "the terrain panel at rest";
+    ScreenshotOf("battle_panels_terrain.png");
+
+    // An own unit: its statistics.
+    const BattleCell* own = battle.FirstArmyUnits()[0]->Cell();
+    ASSERT_NE(own, nullptr);
+    HoverAndSettle(*own);
+    EXPECT_EQ(panels.Mode(), UnitPanelMode);
+    EXPECT_EQ(panels.Current(), &panels.UnitStats());
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.UnitStats().Background()).x, panels.UnitStats().AnchorX());
+    EXPECT_TRUE(Reddish(Frame(panels.UnitStats().Background(), 20, 200))) << "the unit panel at rest";
+    EXPECT_TRUE(panels.UnitStats().Icon()->Shape()->IsVisible());
+    EXPECT_GE(MenuSprites::QuadRect(panels.UnitStats().Background()).x, GLayerManager::Instance()->ViewLeft() + MenuSprites::PlainX(660))
+        << "a panel at rest leaves the field free";
+    ScreenshotOf("battle_panels_unit.png");
+
+    CycleWithTheBanners();
+}
+
+class BattleInfoPanelsShortScreenTest : public BattleInfoPanelsScreenTest {
+protected:
+    BattleInfoPanelsShortScreenTest() { screenHeight = 600; }
+};
+
+TEST_F(BattleInfoPanelsShortScreenTest, TheBannerButtonsStayOnAShortScreenAndCycleTheUnits)
+{
+    BattleScreen& battle = StartBattle();
+    ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    Settle();
+    ScreenshotOf("battle_panels_600.png");
+    CycleWithTheBanners();
+}
+
+} // namespace
