@@ -493,7 +493,8 @@ void SingleBattleScreen::OpenSlotMenu(u8 side, u8 slot)
 
 void SingleBattleScreen::OpenUnitList(ChoiceListMode mode)
 {
-    ContextMenuManager::Instance()->CloseAll();
+    // Called from a slot-menu row: the menu closes itself once the row's action returns (closing
+    // it here would delete the row while it runs).
     unitList_ = std::make_unique<UnitListPanel>(Nation(editSide_), mode, static_cast<u8>(ArmyAtlasA + editSide_));
     unitList_->Build(ListLayer);
     ShowUnitStats(unitList_->SelectedId());

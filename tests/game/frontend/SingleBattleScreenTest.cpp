@@ -116,7 +116,7 @@ protected:
     {
         page.OpenSlotMenu(side, slot);
         page.OpenUnitList(mode);
-        ContextMenuManager::Instance()->TakeClickConsumed();
+        CloseMenus();
     }
     static std::vector<i32> Types(const Army& army)
     {
