@@ -1,6 +1,7 @@
 #include "screens/UnitListPanel.h"
 
 #include "campaign/UnitTypes.h"
+#include "render/TextureMaterial.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -124,6 +125,8 @@ void UnitListPanel::AddUnitRow(u8 cell, u8 type)
     const GAtlasManager* atlases = GAtlasManager::Instance();
     Sprite* picture = atlases->MakeSprite(unitAtlas_, static_cast<u16>(UnitPictureFrame(type)), 1);
     picture->Shape()->SetSize(picture->Shape()->Width() * PictureScale, picture->Shape()->Height() * PictureScale);
+    if (Ostrel::RefPtr<Ostrel::TextureMaterial> texture = picture->GetTextureMaterial())
+        texture->envMode = 1; // modulate: the material colour can darken the picture
     cells_[cell]->Attach(layer_, atlases->MakeSprite(AtlasIds::Interface, CellFrame, 0), picture);
     ids_.push_back(type);
 }

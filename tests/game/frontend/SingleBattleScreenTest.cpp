@@ -336,6 +336,13 @@ TEST_F(SingleBattleScreenTest, StartDrawsRandomSlotsFromElevenDownThenTheModeAnd
     EXPECT_EQ(page->Template().rivers, 0);
     dynamic_cast<BattleScreen*>(Top())->Leave();
     EXPECT_EQ(Top(), page);
+
+    // Leaving the set-up leaves no player and no army atlas behind.
+    Key(InputCode::Escape);
+    EXPECT_NE(dynamic_cast<MultiCampaignSelectionScreen*>(Top()), nullptr);
+    EXPECT_EQ(players->PlayerCount(), 0);
+    EXPECT_FALSE(GAtlasManager::Instance()->Atlas(8));
+    EXPECT_FALSE(GAtlasManager::Instance()->Atlas(9));
 }
 
 TEST_F(SingleBattleScreenTest, PresetsFillTheShareList)
