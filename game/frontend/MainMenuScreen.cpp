@@ -5,6 +5,7 @@
 #include "frontend/CreditsScreen.h"
 #include "frontend/OptionsScreen.h"
 #include "frontend/GRankingManager.h"
+#include "frontend/MultiCampaignSelectionScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
@@ -101,6 +102,11 @@ bool MainMenuScreen::HandleInput()
     if (!group_)
         return false;
     return group_->HandleKeys() || group_->HandleMouse();
+}
+
+void MainMenuScreen::OnMultiplayer()
+{
+    GameStateManager::Instance()->Push(new MultiCampaignSelectionScreen());
 }
 
 void MainMenuScreen::OnOptions()

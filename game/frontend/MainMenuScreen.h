@@ -34,11 +34,12 @@ public:
     void Draw() override { DrawLayers(); }
     void Update() override {}
 
-    // The campaign, multi-player and tutorials pages come with their screens; until then these
-    // buttons do nothing.
+    // The campaign and tutorials pages come with their screens; until then these buttons do
+    // nothing.
     void OnCampaign() {}
-    void OnMultiplayer() {}
     void OnTutorials() {}
+    // Pushes the multi-player chooser.
+    void OnMultiplayer();
     // Push the options page (opened from the menu, with the difficulty row) and the credits.
     void OnOptions();
     void OnCredits();
