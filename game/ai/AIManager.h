@@ -93,7 +93,9 @@ public:
     void AddMapActionFlags(u8 bits);
 
     const AITuning& Tuning() const { return tuning_; }
-    // 0 until the first campaign of the run is loaded, then 2.5.
+    // The battle AI's weight of a kill against plain damage; it holds its default before any
+    // campaign starts, so a battle fought first still values kills.
+    static constexpr f32 DefaultTacticalKillWeight = 2.5f;
     f32 TacticalKillWeight() const { return tacticalKillWeight_; }
 
     // The record: the relations as raw single-precision bits, then a war bit per pair, for the
@@ -115,7 +117,7 @@ private:
     std::vector<HexCoord> defendPoints_;
     std::vector<AINotice> notices_;
     AITuning tuning_;
-    f32 tacticalKillWeight_ = 0.0f;
+    f32 tacticalKillWeight_ = DefaultTacticalKillWeight;
     bool aiEnabled_ = false;
     u8 mapActionFlags_ = 0;
     bool setupDone_ = false;

@@ -1,23 +1,32 @@
 #pragma once
-// The computer side's battle player. In this form it gives no orders: its first step ends its
-// turn. It numbers the living units of each side (side index and side bit) as the full player
-// does, so that code reading them finds them set.
+// The computer side's battle player. It numbers the living units of each side (side index and
+// side bit), and holds the estimates, statistics and tactical nodes its stages rest on. Its
+// stage cycle is not in yet: its first step ends its turn.
+#include "battle/TacticalNode.h"
 #include "core/Types.h"
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class BattleGround;
+class BattleUnit;
 
-// Fills the tactical AI's static tables once.
+// Fills the tactical AI's static tables (the hit table) once.
 void InitTacticalAIStageNames();
 bool TacticalAITablesReady();
 
 class TacticalAI {
 public:
     using EndTurn = std::function<void()>;
+    static constexpr u8 UnitsPerSide = 6;
 
     // endTurn hands the turn back to the battle (the battle screen's end of the computer turn).
     TacticalAI(EndTurn endTurn, BattleGround* ground, u8 side);
+    ~TacticalAI();
+    TacticalAI(const TacticalAI&) = delete;
+    TacticalAI& operator=(const TacticalAI&) = delete;
 
     // Once per frame while the computer acts; nothing while not running.
     void Step();
@@ -29,11 +38,57 @@ public:
     u8 TurnFinished() const { return turnFinished_; }
     u8 Stage() const { return stage_; }
 
+    // Exchange values. The weights of A and B, each over the mean of the two.
+    void NormalisedWeights(f32& wA, f32& wB, const BattleUnit& a, const BattleUnit& b) const;
+    // A has ammunition and B's cell lies within A's range from A's own cell.
+    bool CanShootAt(const BattleUnit& a, const BattleUnit& b) const;
+    // The valid cell holds a unit of the AI's side with ammunition.
+    bool IsOwnShooterAt(u8 row, u8 column) const;
+    bool HasOwnShooterNextTo(const BattleUnit& b) const;
+    f32 KillExchangeValue(const BattleUnit& a, const BattleUnit& b, u8 ranged) const;
+    f32 DamageExchangeValue(const BattleUnit& a, const BattleUnit& b, u8 ranged) const;
+    // Damage exchange plus the kill exchange, weighted by the kill weight and w.
+    f32 ExchangeValue(const BattleUnit& a, const BattleUnit& b, u8 ranged, f32 w) const;
+
+    // Statistics.
+    void ComputeMeanStrength();
+    void ComputeMeanRemainingStrength();
+    // The cells' search marks become the sums of the step distances from the side's living
+    // units, without crossing the river.
+    void SpreadFromSide(u8 side);
+    f32 AverageStrength() const { return averageStrength_; }
+    f32 AverageRemainingStrength() const { return averageRemainingStrength_; }
+    // Hits the unit may take this turn, as the damage stage estimates them.
+    void SetPredictedLoss(const BattleUnit& unit, f32 loss);
+    f32 PredictedLossOf(const BattleUnit& unit) const;
+
+    // Tactical nodes: a partition of the cells. AddNode takes the node, splits the list by its
+    // cells and drops it; a null node changes nothing.
+    void AddNode(std::unique_ptr<TacticalNode> node);
+    // The list becomes one node of every cell bit with no unit bits.
+    void SeedNodes();
+    // The list becomes the partition of the field by what the side's living units can walk
+    // into and shoot into this turn.
+    void BuildNodes(u8 side);
+    // Each node lists its cells.
+    void BuildNodeCellLists();
+    void ClearNodes();
+    // The first node whose cells meet the mask; null when none does.
+    TacticalNode* FindNode(u64 cells) const;
+    const std::vector<std::unique_ptr<TacticalNode>>& Nodes() const { return nodes_; }
+
 private:
+    f32 UnitValue(const BattleUnit& unit) const;
+
     EndTurn endTurn_;
     BattleGround* ground_;
     u8 side_;
     u8 stage_ = 1;
     u8 running_ = 1;
     u8 turnFinished_ = 0;
+    std::vector<std::unique_ptr<TacticalNode>> nodes_;
+    std::array<std::array<f32, UnitsPerSide>, 2> predictedLoss_{};
+    std::array<f32, 2 * UnitsPerSide> unitValue_{};
+    f32 averageStrength_ = 0.0f;
+    f32 averageRemainingStrength_ = 0.0f;
 };
