@@ -10,8 +10,27 @@
 #include <memory>
 #include <vector>
 
+class BattleCell;
 class BattleGround;
 class BattleUnit;
+
+// How an enemy threatens a unit.
+enum class ThreatKind : u8 { None, Melee, Ranged };
+
+// The enemy that threatens a unit most, and by how much.
+struct Threat {
+    BattleUnit* unit = nullptr;
+    ThreatKind kind = ThreatKind::None;
+    f32 value = 0.0f;
+    // The unit is a trial copy standing in for a listed one.
+    bool fromSubstitute = false;
+};
+
+// A trial copy that takes a listed unit's place in a threat search.
+struct TrialSubstitute {
+    const BattleUnit* original = nullptr;
+    BattleUnit* copy = nullptr;
+};
 
 // Fills the tactical AI's static tables (the hit table) once.
 void InitTacticalAIStageNames();
@@ -76,6 +95,24 @@ public:
     // The first node whose cells meet the mask; null when none does.
     TacticalNode* FindNode(u64 cells) const;
     const std::vector<std::unique_ptr<TacticalNode>>& Nodes() const { return nodes_; }
+
+    // Evaluation. The cells next to the target cell that the attacker's walk reaches, in
+    // neighbour order.
+    std::vector<BattleCell*> CollectStandingCells(const BattleCell& target, const BattleUnit& attacker) const;
+    // The enemy whose exchange with the defender is best for that enemy, strictly above 0;
+    // excluded holds side bits of enemies passed over.
+    Threat FindMainThreat(BattleUnit& defender, const TacticalNode& node, u8 excluded,
+                          const TrialSubstitute* substitute, f32 f) const;
+    // The main threat, passing over enemies expected to fall this turn (excluded gains their bits).
+    Threat FindActiveThreat(BattleUnit& defender, const TacticalNode& node, u8& excluded,
+                            const TrialSubstitute* substitute) const;
+    // Hits each unit may take this turn: the side's units are paired with their main threats
+    // until no threat is left, each enemy once.
+    void EstimateRoundDamage(u8 side);
+    // The cell of the node, closer to the enemy than the unit's own, where it is least threatened.
+    BattleCell* ChooseMoveCell(BattleUnit& unit, const TacticalNode& node) const;
+    // The cells the unit can walk into this turn, enemy cells it could strike included.
+    u64 MoveReach(const BattleUnit& unit, u8 markAdjacentEnemies) const;
 
 private:
     f32 UnitValue(const BattleUnit& unit) const;
