@@ -5,6 +5,8 @@
 #include "battle/HitProbabilityTable.h"
 #include "battle/TacticalEstimates.h"
 
+#include <cstdio>
+
 void InitTacticalAIStageNames()
 {
     BuildHitProbabilityTable();
@@ -43,16 +45,112 @@ void TacticalAI::Step()
         return;
     // No order to give: the turn ends at once.
     running_ = 0;
-    turnFinished_ = 1;
     if (endTurn_)
         endTurn_();
 }
 
 void TacticalAI::Resume()
 {
-    stage_ = 1;
     running_ = 1;
-    turnFinished_ = 0;
+    if (turnFinished_) {
+        turnFinished_ = 0;
+        if (endTurn_)
+            endTurn_();
+    }
+}
+
+void TacticalAI::Update()
+{
+    if (!running_ || stage_ < 1 || stage_ > 9)
+        return;
+    switch (stage_) {
+    case 1:
+        CountUnits();
+        return;
+    case 2:
+        ClearNodes();
+        BuildNodes(side_);
+        break;
+    case 3:
+        EstimateRoundDamage(OpposingSide());
+        break;
+    case 4:
+        ComputeMeanStrength();
+        break;
+    case 5:
+        ComputeMeanRemainingStrength();
+        break;
+    case 6:
+        ClearNodes();
+        BuildNodes(OpposingSide());
+        break;
+    case 7:
+        BuildNodeCellLists();
+        SpreadFromSide(OpposingSide());
+        break;
+    case 8:
+        CollectCandidates();
+        break;
+    default:
+        ChooseAndExecuteAction();
+        return;
+    }
+    ++stage_;
+}
+
+void TacticalAI::CountUnits()
+{
+    for (const std::unique_ptr<BattleUnit>& unit : ground_->GetUnits())
+        if (unit->Side() == side_ && unit->IsAlive())
+            ++unitsToAct_;
+    if (unitsToAct_ >= 1) {
+        stage_ = 2;
+        return;
+    }
+    if (endTurn_)
+        endTurn_();
+}
+
+void TacticalAI::CollectCandidates()
+{
+    candidates_.clear();
+    for (const std::unique_ptr<BattleUnit>& unit : ground_->GetUnits()) {
+        if (unit->Strength() <= 0 || unit->Side() != side_ || unit->Acted() || !unit->Cell())
+            continue;
+        AddMoveCandidates(*unit);
+        AddAttackCandidates(*unit);
+    }
+}
+
+void TacticalAI::ChooseAndExecuteAction()
+{
+    running_ = 0;
+    const TacticalAction* chosen = ChooseTacticalAction(candidates_);
+    if (!chosen) {
+        // Nothing left to order would leave the turn waiting for ever: give it back.
+        std::fprintf(stderr, "battle AI: no unit left to order, %u expected; the turn ends\n", unitsToAct_);
+        candidates_.clear();
+        unitsToAct_ = 0;
+        stage_ = 1;
+        running_ = 1;
+        if (endTurn_)
+            endTurn_();
+        return;
+    }
+    const TacticalAction action = *chosen;
+    candidates_.clear();
+    // The counters are settled before the order: an order that ends at once resumes the AI
+    // from inside the call.
+    --unitsToAct_;
+    stage_ = unitsToAct_ == 0 ? 1 : 2;
+    turnFinished_ = unitsToAct_ == 0 ? 1 : 0;
+    BattleCell* from = action.unit->Cell();
+    if (action.kind == 1)
+        ground_->StartMeleeAttack(from, action.cell, action.target->Cell(), this);
+    else if (action.kind == 2)
+        ground_->StartRangedAttack(from, action.target->Cell(), this);
+    else
+        ground_->StartMove(from, action.cell, this);
 }
 
 // --- Exchange values -----------------------------------------------------------------------

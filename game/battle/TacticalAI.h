@@ -26,6 +26,21 @@ struct Threat {
     bool fromSubstitute = false;
 };
 
+// One possible order of a cycle. Kind 0 moves (or stays), 1 strikes in melee from the cell,
+// 2 shoots from the unit's cell.
+struct TacticalAction {
+    f32 score = 0.0f;
+    u8 distanceSum = 0;
+    BattleUnit* unit = nullptr;
+    u8 kind = 0;
+    BattleCell* cell = nullptr;
+    BattleUnit* target = nullptr;
+};
+
+// The attack with the highest score if there is any (the earliest of equal ones), else the move
+// that ends closest to the enemy as a whole, the earliest on ties; null for an empty list.
+const TacticalAction* ChooseTacticalAction(const std::vector<TacticalAction>& candidates);
+
 // A trial copy that takes a listed unit's place in a threat search.
 struct TrialSubstitute {
     const BattleUnit* original = nullptr;
@@ -47,15 +62,20 @@ public:
     TacticalAI(const TacticalAI&) = delete;
     TacticalAI& operator=(const TacticalAI&) = delete;
 
-    // Once per frame while the computer acts; nothing while not running.
+    // The stand-in the battle screen still steps: it gives no order and ends the turn at once.
     void Step();
-    // An order has played out, or the computer's next turn begins.
+    // Once per frame while the computer acts: one stage of the cycle that ends in one order;
+    // nothing while an order plays out.
+    void Update();
+    // An order has played out, or the computer's next turn begins; after the turn's last order
+    // the computer turn ends.
     void Resume();
 
     u8 Side() const { return side_; }
     u8 Running() const { return running_; }
     u8 TurnFinished() const { return turnFinished_; }
     u8 Stage() const { return stage_; }
+    u32 UnitsToAct() const { return unitsToAct_; }
 
     // Exchange values. The weights of A and B, each over the mean of the two.
     void NormalisedWeights(f32& wA, f32& wB, const BattleUnit& a, const BattleUnit& b) const;
@@ -111,11 +131,28 @@ public:
     void EstimateRoundDamage(u8 side);
     // The cell of the node, closer to the enemy than the unit's own, where it is least threatened.
     BattleCell* ChooseMoveCell(BattleUnit& unit, const TacticalNode& node) const;
+    BattleCell* EvaluateMove(BattleUnit& unit, const TacticalNode& node) const;
+    // The free cell next to the target, in the node, where the exchange less the threat after
+    // it is lowest.
+    BattleCell* ChooseMeleeCell(BattleUnit& attacker, BattleUnit& target, const TacticalNode& node) const;
+    // The attack's worth less the danger it leaves the attacker in; -1 with no cell when a
+    // melee attack finds nowhere to stand.
+    f32 ScoreAttack(BattleCell*& cell, BattleUnit& attacker, BattleUnit& target, const TacticalNode& node,
+                    u8 ranged) const;
+    void AddMoveCandidates(BattleUnit& unit);
+    void AddAttackCandidates(BattleUnit& unit);
+    const std::vector<TacticalAction>& Candidates() const { return candidates_; }
+    // The valid cells around the target cell, in neighbour order.
+    std::vector<BattleCell*> NeighbourCells(const BattleCell& target) const;
     // The cells the unit can walk into this turn, enemy cells it could strike included.
     u64 MoveReach(const BattleUnit& unit, u8 markAdjacentEnemies) const;
 
 private:
     f32 UnitValue(const BattleUnit& unit) const;
+    u8 OpposingSide() const { return side_ == 0 ? 1 : 0; }
+    void CountUnits();
+    void CollectCandidates();
+    void ChooseAndExecuteAction();
 
     EndTurn endTurn_;
     BattleGround* ground_;
@@ -123,9 +160,11 @@ private:
     u8 stage_ = 1;
     u8 running_ = 1;
     u8 turnFinished_ = 0;
+    u32 unitsToAct_ = 0;
     std::vector<std::unique_ptr<TacticalNode>> nodes_;
     std::array<std::array<f32, UnitsPerSide>, 2> predictedLoss_{};
     std::array<f32, 2 * UnitsPerSide> unitValue_{};
+    std::vector<TacticalAction> candidates_;
     f32 averageStrength_ = 0.0f;
     f32 averageRemainingStrength_ = 0.0f;
 };

@@ -15,6 +15,8 @@ namespace {
 constexpr f32 HitChance = 0.6f;
 // A cell closer to the enemy may be a little more threatened than the best one and still win.
 constexpr f32 CloserCellAllowance = 0.6f;
+// An attack on a unit that an own shooter stands next to is worth this much more.
+constexpr f32 ShooterSupportBonus = 0.6f;
 
 f32 KillWeight()
 {
@@ -49,9 +51,8 @@ u64 TacticalAI::MoveReach(const BattleUnit& unit, u8 markAdjacentEnemies) const
     return reach;
 }
 
-std::vector<BattleCell*> TacticalAI::CollectStandingCells(const BattleCell& target, const BattleUnit& attacker) const
+std::vector<BattleCell*> TacticalAI::NeighbourCells(const BattleCell& target) const
 {
-    const u64 reach = MoveReach(attacker, 0);
     const i32 r = target.Row();
     const i32 c = target.Column();
     const i32 shifted = (c % 2 == 1) ? r + 1 : r;
@@ -65,10 +66,17 @@ std::vector<BattleCell*> TacticalAI::CollectStandingCells(const BattleCell& targ
     for (const std::array<i32, 2>& rc : around) {
         if (rc[0] < 0 || rc[1] < 0 || !BattleGround::IsValidCell(static_cast<u8>(rc[0]), static_cast<u8>(rc[1])))
             continue;
-        BattleCell* cell = ground_->CellAt(static_cast<u8>(rc[1]), static_cast<u8>(rc[0]));
-        if (cell && (reach & cell->Bit()))
+        if (BattleCell* cell = ground_->CellAt(static_cast<u8>(rc[1]), static_cast<u8>(rc[0])))
             cells.push_back(cell);
     }
+    return cells;
+}
+
+std::vector<BattleCell*> TacticalAI::CollectStandingCells(const BattleCell& target, const BattleUnit& attacker) const
+{
+    const u64 reach = MoveReach(attacker, 0);
+    std::vector<BattleCell*> cells = NeighbourCells(target);
+    std::erase_if(cells, [reach](const BattleCell* cell) { return (reach & cell->Bit()) == 0; });
     return cells;
 }
 
@@ -175,4 +183,143 @@ BattleCell* TacticalAI::ChooseMoveCell(BattleUnit& unit, const TacticalNode& nod
         }
     }
     return bestCell;
+}
+
+BattleCell* TacticalAI::EvaluateMove(BattleUnit& unit, const TacticalNode& node) const
+{
+    BattleUnit trial;
+    trial.CopyFrom(unit);
+    return ChooseMoveCell(trial, node);
+}
+
+BattleCell* TacticalAI::ChooseMeleeCell(BattleUnit& attacker, BattleUnit& target, const TacticalNode& node) const
+{
+    const u64 reach = MoveReach(attacker, 0);
+    f32 best = std::numeric_limits<f32>::max();
+    ThreatKind bestKind = ThreatKind::Melee;
+    BattleCell* bestCell = nullptr;
+    for (BattleCell* cell : NeighbourCells(*target.Cell())) {
+        if (!(node.cells & cell->Bit()) || !(reach & cell->Bit()))
+            continue;
+        if (cell->unit && cell != attacker.Cell())
+            continue;
+        f32 net = 0.0f;
+        Threat threat;
+        {
+            const TrialPlacement trial(attacker, cell);
+            const f32 gain = KillWeight() * averageStrength_ * KillExchangeValue(attacker, target, 0) +
+                             DamageExchangeValue(attacker, target, 0);
+            threat = FindMainThreat(attacker, node, 0, nullptr, averageRemainingStrength_);
+            net = gain - threat.value;
+        }
+        if (net < best || (net == best && WinsTieByKind(bestKind, threat.kind))) {
+            best = net;
+            bestKind = threat.kind;
+            bestCell = cell;
+        }
+    }
+    return bestCell;
+}
+
+f32 TacticalAI::ScoreAttack(BattleCell*& cell, BattleUnit& attacker, BattleUnit& target, const TacticalNode& node,
+                            u8 ranged) const
+{
+    BattleUnit trialAttacker;
+    trialAttacker.CopyFrom(attacker);
+    BattleUnit trialTarget;
+    trialTarget.CopyFrom(target);
+    cell = attacker.Cell();
+    if (!ranged) {
+        cell = ChooseMeleeCell(trialAttacker, trialTarget, node);
+        if (!cell)
+            return -1.0f;
+        trialAttacker.SetCell(cell);
+    }
+    const f32 value = ExchangeValue(trialAttacker, trialTarget, ranged, averageStrength_);
+    if (ranged)
+        trialAttacker.UseAmmunition();
+    const f32 kill = KillProbability(trialAttacker, trialTarget, ranged);
+    f32 exposure = 0.0f;
+    if (kill > 0.0f) {
+        u8 excluded = trialTarget.SideBit();
+        const Threat after = FindActiveThreat(trialAttacker, node, excluded, nullptr);
+        if (after.unit)
+            exposure = after.value * kill;
+    }
+    trialTarget.TakeDamage(ExpectedHitsIfSurvives(trialAttacker, trialTarget, ranged));
+    f32 killedBack = 0.0f;
+    if (!ranged || CanShootAt(trialTarget, trialAttacker)) {
+        trialAttacker.TakeDamage(ExpectedHitsIfSurvives(trialTarget, trialAttacker, ranged));
+        killedBack = KillProbability(trialTarget, trialAttacker, ranged);
+        if (ranged)
+            trialTarget.UseAmmunition();
+    }
+    const f32 bothSurvive = (1.0f - kill) * (1.0f - killedBack);
+    const TrialSubstitute damaged{&target, &trialTarget};
+    u8 none = 0;
+    const Threat remaining = FindActiveThreat(trialAttacker, node, none, &damaged);
+    if (remaining.unit)
+        exposure += remaining.value * bothSurvive;
+    f32 score = value - exposure;
+    if (HasOwnShooterNextTo(target))
+        score += ShooterSupportBonus;
+    if (score < 0.0f && exposure != 0.0f)
+        score *= 0.5f;
+    return score;
+}
+
+void TacticalAI::AddMoveCandidates(BattleUnit& unit)
+{
+    const u64 reach = MoveReach(unit, 0);
+    candidates_.push_back(TacticalAction{0.0f, 255, &unit, 0, unit.Cell(), nullptr});
+    for (const std::unique_ptr<TacticalNode>& node : nodes_) {
+        if (!(node->cells & reach))
+            continue;
+        if (BattleCell* cell = EvaluateMove(unit, *node))
+            candidates_.push_back(TacticalAction{0.0f, cell->searchMark, &unit, 0, cell, nullptr});
+    }
+}
+
+void TacticalAI::AddAttackCandidates(BattleUnit& unit)
+{
+    for (const std::unique_ptr<BattleUnit>& target : ground_->GetUnits()) {
+        if (target->Strength() <= 0 || target->Side() == side_ || !target->Cell())
+            continue;
+        u64 around = 0;
+        for (const BattleCell* cell : NeighbourCells(*target->Cell()))
+            around |= cell->Bit();
+        const u64 standing = MoveReach(unit, 0) & around;
+        if (standing != 0) {
+            for (const std::unique_ptr<TacticalNode>& node : nodes_) {
+                if (!(node->cells & standing))
+                    continue;
+                BattleCell* cell = nullptr;
+                const f32 score = ScoreAttack(cell, unit, *target, *node, 0);
+                if (score != -1.0f)
+                    candidates_.push_back(TacticalAction{score, 0, &unit, 1, cell, target.get()});
+            }
+        }
+        if (CanShootAt(unit, *target)) {
+            const TacticalNode* node = FindNode(unit.Cell()->Bit());
+            BattleCell* cell = nullptr;
+            const f32 score = node ? ScoreAttack(cell, unit, *target, *node, 1) : -1.0f;
+            if (score != -1.0f)
+                candidates_.push_back(TacticalAction{score, 0, &unit, 2, unit.Cell(), target.get()});
+        }
+    }
+}
+
+const TacticalAction* ChooseTacticalAction(const std::vector<TacticalAction>& candidates)
+{
+    const TacticalAction* attack = nullptr;
+    for (const TacticalAction& action : candidates)
+        if (action.kind != 0 && (!attack || action.score > attack->score))
+            attack = &action;
+    if (attack || candidates.empty())
+        return attack;
+    const TacticalAction* choice = &candidates.front();
+    for (const TacticalAction& action : candidates)
+        if (action.distanceSum <= action.unit->Cell()->searchMark && action.distanceSum < choice->distanceSum)
+            choice = &action;
+    return choice;
 }

@@ -97,3 +97,79 @@ TEST_F(TacticalAIEvaluationTest, MoveCellIsTheReachableFreeCellClosestToTheEnemy
 }
 
 } // namespace
+
+namespace {
+
+TEST(TacticalChoiceTest, AnyAttackBeatsMovesAndTheEarliestOfEqualScoresWins)
+{
+    BattleBoard board;
+    BattleUnit& a = board.Put(0, 0, UnitValues{.side = 0});
+    BattleUnit& b = board.Put(2, 0, UnitValues{.side = 0});
+    board.Cell(0, 0).searchMark = 9;
+    board.Cell(2, 0).searchMark = 9;
+    BattleCell* near = &board.Cell(0, 1);
+    BattleCell* nearer = &board.Cell(2, 1);
+    struct Case {
+        std::vector<TacticalAction> list;
+        size_t expected;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {{{0.0f, 255, &a, 0, a.Cell(), nullptr}, {0.0f, 5, &a, 0, near, nullptr}, {-3.0f, 0, &b, 1, nearer, &a}},
+         2, "a negative attack still beats every move"},
+        {{{1.5f, 0, &a, 2, a.Cell(), &b}, {1.5f, 0, &b, 1, nearer, &a}, {1.0f, 0, &b, 2, b.Cell(), &a}},
+         0, "equal scores: the first listed"},
+        {{{0.0f, 255, &a, 0, a.Cell(), nullptr}, {0.0f, 5, &a, 0, near, nullptr}, {0.0f, 255, &b, 0, b.Cell(), nullptr},
+          {0.0f, 3, &b, 0, nearer, nullptr}, {0.0f, 3, &b, 0, near, nullptr}},
+         3, "the move closest to the enemy, the earliest on ties"},
+        {{{0.0f, 255, &a, 0, a.Cell(), nullptr}, {0.0f, 255, &b, 0, b.Cell(), nullptr}},
+         0, "no move: the first unit stays"},
+    };
+    for (const Case& c : cases) {
+        const TacticalAction* chosen = ChooseTacticalAction(c.list);
+        ASSERT_NE(chosen, nullptr) << c.what;
+        EXPECT_EQ(chosen - c.list.data(), static_cast<std::ptrdiff_t>(c.expected)) << c.what;
+    }
+    EXPECT_EQ(ChooseTacticalAction({}), nullptr);
+}
+
+// Plays the AI's orders out on a bare board until it ends its turn or the frames run out.
+u32 PlayComputerTurn(BattleBoard& board, TacticalAI& ai, const u32& ends, u32 frames)
+{
+    const u32 before = ends;
+    u32 orders = 0;
+    for (u32 frame = 0; frame < frames && ends == before; ++frame) {
+        const u8 wasRunning = ai.Running();
+        ai.Update();
+        if (wasRunning && !ai.Running())
+            ++orders;
+        board.ground.Movement().Update(16.0f);
+        board.ground.Projectile().Update(16.0f);
+    }
+    return orders;
+}
+
+TEST_F(TacticalAIEvaluationTest, EveryLivingUnitGetsOneOrderAndThenTheTurnEnds)
+{
+    BattleBoard board(0);
+    board.Put(0, 0, UnitValues{.side = 0, .move = 2, .meleeVsFoot = 3});
+    board.Put(2, 0, UnitValues{.side = 0, .move = 2, .meleeVsFoot = 3});
+    board.Put(4, 0, UnitValues{.side = 0, .move = 2, .ranged = 2, .range = 3, .ammunition = 2});
+    board.Put(2, 7, UnitValues{.side = 0, .strength = 0});
+    board.Put(3, 6, UnitValues{.side = 1, .meleeVsFoot = 2});
+    board.Put(1, 6, UnitValues{.side = 1, .meleeVsFoot = 2});
+    u32 ends = 0;
+    TacticalAI ai([&] { ++ends; }, &board.ground, 0);
+    EXPECT_EQ(PlayComputerTurn(board, ai, ends, 3000), 3u);
+    EXPECT_EQ(ends, 1u);
+    EXPECT_EQ(ai.Stage(), 1);
+    EXPECT_EQ(ai.TurnFinished(), 0);
+    for (const std::unique_ptr<BattleUnit>& unit : board.ground.GetUnits())
+        if (unit->Side() == 0 && unit->IsAlive()) {
+            EXPECT_TRUE(unit->Acted());
+        }
+    EXPECT_EQ(ai.UnitsToAct(), 0u);
+    EXPECT_EQ(ai.Running(), 1) << "ready for the next computer turn";
+}
+
+} // namespace
