@@ -23,6 +23,23 @@ u8 StrengthByte(const BattleUnit& unit)
     return static_cast<u8>(unit.Strength());
 }
 
+// Over k = 0..m of n dice: the sum of k x P[n][k] and the sum of P[n][k].
+struct TableSums {
+    f32 weighted = 0.0f;
+    f32 chance = 0.0f;
+};
+
+TableSums SumUpTo(u8 n, u8 m)
+{
+    TableSums sums;
+    for (u32 k = 0; k <= m; ++k) {
+        const f32 p = HitProbability(n, static_cast<u8>(k));
+        sums.weighted += static_cast<f32>(k) * p;
+        sums.chance += p;
+    }
+    return sums;
+}
+
 } // namespace
 
 f32 EstimateDuelAdvantage(const BattleUnit& a, const BattleUnit& b)
@@ -53,28 +70,14 @@ f32 ExpectedHitsIfSurvives(const BattleUnit& a, const BattleUnit& b, u8 ranged)
 {
     const u8 n = DiceOnCells(a, b, ranged);
     // On bytes: strength 0 wraps round to every outcome.
-    const u8 m = std::min(n, static_cast<u8>(StrengthByte(b) - 1));
-    f32 weighted = 0.0f;
-    f32 sum = 0.0f;
-    for (u32 k = 0; k <= m; ++k) {
-        const f32 q = HitProbability(n, static_cast<u8>(k));
-        weighted += static_cast<f32>(k) * q;
-        sum += q;
-    }
-    return sum > 0.0f ? weighted / sum : 0.0f;
+    const TableSums sums = SumUpTo(n, std::min(n, static_cast<u8>(StrengthByte(b) - 1)));
+    return sums.chance > 0.0f ? sums.weighted / sums.chance : 0.0f;
 }
 
 f32 ExpectedCappedHits(u8 n, u8 cap)
 {
-    const u8 m = std::min(n, cap);
-    f32 expected = 0.0f;
-    f32 sum = 0.0f;
-    for (u32 k = 0; k <= m; ++k) {
-        const f32 p = HitProbability(n, static_cast<u8>(k));
-        expected += static_cast<f32>(k) * p;
-        sum += p;
-    }
+    const TableSums sums = SumUpTo(n, std::min(n, cap));
     if (cap >= n)
-        return expected;
-    return expected + static_cast<f32>(cap) * (1.0f - sum);
+        return sums.weighted;
+    return sums.weighted + static_cast<f32>(cap) * (1.0f - sums.chance);
 }
