@@ -24,6 +24,8 @@ void AIManager::InitCampaign(const std::vector<HexCoord>& defendPoints)
     defendPoints_ = defendPoints;
     tuning_ = AITuning{};
     tacticalKillWeight_ = DefaultTacticalKillWeight;
+    shooterSupportBonus_ = DefaultShooterSupportBonus;
+    closerCellAllowance_ = DefaultCloserCellAllowance;
     setupDone_ = false;
 }
 

@@ -13,14 +13,21 @@ namespace {
 
 // Each die is counted as hitting with this chance in the expected losses.
 constexpr f32 HitChance = 0.6f;
-// A cell closer to the enemy may be a little more threatened than the best one and still win.
-constexpr f32 CloserCellAllowance = 0.6f;
-// An attack on a unit that an own shooter stands next to is worth this much more.
-constexpr f32 ShooterSupportBonus = 0.6f;
-
 f32 KillWeight()
 {
     return AIManager::Instance()->TacticalKillWeight();
+}
+
+// A cell closer to the enemy may be this much more threatened than the best one and still win.
+f32 CloserCellAllowance()
+{
+    return AIManager::Instance()->CloserCellAllowance();
+}
+
+// An attack on a unit that an own shooter stands next to is worth this much more.
+f32 ShooterSupportBonus()
+{
+    return AIManager::Instance()->ShooterSupportBonus();
 }
 
 // Puts the unit on another cell for the length of a scope (the cell itself is not told).
@@ -173,7 +180,7 @@ BattleCell* TacticalAI::ChooseMoveCell(BattleUnit& unit, const TacticalNode& nod
             continue;
         bool take = threat.value < best;
         if (!take && bestCell && cell->searchMark < bestCell->searchMark)
-            take = threat.value < best + CloserCellAllowance;
+            take = threat.value < best + CloserCellAllowance();
         else if (!take)
             take = threat.value == best && WinsTieByKind(bestKind, threat.kind);
         if (take) {
@@ -262,7 +269,7 @@ f32 TacticalAI::ScoreAttack(BattleCell*& cell, BattleUnit& attacker, BattleUnit&
         exposure += remaining.value * bothSurvive;
     f32 score = value - exposure;
     if (HasOwnShooterNextTo(target))
-        score += ShooterSupportBonus;
+        score += ShooterSupportBonus();
     if (score < 0.0f && exposure != 0.0f)
         score *= 0.5f;
     return score;
