@@ -10,7 +10,6 @@ namespace {
 constexpr f32 RelationLimit = 100.0f;
 constexpr u8 RelationBits = 32;
 constexpr u8 StateBits = 1;
-constexpr f32 DefaultTacticalKillWeight = 2.5f;
 constexpr u8 NoDefendPoint = 255;
 // The notice record keeps the latest notices only, so a long campaign does not grow it for ever.
 constexpr size_t KeptNotices = 1024;
@@ -25,6 +24,8 @@ void AIManager::InitCampaign(const std::vector<HexCoord>& defendPoints)
     defendPoints_ = defendPoints;
     tuning_ = AITuning{};
     tacticalKillWeight_ = DefaultTacticalKillWeight;
+    shooterSupportBonus_ = DefaultShooterSupportBonus;
+    closerCellAllowance_ = DefaultCloserCellAllowance;
     setupDone_ = false;
 }
 

@@ -93,8 +93,16 @@ public:
     void AddMapActionFlags(u8 bits);
 
     const AITuning& Tuning() const { return tuning_; }
-    // 0 until the first campaign of the run is loaded, then 2.5.
+    // The battle AI's weight of a kill against plain damage; it holds its default before any
+    // campaign starts, so a battle fought first still values kills.
+    static constexpr f32 DefaultTacticalKillWeight = 2.5f;
     f32 TacticalKillWeight() const { return tacticalKillWeight_; }
+    // The battle AI's bonus for an attack beside an own shooter, and how much more threatened a
+    // cell closer to the enemy may be and still be chosen.
+    static constexpr f32 DefaultShooterSupportBonus = 0.6f;
+    static constexpr f32 DefaultCloserCellAllowance = 0.6f;
+    f32 ShooterSupportBonus() const { return shooterSupportBonus_; }
+    f32 CloserCellAllowance() const { return closerCellAllowance_; }
 
     // The record: the relations as raw single-precision bits, then a war bit per pair, for the
     // current player count, padded with zeros.
@@ -115,7 +123,9 @@ private:
     std::vector<HexCoord> defendPoints_;
     std::vector<AINotice> notices_;
     AITuning tuning_;
-    f32 tacticalKillWeight_ = 0.0f;
+    f32 tacticalKillWeight_ = DefaultTacticalKillWeight;
+    f32 shooterSupportBonus_ = DefaultShooterSupportBonus;
+    f32 closerCellAllowance_ = DefaultCloserCellAllowance;
     bool aiEnabled_ = false;
     u8 mapActionFlags_ = 0;
     bool setupDone_ = false;

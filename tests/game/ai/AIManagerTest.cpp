@@ -104,7 +104,7 @@ TEST_F(AIManagerTest, SixteenPlayersFillAllButTheLastByte)
 
 TEST_F(AIManagerTest, DefendPointsSwitchAndDefaults)
 {
-    EXPECT_EQ(AI().TacticalKillWeight(), 0.0f) << "before the first campaign";
+    EXPECT_EQ(AI().TacticalKillWeight(), 2.5f) << "before the first campaign";
     StartCampaign(2, {{3, 4}, {7, 1}});
     EXPECT_EQ(AI().GetDefendPointIndex({7, 1}), 1);
     EXPECT_EQ(AI().GetDefendPointIndex({7, 2}), 255);
