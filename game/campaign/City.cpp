@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-City::City(std::string name, NationId owner, const std::array<BuildingLevel, SlotCount>& specification,
+City::City(std::string name, NationId owner, const std::array<BuildingLevel, SlotCount>& slotLayout,
            std::vector<HexCoord> territory, HexMap* hexMap)
     : name_(std::move(name)), hexMap_(hexMap),
       garrison_(std::make_unique<Army>(owner, true, 0)), owner_(owner), territory_(std::move(territory))
@@ -16,7 +16,7 @@ City::City(std::string name, NationId owner, const std::array<BuildingLevel, Slo
     garrison_->SetName(name_);
     u8 townHallSlot = NoSlot;
     for (u8 slot = SlotCount; slot-- > 0;) {
-        const BuildingLevel& entry = specification[slot];
+        const BuildingLevel& entry = slotLayout[slot];
         if (entry.type != BuildingTypes::NoSlot)
             ++slotCount_;
         slots_[slot].reset(MakeBuilding(entry.type, this, slot, entry.level));

@@ -52,8 +52,8 @@ public:
     static constexpr u8 NoId = 255;
     static constexpr u8 GarrisonLimit = 6;
 
-    // The specification gives each slot {type, level}: 15 an empty slot, 16 no slot.
-    City(std::string name, NationId owner, const std::array<BuildingLevel, SlotCount>& specification,
+    // The slot layout gives each slot {type, level}: 15 an empty slot, 16 no slot.
+    City(std::string name, NationId owner, const std::array<BuildingLevel, SlotCount>& slotLayout,
          std::vector<HexCoord> territory, HexMap* hexMap);
     ~City() override;
     City(const City&) = delete;

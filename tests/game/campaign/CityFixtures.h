@@ -1,5 +1,5 @@
 #pragma once
-// Cities for the tests of the campaign model: a building specification from a short list, and
+// Cities for the tests of the campaign model: a slot layout from a short list, and
 // cities made from one.
 #include "RulesFixtures.h"
 #include "campaign/CampaignManagers.h"
