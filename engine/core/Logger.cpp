@@ -1,5 +1,9 @@
 #include "core/Logger.h"
 
+#include "core/Engine.h"
+
+#include <cstdio>
+
 namespace Ostrel {
 namespace {
 
@@ -46,6 +50,25 @@ void Logger::ApplyHeader(const std::string& header)
         enabled = enabled && channels_.count(channel) != 0;
     entryEnabled_ = enabled ? 1 : 0;
     prefix_ = std::string(LevelWord(level)) + channel + "): ";
+}
+
+void Logger::Write(i32 level, const std::string& channel, const std::string& text)
+{
+    BeginEntry(level, channel);
+    if (!entryEnabled_)
+        return;
+    const std::string line = prefix_ + text;
+    if (output_)
+        output_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Log(i32 level, const std::string& channel, const std::string& text)
+{
+    static Logger fallback(nullptr);
+    Logger* logger = Engine::Instance().logger;
+    (logger ? *logger : fallback).Write(level, channel, text);
 }
 
 void Logger::SetLevelEnabled(i32 level, bool enabled)

@@ -1,8 +1,10 @@
 #pragma once
-// The engine logger: builds the prefix of log entries by level and channel. Nothing in the
-// program writes an entry, so it has no output.
+// The engine logger: builds the prefix of log entries by level and channel, and writes the
+// program's few entries (warnings of conditions the program recovers from), one line each, to its
+// output: standard error unless another output is set.
 #include "core/Types.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +34,13 @@ public:
     const std::string& Prefix() const { return prefix_; }
     bool IsEntryEnabled() const { return entryEnabled_ != 0; }
 
+    // Begins an entry of the level on the channel and, when it is enabled, hands its prefix and
+    // the text to the output as one line.
+    void Write(i32 level, const std::string& channel, const std::string& text);
+    // Where written lines go; an empty output restores standard error.
+    using Output = std::function<void(const std::string& line)>;
+    void SetOutput(Output output) { output_ = std::move(output); }
+
     void SetLevelEnabled(i32 level, bool enabled);
     // With the filter on, only entries of listed channels are enabled.
     void SetChannelFilter(bool on) { channelFilter_ = on ? 1 : 0; }
@@ -44,6 +53,11 @@ private:
     std::set<std::string> channels_;
     u8 channelFilter_ = 0;
     u8 entryEnabled_ = 0;
+    Output output_;
 };
+
+// Writes the entry through the engine's logger, or, before the engine has started (tools, tests
+// without a window), through a logger of the process's own with the same output rules.
+void Log(i32 level, const std::string& channel, const std::string& text);
 
 } // namespace Ostrel

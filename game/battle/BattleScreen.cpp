@@ -355,7 +355,7 @@ void BattleScreen::Update()
             UpdateTimerLabel();
     }
     if (phase_ == ComputerActing)
-        ai_->Step();
+        ai_->Update();
     if (ground_->TakeTurnSwitchPending()) {
         SwitchSide();
         AnnounceTurn();
@@ -506,5 +506,5 @@ void BattleScreen::StartComputerTurn()
 {
     phase_ = Battle;
     if (!ai_)
-        ai_ = std::make_unique<TacticalAI>([this] { EndComputerTurn(); }, ground_.get(), computerSide_);
+        ai_ = std::make_unique<TacticalAI>(this, ground_.get(), computerSide_);
 }

@@ -8,6 +8,7 @@
 // The screen is also the canvas the battleground generator paints on; it hands each painting
 // call to its BattleCanvas.
 #include "battle/BattleGround.h"
+#include "battle/ComputerTurnOwner.h"
 #include "battle/ICanvas.h"
 #include "campaign/CampaignIds.h"
 #include "core/RefPtr.h"
@@ -26,7 +27,7 @@ class FadingBanner;
 class SpriteGroup;
 class TacticalAI;
 
-class BattleScreen : public IGameState, public ICanvas {
+class BattleScreen : public IGameState, public ICanvas, public ComputerTurnOwner {
 public:
     enum Phase : u32 { Deployment = 0, Battle = 1, ComputerActing = 2, Leaving = 4 };
 
@@ -51,7 +52,7 @@ public:
     void SetBackground(u16 terrain) override;
 
     // The tactical AI hands the turn back.
-    void EndComputerTurn();
+    void EndComputerTurn() override;
     // The bottom menu's and the dialog's entries.
     void ConfirmDeployment();
     void FinishDeployment();

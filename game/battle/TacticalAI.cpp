@@ -3,9 +3,11 @@
 #include "ai/AIManager.h"
 #include "battle/BattleGround.h"
 #include "battle/HitProbabilityTable.h"
+#include "battle/ComputerTurnOwner.h"
 #include "battle/TacticalEstimates.h"
+#include "core/Logger.h"
 
-#include <cstdio>
+#include <string>
 
 void InitTacticalAIStageNames()
 {
@@ -17,8 +19,8 @@ bool TacticalAITablesReady()
     return HitProbabilityTableBuilt();
 }
 
-TacticalAI::TacticalAI(EndTurn endTurn, BattleGround* ground, u8 side)
-    : endTurn_(std::move(endTurn)), ground_(ground), side_(side)
+TacticalAI::TacticalAI(ComputerTurnOwner* owner, BattleGround* ground, u8 side)
+    : owner_(owner), ground_(ground), side_(side)
 {
     u8 next[2] = {0, 0};
     for (const std::unique_ptr<BattleUnit>& unit : ground_->GetUnits()) {
@@ -39,14 +41,10 @@ TacticalAI::~TacticalAI()
     ClearNodes();
 }
 
-void TacticalAI::Step()
+void TacticalAI::EndTurn()
 {
-    if (!running_)
-        return;
-    // No order to give: the turn ends at once.
-    running_ = 0;
-    if (endTurn_)
-        endTurn_();
+    if (owner_)
+        owner_->EndComputerTurn();
 }
 
 void TacticalAI::Resume()
@@ -54,8 +52,7 @@ void TacticalAI::Resume()
     running_ = 1;
     if (turnFinished_) {
         turnFinished_ = 0;
-        if (endTurn_)
-            endTurn_();
+        EndTurn();
     }
 }
 
@@ -107,8 +104,7 @@ void TacticalAI::CountUnits()
         stage_ = 2;
         return;
     }
-    if (endTurn_)
-        endTurn_();
+    EndTurn();
 }
 
 void TacticalAI::CollectCandidates()
@@ -128,13 +124,13 @@ void TacticalAI::ChooseAndExecuteAction()
     const TacticalAction* chosen = ChooseTacticalAction(candidates_);
     if (!chosen) {
         // Nothing left to order would leave the turn waiting for ever: give it back.
-        std::fprintf(stderr, "battle AI: no unit left to order, %u expected; the turn ends\n", unitsToAct_);
+        Ostrel::Log(Ostrel::Logger::Warning, "Battle AI",
+                    "no unit left to order, " + std::to_string(unitsToAct_) + " expected; the turn ends");
         candidates_.clear();
         unitsToAct_ = 0;
         stage_ = 1;
         running_ = 1;
-        if (endTurn_)
-            endTurn_();
+        EndTurn();
         return;
     }
     const TacticalAction action = *chosen;
@@ -144,6 +140,8 @@ void TacticalAI::ChooseAndExecuteAction()
     --unitsToAct_;
     stage_ = unitsToAct_ == 0 ? 1 : 2;
     turnFinished_ = unitsToAct_ == 0 ? 1 : 0;
+    if (owner_)
+        owner_->ComputerOrderGiven(action);
     BattleCell* from = action.unit->Cell();
     if (action.kind == 1)
         ground_->StartMeleeAttack(from, action.cell, action.target->Cell(), this);

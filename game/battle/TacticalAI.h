@@ -1,18 +1,19 @@
 #pragma once
 // The computer side's battle player. It numbers the living units of each side (side index and
-// side bit), and holds the estimates, statistics and tactical nodes its stages rest on. Its
-// stage cycle is not in yet: its first step ends its turn.
+// side bit), and holds the estimates, statistics and tactical nodes its stages rest on. A turn is
+// a run of nine-stage cycles, one stage per frame, each ending in one order for one unit; after
+// as many orders as the side had living units it hands the turn back to its owner.
 #include "battle/TacticalNode.h"
 #include "core/Types.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class BattleCell;
 class BattleGround;
 class BattleUnit;
+class ComputerTurnOwner;
 
 // How an enemy threatens a unit.
 enum class ThreatKind : u8 { None, Melee, Ranged };
@@ -53,17 +54,14 @@ bool TacticalAITablesReady();
 
 class TacticalAI {
 public:
-    using EndTurn = std::function<void()>;
     static constexpr u8 UnitsPerSide = 6;
 
-    // endTurn hands the turn back to the battle (the battle screen's end of the computer turn).
-    TacticalAI(EndTurn endTurn, BattleGround* ground, u8 side);
+    // The owner (not owned; may be null) is handed the turn back and told of every order.
+    TacticalAI(ComputerTurnOwner* owner, BattleGround* ground, u8 side);
     ~TacticalAI();
     TacticalAI(const TacticalAI&) = delete;
     TacticalAI& operator=(const TacticalAI&) = delete;
 
-    // The stand-in the battle screen still steps: it gives no order and ends the turn at once.
-    void Step();
     // Once per frame while the computer acts: one stage of the cycle that ends in one order;
     // nothing while an order plays out.
     void Update();
@@ -153,8 +151,9 @@ private:
     void CountUnits();
     void CollectCandidates();
     void ChooseAndExecuteAction();
+    void EndTurn();
 
-    EndTurn endTurn_;
+    ComputerTurnOwner* owner_;
     BattleGround* ground_;
     u8 side_;
     u8 stage_ = 1;

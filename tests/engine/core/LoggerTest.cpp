@@ -1,6 +1,11 @@
 #include "core/Logger.h"
 
+#include "core/Engine.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Ostrel {
 namespace {
@@ -49,6 +54,35 @@ TEST(LoggerTest, SwitchesAndChannelFilterDecideWhetherAnEntryIsEnabled)
     // A level without a switch is never enabled (and reads nothing out of range).
     logger.ApplyHeader("#!#9Render");
     EXPECT_FALSE(logger.IsEntryEnabled());
+}
+
+TEST(LoggerTest, WrittenEntriesReachTheOutputWithTheirPrefixUnlessSwitchedOff)
+{
+    LogSink sink;
+    Logger logger(&sink);
+    std::vector<std::string> lines;
+    logger.SetOutput([&lines](const std::string& line) { lines.push_back(line); });
+    logger.Write(Logger::Warning, "Battle", "no order");
+    logger.SetLevelEnabled(Logger::Info, false);
+    logger.Write(Logger::Info, "Battle", "quiet");
+    logger.SetChannelFilter(true);
+    logger.Write(Logger::Error, "Battle", "filtered");
+    logger.AddChannel("Battle");
+    logger.Write(Logger::Error, "Battle", "listed");
+    EXPECT_EQ(lines, (std::vector<std::string>{"WARNING (Battle): no order", "ERROR (Battle): listed"}));
+}
+
+TEST(LoggerTest, LogGoesThroughTheEnginesLoggerWhenThereIsOne)
+{
+    LogSink sink;
+    Logger logger(&sink);
+    std::vector<std::string> lines;
+    logger.SetOutput([&lines](const std::string& line) { lines.push_back(line); });
+    Logger* before = Engine::Instance().logger;
+    Engine::Instance().logger = &logger;
+    Log(Logger::Warning, "Files", "short read");
+    Engine::Instance().logger = before;
+    EXPECT_EQ(lines, std::vector<std::string>{"WARNING (Files): short read"});
 }
 
 } // namespace

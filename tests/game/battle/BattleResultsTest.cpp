@@ -151,19 +151,21 @@ TEST_F(BattleResultsTest, TheFallenLeaveTheirArmiesAndSurvivorsReturnWithTheirSt
 
 class ComputerOrdersTest : public BattleResultsTest {};
 
-TEST_F(ComputerOrdersTest, AComputerShotUsesTheStepDistanceForReturnFire)
+TEST_F(ComputerOrdersTest, AComputerShotUsesTheStepDistanceForReturnFireAndTheTurnEndsWhenItLands)
 {
     BattleBoard board(0);
-    constexpr UnitValues Bowman{.side = 0, .unitClass = 4, .ranged = 1, .range = 3, .ammunition = 5};
+    constexpr UnitValues Bowman{.side = 0, .unitClass = 4, .move = 0, .ranged = 1, .range = 3, .ammunition = 5};
     BattleUnit& shooter = board.Put(0, 0, Bowman);
     UnitValues target = Bowman;
     target.side = 1;
     BattleUnit& answering = board.Put(0, 3, target);
-    u32 ends = 0;
-    TacticalAI ai([&] { ++ends; }, &board.ground, 0);
-    ai.Step();
-    ASSERT_EQ(ai.Running(), 0);
-    board.ground.StartRangedAttack(&board.Cell(0, 0), &board.Cell(0, 3), &ai);
+    battletest::TurnEndCounter owner;
+    TacticalAI ai(&owner, &board.ground, 0);
+    for (int stage = 1; stage <= 9; ++stage)
+        ai.Update();
+    ASSERT_EQ(ai.Running(), 0) << "the AI gave its order and waits";
+    EXPECT_EQ(board.ground.ActingAI(), &ai);
+    EXPECT_TRUE(board.ground.Projectile().IsFlying()) << "a unit that cannot walk shoots";
     EXPECT_EQ(board.ground.AttackDistance(), 3);
     EXPECT_TRUE(shooter.Done());
     for (int frame = 0; frame < 15; ++frame)
@@ -171,9 +173,11 @@ TEST_F(ComputerOrdersTest, AComputerShotUsesTheStepDistanceForReturnFire)
     EXPECT_EQ(answering.Ammunition(), 4) << "range 3 reaches back over the 3 steps";
     EXPECT_TRUE(board.ground.Projectile().IsFlying()) << "the answering arrow flies back";
     EXPECT_EQ(ai.Running(), 0) << "the AI waits for the answer to land";
+    EXPECT_EQ(owner.ends, 0u);
     for (int frame = 0; frame < 15; ++frame)
         board.ground.Projectile().Update(100000.0f);
     EXPECT_EQ(ai.Running(), 1) << "resumed once the order has played out";
+    EXPECT_EQ(owner.ends, 1u) << "its only unit has acted: the turn goes back";
     EXPECT_EQ(board.ground.ActingAI(), nullptr);
 }
 
@@ -185,12 +189,12 @@ TEST_F(ComputerOrdersTest, AMoveToACellTheUnitCannotReachEndsAtOnceWhereItStood)
     board.Cell(1, 0).SetCourse(1);
     BattleUnit& unit = board.Put(0, 0, UnitValues{.side = 0});
     TacticalAI ai({}, &board.ground, 0);
-    ai.Step();
     board.ground.StartMove(&board.Cell(0, 0), &board.Cell(3, 3), &ai);
     EXPECT_EQ(unit.Cell(), &board.Cell(0, 0));
     EXPECT_EQ(board.Cell(0, 0).unit, &unit);
     EXPECT_EQ(board.Cell(3, 3).unit, nullptr);
-    EXPECT_EQ(ai.Running(), 1) << "the order ended and gave the turn back to the AI";
+    EXPECT_EQ(board.ground.ActingAI(), nullptr) << "the order ended and gave the turn back to the AI";
+    EXPECT_EQ(ai.Running(), 1);
     EXPECT_FALSE(board.ground.Movement().IsWalking());
 }
 
@@ -200,16 +204,17 @@ TEST_F(ComputerOrdersTest, AMeleeAfterAMoveWalksThePathStrikesAndReturnsToTheSta
     BattleUnit& attacker = board.Put(0, 0, UnitValues{.side = 0, .move = 4, .meleeVsFoot = 1, .defence = 6});
     BattleUnit& target = board.Put(0, 4, UnitValues{.side = 1, .meleeVsFoot = 1, .defence = 6});
     TacticalAI ai({}, &board.ground, 0);
-    ai.Step();
     board.ground.StartMeleeAttack(&board.Cell(0, 0), &board.Cell(0, 3), &board.Cell(0, 4), &ai);
     EXPECT_EQ(attacker.Cell(), &board.Cell(0, 3));
     EXPECT_EQ(board.ground.Movement().StepCount(), 5u) << "cells 1, 2, 3, the strike at 4 and back to 3";
     EXPECT_EQ(board.Cell(0, 1).DecorationCount(), 0u) << "the computer's moves leave no marks";
+    EXPECT_EQ(board.ground.ActingAI(), &ai) << "held while the walk plays";
     for (int frame = 0; frame < 400 && board.ground.Movement().IsWalking(); ++frame)
         board.ground.Movement().Update(16.0f);
     EXPECT_TRUE(Played(SoundSwords));
     EXPECT_FLOAT_EQ(attacker.PositionX(), board.Cell(0, 3).X());
     EXPECT_TRUE(attacker.Done());
+    EXPECT_EQ(board.ground.ActingAI(), nullptr) << "let go, and the AI resumed, once it has played out";
     EXPECT_EQ(ai.Running(), 1);
     EXPECT_TRUE(target.IsAlive());
 }

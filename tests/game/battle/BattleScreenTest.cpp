@@ -1,5 +1,5 @@
 // The battle screen played as players play it: deployment by the bottom menu's button and Enter,
-// the turns of a hot-seat battle and of a battle against the computer, the banner naming the side
+// the turns of a hot-seat battle and of a battle against the computer's tactical AI, the banner naming the side
 // that moves, the battle time limit on the test clock, the questions that pause it, and a whole
 // hot-seat battle fought by clicks until one army is gone.
 #include "battle/BattleGroundCreator.h"
@@ -105,35 +105,68 @@ TEST_F(BattleScreenTest, HotSeatDeploysTwiceAndTheFirstDeployerMovesFirst)
     EXPECT_EQ(BannerText(), TurnOf(1));
 }
 
-TEST_F(BattleScreenTest, AgainstTheComputerTheComputerMovesFirstAndTheStandInPasses)
+TEST_F(BattleScreenTest, AgainstTheComputerTheAIPlaysItsTurnOneStagePerFrameAndHandsTheMoveBack)
 {
     MakeHuman(1); // the army of nation 0 is the computer's, as the attack mode passes them
-    BattleScreen& battle = PushBattle(0, {3, 3, 3, 3, 3, 3, 3, 3}, {1});
+    BattleScreen& battle = PushBattle(0, {3, 3, 3, 3, 3, 3, 3, 3}, {1, 1, 1, 1, 1, 1});
     RealFrame();
     EXPECT_EQ(battle.ComputerSide(), 0);
     EXPECT_EQ(battle.HumanNation(), 1);
-    ASSERT_EQ(battle.FirstArmyUnits().size(), 1u);
+    ASSERT_EQ(battle.FirstArmyUnits().size(), 6u);
     EXPECT_EQ(battle.FirstArmyUnits()[0]->Side(), 1);
 
     Enter();
     ASSERT_TRUE(DialogOpen());
+    Enter();
+    EXPECT_EQ(battle.SecondArmyUnits().size(), 6u) << "eight units, six reach the field";
+    const std::vector<BattleUnit*> computer = OnField(battle.SecondArmyUnits());
+    ASSERT_EQ(computer.size(), 6u);
+    std::vector<BattleCell*> startCells;
+    for (BattleUnit* unit : computer)
+        startCells.push_back(unit->Cell());
+    const std::vector<BattleUnit*> human = OnField(battle.FirstArmyUnits());
+    std::vector<BattleCell*> humanCells;
+    for (BattleUnit* unit : human)
+        humanCells.push_back(unit->Cell());
+
     std::vector<std::u16string> banners;
-    Injector().KeyDown(SDL_SCANCODE_RETURN);
-    for (int frame = 0; frame < 10; ++frame) {
+    u32 thinking = 0;
+    for (u32 frame = 0; frame < 3000; ++frame) {
         RealFrame();
+        thinking += battle.GetPhase() == BattleScreen::ComputerActing;
         if (banners.empty() || banners.back() != BannerText())
             banners.push_back(BannerText());
+        if (thinking > 0 && battle.GetPhase() == BattleScreen::Battle && !Field().TurnEnding() && !ComputerTurnFlag)
+            break;
     }
-    Injector().KeyUp(SDL_SCANCODE_RETURN);
-    RealFrame();
+    ASSERT_FALSE(Field().BattleOver());
     EXPECT_EQ(banners, (std::vector<std::u16string>{TurnOf(0), TurnOf(1)}))
-        << "the computer's turn is announced and passed, then the player's";
+        << "the computer's turn is announced, played, then the player's";
     EXPECT_EQ(battle.SideToMove(), 1);
-    EXPECT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    EXPECT_GE(thinking, 6u * 8u) << "six orders of eight frames of thought each, one stage per frame";
     ASSERT_NE(battle.AI(), nullptr);
     EXPECT_EQ(battle.AI()->Side(), 0);
-    EXPECT_EQ(battle.SecondArmyUnits().size(), 6u) << "eight units, six reach the field";
-    EXPECT_EQ(OnField(battle.SecondArmyUnits()).size(), 6u);
+    EXPECT_EQ(battle.AI()->UnitsToAct(), 0u) << "every unit was ordered";
+    EXPECT_EQ(battle.AI()->Stage(), 1) << "ready for the next turn";
+    EXPECT_EQ(battle.AI()->Running(), 1);
+
+    u32 moved = 0;
+    for (std::size_t i = 0; i < computer.size(); ++i) {
+        BattleUnit& unit = *computer[i];
+        if (!unit.IsAlive())
+            continue;
+        ASSERT_NE(unit.Cell(), nullptr);
+        EXPECT_EQ(unit.Cell()->unit, &unit);
+        EXPECT_LE(Field().StepDistance(startCells[i], unit.Cell()), unit.BattleMove())
+            << "unit " << i << " went no further than one move";
+        moved += unit.Cell() != startCells[i];
+    }
+    EXPECT_GT(moved, 0u) << "the computer closes in rather than passing";
+    for (std::size_t i = 0; i < human.size(); ++i) {
+        if (human[i]->IsAlive()) {
+            EXPECT_EQ(human[i]->Cell(), humanCells[i]) << "the player's units are not the computer's to move";
+        }
+    }
     EXPECT_TRUE(AllHidden(battle.SecondArmyUnits(), 0));
     EXPECT_EQ(ButtonCaption(BottomMenu::Middle), GameTexts::Instance()->ButtonText(25)) << "automatic resolution";
 }
@@ -141,18 +174,23 @@ TEST_F(BattleScreenTest, AgainstTheComputerTheComputerMovesFirstAndTheStandInPas
 TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
 {
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(0, {3}, {3});
+    BattleScreen& battle = PushBattle(0, {3, 3, 3}, {3, 3, 3});
     RealFrame();
     Enter();
     Enter();
     RealFrame();
+    EXPECT_EQ(battle.GetPhase(), BattleScreen::ComputerActing) << "the computer moves first";
+    PlayOutOrders();
+    ASSERT_FALSE(Field().BattleOver());
+    ASSERT_EQ(battle.SideToMove(), 1) << "the player's turn";
     ClickButton(BottomMenu::Middle);
     RealFrame();
     ASSERT_TRUE(Field().BattleOver());
     EXPECT_NE(battle.Graphics()->ResultPicture(), nullptr);
     Enter();
     ASSERT_TRUE(GameStateManager::Instance()->Empty());
-    EXPECT_EQ(first_->UnitCount() + second_->UnitCount(), 1u) << "one side is gone";
+    EXPECT_TRUE(first_->UnitCount() == 0 || second_->UnitCount() == 0) << "one side is gone";
+    EXPECT_GT(first_->UnitCount() + second_->UnitCount(), 0u);
 }
 
 TEST_F(BattleScreenTest, TheBattleTimeLimitCountsTheMovingPlayersSecondsAndEndsTheTurnAtZero)

@@ -44,7 +44,6 @@ void BattleTestScreen::Activate()
     ground_->AttachPanels(panels_.get());
     ground_->AttachGraphics(graphics_.get());
     PlaceUnits();
-    ai_ = std::make_unique<TacticalAI>([this] { EndComputerTurn(); }, ground_.get(), setup_.computerSide);
     // The human side (in hot seat side 1) opens the battle.
     sideToMove_ = setup_.hotSeat ? 1 : static_cast<u8>(1 - setup_.computerSide);
     if (setup_.hotSeat)
@@ -96,7 +95,6 @@ void BattleTestScreen::Deactivate()
 
 void BattleTestScreen::Unload()
 {
-    ai_.reset();
     ground_.reset();
     panels_.reset();
     background_.reset();
@@ -147,7 +145,7 @@ void BattleTestScreen::Update()
     if (ground_->BattleOver())
         return;
     if (phase_ == 2)
-        ai_->Step();
+        EndComputerTurn();
     if (ground_->TakeTurnSwitchPending())
         SwitchSide();
 }
@@ -159,10 +157,8 @@ void BattleTestScreen::SwitchSide()
         ground_->SetComputerSide(static_cast<u8>(1 - sideToMove_));
     ground_->SetSideToMove(sideToMove_);
     phase_ = BattleGround::BattlePhase;
-    if (sideToMove_ == ground_->ComputerSide() && !setup_.hotSeat) {
-        ai_->Resume();
+    if (sideToMove_ == ground_->ComputerSide() && !setup_.hotSeat)
         phase_ = 2;
-    }
 }
 
 void BattleTestScreen::EndComputerTurn()

@@ -1,11 +1,12 @@
 #pragma once
 // A battle on a fixed field, pushed into the real game loop: the battlefield with its graphics and
 // panels, terrain tiles painted directly on the cells, two armies placed by hand, and input and
-// update forwarded as the battle screen forwards them. The human side moves first.
+// update forwarded as the battle screen forwards them. The human side moves first; the computer
+// side gives no orders and passes its turns at once, which keeps these turn tests about the human
+// side (the battle screen's own tests meet the real tactical AI).
 #include "battle/BattleGround.h"
 #include "battle/BattleInfoPanels.h"
 #include "battle/FactionSpriteCache.h"
-#include "battle/TacticalAI.h"
 #include "game/battle/BattleTestSupport.h"
 #include "shell/IGameState.h"
 
@@ -75,7 +76,6 @@ private:
     std::unique_ptr<FactionSpriteCache> graphics_;
     std::unique_ptr<BattleGround> ground_;
     std::unique_ptr<BattleInfoPanels> panels_;
-    std::unique_ptr<TacticalAI> ai_;
     std::unique_ptr<SpriteGroup> background_;
     u8 phase_ = BattleGround::BattlePhase;
     u8 sideToMove_ = 1;

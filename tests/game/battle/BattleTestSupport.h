@@ -2,6 +2,7 @@
 // Small boards and units for the battle model's tests.
 #include "battle/BattleGround.h"
 #include "battle/BattleUnit.h"
+#include "battle/ComputerTurnOwner.h"
 #include "battle/ShuffleRandom.h"
 #include "campaign/GameModeSettings.h"
 #include "core/GameRandom.h"
@@ -50,6 +51,12 @@ public:
     BattleUnit& Put(u8 column, u8 row, const UnitValues& v) { return *ground.PlaceUnit(MakeUnit(v), Cell(column, row)); }
 
     BattleGround ground;
+};
+
+// The owner of a tactical AI under test: counts the turns handed back.
+struct TurnEndCounter : ComputerTurnOwner {
+    void EndComputerTurn() override { ++ends; }
+    u32 ends = 0;
 };
 
 } // namespace battletest

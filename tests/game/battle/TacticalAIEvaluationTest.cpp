@@ -134,11 +134,11 @@ TEST(TacticalChoiceTest, AnyAttackBeatsMovesAndTheEarliestOfEqualScoresWins)
 }
 
 // Plays the AI's orders out on a bare board until it ends its turn or the frames run out.
-u32 PlayComputerTurn(BattleBoard& board, TacticalAI& ai, const u32& ends, u32 frames)
+u32 PlayComputerTurn(BattleBoard& board, TacticalAI& ai, const battletest::TurnEndCounter& owner, u32 frames)
 {
-    const u32 before = ends;
+    const u32 before = owner.ends;
     u32 orders = 0;
-    for (u32 frame = 0; frame < frames && ends == before; ++frame) {
+    for (u32 frame = 0; frame < frames && owner.ends == before; ++frame) {
         const u8 wasRunning = ai.Running();
         ai.Update();
         if (wasRunning && !ai.Running())
@@ -158,10 +158,10 @@ TEST_F(TacticalAIEvaluationTest, EveryLivingUnitGetsOneOrderAndThenTheTurnEnds)
     board.Put(2, 7, UnitValues{.side = 0, .strength = 0});
     board.Put(3, 6, UnitValues{.side = 1, .meleeVsFoot = 2});
     board.Put(1, 6, UnitValues{.side = 1, .meleeVsFoot = 2});
-    u32 ends = 0;
-    TacticalAI ai([&] { ++ends; }, &board.ground, 0);
-    EXPECT_EQ(PlayComputerTurn(board, ai, ends, 3000), 3u);
-    EXPECT_EQ(ends, 1u);
+    battletest::TurnEndCounter owner;
+    TacticalAI ai(&owner, &board.ground, 0);
+    EXPECT_EQ(PlayComputerTurn(board, ai, owner, 3000), 3u);
+    EXPECT_EQ(owner.ends, 1u);
     EXPECT_EQ(ai.Stage(), 1);
     EXPECT_EQ(ai.TurnFinished(), 0);
     for (const std::unique_ptr<BattleUnit>& unit : board.ground.GetUnits())
