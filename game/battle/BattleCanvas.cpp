@@ -41,8 +41,12 @@ void BattleCanvas::SetCellTerrain(i32 column, i32 row, u16 terrain, u8 courseFla
     cell->SetCourse(courseFlag);
     cell->ClearCoursePiece();
     cell->SetTerrain(terrain);
-    if (terrain != BattleTerrain::None)
+    if (terrain == BattleTerrain::None)
+        return;
+    if (pictures_)
         cell->SetTileSprite(graphics_.PickTileSprite(terrain));
+    else
+        graphics_.PickTileFrame(terrain);
 }
 
 void BattleCanvas::SetCourse(i32 column, i32 row, u8 entry, u8 exit, u8 bridge)
@@ -53,6 +57,10 @@ void BattleCanvas::SetCourse(i32 column, i32 row, u8 entry, u8 exit, u8 bridge)
     const u16 piece = CoursePieceBetween(entry, exit);
     cell->SetCoursePiece(piece);
     cell->SetTerrain(bridge ? BattleTerrain::None : BattleTerrain::Impassable);
+    if (!pictures_) {
+        graphics_.PickCourseFrame(piece);
+        return;
+    }
     cell->SetTileSprite(graphics_.PickCourseSprite(piece));
     if (bridge)
         cell->SetCourseSprite(FactionSpriteCache::BridgeSprite(piece));

@@ -4,6 +4,7 @@
 // paints through it, and so does a battle fought without a screen, so that both draw the same
 // random numbers. Calls for cells outside the grid are ignored.
 #include "battle/ICanvas.h"
+#include "core/Types.h"
 
 class BattleCell;
 class BattleGround;
@@ -15,7 +16,12 @@ u16 CoursePieceBetween(u32 entry, u32 exit);
 
 class BattleCanvas : public ICanvas {
 public:
-    BattleCanvas(BattleGround& ground, FactionSpriteCache& graphics) : ground_(ground), graphics_(graphics) {}
+    // Without pictures (a battle fought without a window) the cells get their state alone, the
+    // random looks still drawn so that a seed paints the same map either way.
+    BattleCanvas(BattleGround& ground, FactionSpriteCache& graphics, u8 pictures = 1)
+        : ground_(ground), graphics_(graphics), pictures_(pictures)
+    {
+    }
 
     void SetCellTerrain(i32 column, i32 row, u16 terrain, u8 courseFlag) override;
     void SetCourse(i32 column, i32 row, u8 entry, u8 exit, u8 bridge) override;
@@ -29,4 +35,5 @@ private:
 
     BattleGround& ground_;
     FactionSpriteCache& graphics_;
+    u8 pictures_;
 };

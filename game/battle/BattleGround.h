@@ -117,6 +117,9 @@ public:
     // left it takes the first free cell of the side's zone, and with none of those it stays off
     // the field. False when the unit was left off.
     bool PlaceUnitRandomly(std::unique_ptr<BattleUnit> unit, u8 side);
+    // Up to six of the units, picked in random order, each placed as above; the list keeps the
+    // units not picked.
+    void PlaceArmyRandomly(Units& units, u8 side);
     // A primary click at a world point: picks up one of the side's units, or drops the held
     // one. False when the click did nothing (or put the held unit back).
     bool DeploymentClick(u8 side, f32 x, f32 y);
@@ -203,8 +206,10 @@ public:
     void HudDropMarks(const BattleUnit& unit);
 
     // Once per frame: markers, pulses, the victory check after a death, the turn switch request
-    // and the two animation players.
+    // and the two animation players, which advance by the frame's time (the engine timer's
+    // delta, or a fixed time in a battle fought without a window).
     void Update(u8 sideToMove);
+    void Update(u8 sideToMove, f32 frameMs);
     // The end of the battle seen from the local player (in hot seat from the side to move).
     void EndBattle(u8 won);
     // Strengths and kills back to the two armies, the dead removed from them. firstArmy holds

@@ -6,6 +6,8 @@
 #include "shell/Sprite.h"
 #include "ui/UiFeedback.h"
 
+#include <algorithm>
+
 namespace {
 // The first row a side draws from: side 1 stands in rows 0..2, every other side in 5..7.
 u8 FirstDeploymentRow(u8 side)
@@ -76,6 +78,20 @@ bool BattleGround::PlaceUnitRandomly(std::unique_ptr<BattleUnit> unit, u8 side)
     }
     PlaceUnit(std::move(unit), *cell);
     return true;
+}
+
+void BattleGround::PlaceArmyRandomly(Units& units, u8 side)
+{
+    constexpr std::size_t MaxPlacedUnits = 6;
+    const std::size_t count = std::min(units.size(), MaxPlacedUnits);
+    for (std::size_t placed = 0; placed < count; ++placed) {
+        std::size_t pick = 0;
+        do
+            pick = GameRandom::Next() % units.size();
+        while (!units[pick]);
+        PlaceUnitRandomly(std::move(units[pick]), side);
+    }
+    std::erase(units, nullptr);
 }
 
 bool BattleGround::DeploymentClick(u8 side, f32 x, f32 y)

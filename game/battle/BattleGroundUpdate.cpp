@@ -100,6 +100,11 @@ void BattleGround::HudDropMarks(const BattleUnit& unit)
 
 void BattleGround::Update(u8 sideToMove)
 {
+    Update(sideToMove, UiFeedback::FrameDelta());
+}
+
+void BattleGround::Update(u8 sideToMove, f32 frameMs)
+{
     if (hud_) {
         hud_->UpdateSelectionMarker(hovered_, selected_, 0);
         hud_->Update();
@@ -130,8 +135,8 @@ void BattleGround::Update(u8 sideToMove)
         turnSwitchPending_ = 1;
         turnEnding_ = 0;
     }
-    movement_.Update();
-    projectile_.Update();
+    movement_.Update(frameMs);
+    projectile_.Update(frameMs);
 }
 
 void BattleGround::EndBattle(u8 won)

@@ -38,7 +38,6 @@ constexpr u8 BannerLayer = 9;
 constexpr u8 BannerSeconds = 2;
 constexpr AtlasId BattleInterfaceAtlas = 26;
 constexpr u32 SingleBattleGame = 2;
-constexpr std::size_t MaxPlacedUnits = 6;
 constexpr u8 FarRow = 7;
 
 // Texts.
@@ -181,15 +180,7 @@ void BattleScreen::MakeUnits(Army* army, u8 side, u8 hidden, std::vector<std::un
 
 void BattleScreen::PlaceArmyRandomly(std::vector<std::unique_ptr<BattleUnit>>& units, u8 side)
 {
-    const std::size_t count = std::min(units.size(), MaxPlacedUnits);
-    for (std::size_t placed = 0; placed < count; ++placed) {
-        std::size_t pick = 0;
-        do
-            pick = GameRandom::Next() % units.size();
-        while (!units[pick]);
-        ground_->PlaceUnitRandomly(std::move(units[pick]), side);
-    }
-    std::erase(units, nullptr);
+    ground_->PlaceArmyRandomly(units, side);
     ground_->MoveCursor(side == 0 ? FarRow : 0, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/SingleBattleScreen.h"
 
 #include "battle/BattleGroundCreator.h"
+#include "battle/BattleGroundPresets.h"
 #include "battle/BattleScreen.h"
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
@@ -63,7 +64,7 @@ constexpr i32 SlotPitchX = 148;
 constexpr i32 SlotPitchY = 149;
 constexpr i32 TallShift = 61;
 constexpr f32 NationButtonScale = 0.75f;
-constexpr u32 PresetCount = 3;
+constexpr u32 PresetCount = BattleGroundPresetCount;
 constexpr u32 RandomDraws = 28;
 
 const Ostrel::Colour White{255, 255, 255, 255};
@@ -83,17 +84,6 @@ struct ForbiddenRow {
 constexpr ForbiddenRow ForbiddenTypes[] = {
     {3, {4, 8, 10, 14, 15, 27}},  {11, {4, 9, 10, 13, 15, 27}}, {12, {4, 8, 9, 14, 15, 27}},
     {13, {4, 9, 10, 14, 15, 26}}, {15, {5, 9, 10, 14, 17, 27}}, {16, {4, 9, 10, 14, 17, 27}},
-};
-
-// Battle terrain code and percent of the three shares of each preset.
-struct PresetShare {
-    u16 terrain;
-    u16 percent;
-};
-constexpr PresetShare Presets[PresetCount][3] = {
-    {{0, 80}, {2, 10}, {4, 10}},
-    {{1, 80}, {2, 10}, {3, 10}},
-    {{0, 20}, {2, 70}, {4, 10}},
 };
 
 // The statistics panel: value positions (pixels) and tooltip areas.
@@ -551,13 +541,7 @@ void SingleBattleScreen::ResetForbiddenSlots(u8 side)
 
 void SingleBattleScreen::ApplyPreset(u32 preset)
 {
-    battleTemplate_.shares.clear();
-    for (const PresetShare& share : Presets[preset - 1]) {
-        BattleGroundShare entry;
-        entry.terrain = share.terrain;
-        entry.percent = share.percent;
-        battleTemplate_.shares.push_back(entry);
-    }
+    battleTemplate_.shares = BattleGroundPresetShares(preset);
     if (presetButton_)
         presetButton_->SetText(GameTexts::Instance()->ButtonText(FirstPresetText + preset - 1));
 }
