@@ -35,10 +35,15 @@ void FrameStats::Add(const FrameSample& sample)
     wall_.push_back(sample.wallMs);
 }
 
+f64 FrameStats::ProcessMedianMs() const
+{
+    return Percentile(process_, 0.5);
+}
+
 void FrameStats::Print(std::FILE* out) const
 {
     std::fprintf(out, "frames %zu\n", Count());
-    std::fprintf(out, "process_median_ms %.4f\n", Percentile(process_, 0.5));
+    std::fprintf(out, "process_median_ms %.4f\n", ProcessMedianMs());
     std::fprintf(out, "process_p99_ms %.4f\n", Percentile(process_, 0.99));
     std::fprintf(out, "thread_median_ms %.4f\n", Percentile(thread_, 0.5));
     std::fprintf(out, "thread_p99_ms %.4f\n", Percentile(thread_, 0.99));

@@ -34,6 +34,7 @@ public:
 
     void Add(const FrameSample& sample);
     std::size_t Count() const { return process_.size(); }
+    f64 ProcessMedianMs() const;
     // One "name value" line per figure, for the bench script to read.
     void Print(std::FILE* out) const;
     // Every kept sample, one frame a line: process, thread and wall milliseconds.

@@ -8,6 +8,8 @@
 //   veltrum_bench battle [frames] [warm-up] a seeded hot-seat battle's frames: six against six on
 //                                           a river map, a unit's reach and path shown and an
 //                                           arrow in flight
+//   veltrum_bench battle-ai [battles]       the tactical AI's nine stages timed over whole
+//                                           all-computer battles, beside a bare frame
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
@@ -28,6 +30,7 @@
 #include <epoxy/gl.h>
 
 #include "BareWindow.h"
+#include "BattleAIBench.h"
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "DataBuildBench.h"
@@ -131,7 +134,9 @@ int RunBattle(const Options& options)
     return PrintGameFrames(options, run);
 }
 
-int RunBare(const Options& options)
+// The bare frames; then, while the window still stands, the caller's use of their figures.
+template <class AfterFn>
+int WithBareFrames(const Options& options, AfterFn after)
 {
     BareWindow window(Width, Height);
     if (!window.Ok())
@@ -145,10 +150,27 @@ int RunBare(const Options& options)
         window.DrawFrame();
         return true;
     });
-    std::printf("size %dx%d\n", Width, Height);
-    std::printf("lit_percent %.1f\n", LitPercent(Width, Height));
-    stats.Print(stdout);
-    return stats.Count() == options.frames ? 0 : 1;
+    return after(stats);
+}
+
+int RunBare(const Options& options)
+{
+    return WithBareFrames(options, [&options](const FrameStats& stats) {
+        std::printf("size %dx%d\n", Width, Height);
+        std::printf("lit_percent %.1f\n", LitPercent(Width, Height));
+        stats.Print(stdout);
+        return stats.Count() == options.frames ? 0 : 1;
+    });
+}
+
+// The AI's stages against the bare frame of the same process; the battle count comes in place of
+// the frame count.
+int RunBattleAI(const Options& options)
+{
+    const Options bare{.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+    return WithBareFrames(bare, [&options](const FrameStats& stats) {
+        return RunBattleAIBench(options.frames, stats.ProcessMedianMs());
+    });
 }
 
 int RunStartup(f64 mainEntryMs)
@@ -216,12 +238,14 @@ int main(int argc, char** argv)
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
             return RunBareStartup(mainEntryMs);
+        if (options.mode == "battle-ai")
+            return RunBattleAI(options);
         if (options.mode == "battle-paths")
             return RunBattlePaths(options.frames);
         if (options.mode == "paths")
             return RunPathBench(options.frames);
     }
     std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | "
-                         "battle-paths [rounds] | paths [repeats] | databuild <source folder>\n");
+                         "battle-ai [battles] | battle-paths [rounds] | paths [repeats] | databuild <source folder>\n");
     return 2;
 }

@@ -1,9 +1,15 @@
 #include "ai/AIManager.h"
 #include "battle/BattleGround.h"
 #include "battle/TacticalAI.h"
+#include "core/Engine.h"
+#include "core/Logger.h"
 #include "game/battle/BattleTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +102,104 @@ TEST_F(TacticalAIEvaluationTest, MoveCellIsTheReachableFreeCellClosestToTheEnemy
     EXPECT_EQ(ai.ChooseMoveCell(besieger, around), nullptr) << "its own cell is never chosen";
 }
 
+// A unit facing one shooter across the field: the shot's threat on a cell grows with what the
+// cell's terrain takes off the unit's defence, so that the terrain sets each cell's threat.
+struct ShotAtCells {
+    ShotAtCells()
+        : unit(board.Put(2, 6, UnitValues{.side = 0, .unitClass = 1, .move = 3, .defence = 1, .strength = 3}))
+    {
+        board.Put(4, 0, UnitValues{.side = 1, .unitClass = 4, .ranged = 2, .range = 9, .ammunition = 9});
+    }
+    // The threat the unit meets on the cell, and the move cell chosen between the two cells.
+    f32 ThreatOn(TacticalAI& ai, BattleCell& cell, const TacticalNode& node)
+    {
+        BattleCell* home = unit.Cell();
+        unit.SetCell(&cell);
+        const f32 value = ai.FindMainThreat(unit, node, 0, nullptr, ai.AverageRemainingStrength()).value;
+        unit.SetCell(home);
+        return value;
+    }
+    BattleBoard board;
+    BattleUnit& unit;
+};
+
+TEST_F(TacticalAIEvaluationTest, ACloserCellMayBeUpToTheAllowanceMoreThreatened)
+{
+    // Terrain 0 leaves the defence, 1 and 9 take more of it off: about 1.8, 2.27 and 2.59.
+    struct Case {
+        u8 earlierColumn, earlierRow;
+        i32 earlierTerrain;
+        u8 laterColumn, laterRow;
+        i32 laterTerrain;
+        bool laterWins;
+        const char* what;
+    };
+    const Case cases[] = {
+        {2, 5, 0, 3, 4, 1, true, "closer and less than the allowance more threatened: taken"},
+        {2, 5, 0, 3, 4, 9, false, "closer but more than the allowance more threatened: kept out"},
+        {2, 4, 1, 3, 5, 0, true, "less threatened: taken though farther"},
+        {2, 4, 0, 3, 5, 1, false, "farther and more threatened: kept out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShotAtCells s;
+        BattleCell& earlier = s.board.Cell(c.earlierColumn, c.earlierRow);
+        BattleCell& later = s.board.Cell(c.laterColumn, c.laterRow);
+        earlier.SetTerrain(c.earlierTerrain);
+        later.SetTerrain(c.laterTerrain);
+        // No remaining strength computed yet: the kills weigh nothing and a threat is the damage
+        // the shot is expected to do, capped by the unit's strength.
+        TacticalAI ai({}, &s.board.ground, 0);
+        ai.SpreadFromSide(1);
+        TacticalNode node{.cells = earlier.Bit() | later.Bit(), .shooters = 1, .movers = 0, .cellList = {}};
+        node.BuildCellList(s.board.ground);
+        ASSERT_EQ(node.cellList, (std::vector<BattleCell*>{&earlier, &later}));
+        ASSERT_LT(earlier.searchMark, s.unit.Cell()->searchMark);
+        ASSERT_LT(later.searchMark, s.unit.Cell()->searchMark);
+        const f32 gap = s.ThreatOn(ai, later, node) - s.ThreatOn(ai, earlier, node);
+        ASSERT_GT(std::fabs(std::fabs(gap) - AIManager::DefaultCloserCellAllowance), 0.1f)
+            << "the threats are " << gap << " apart, clear of the allowance";
+        EXPECT_EQ(ai.ChooseMoveCell(s.unit, node), c.laterWins ? &later : &earlier);
+    }
+}
+
+TEST_F(TacticalAIEvaluationTest, AttackScoresWeighTheExchangeAgainstTheDangerLeft)
+{
+    // An attacker beside a weak target, a second enemy able to reach the attacker's side.
+    BattleBoard board;
+    BattleUnit& attacker = board.Put(2, 4, UnitValues{.side = 0, .move = 3, .meleeVsFoot = 4, .defence = 2});
+    BattleUnit& target = board.Put(2, 2, UnitValues{.side = 1, .meleeVsFoot = 1, .defence = 1, .strength = 4});
+    BattleUnit& other = board.Put(4, 2, UnitValues{.side = 1, .move = 3, .meleeVsFoot = 6, .defence = 2});
+    TacticalAI ai({}, &board.ground, 0);
+    ai.ComputeMeanRemainingStrength();
+    const TacticalNode alone{.cells = ~u64{0}, .shooters = 0, .movers = 0, .cellList = {}};
+    const TacticalNode reached{.cells = ~u64{0}, .shooters = 0, .movers = other.SideBit(), .cellList = {}};
+
+    BattleCell* cell = nullptr;
+    const f32 safe = ai.ScoreAttack(cell, attacker, target, alone, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(board.ground.IsNeighbour(*cell, *target.Cell())) << "a standing cell beside the target";
+    EXPECT_EQ(cell->unit == nullptr || cell->unit == &attacker, true);
+    EXPECT_NEAR(safe, ai.ExchangeValue(attacker, target, 0, ai.AverageStrength()), 1e-4f)
+        << "with nobody else about, on even ground, the score is the exchange";
+    EXPECT_GT(safe, 0.0f) << "a strong attacker on a weak target";
+
+    BattleCell* exposedCell = nullptr;
+    const f32 exposed = ai.ScoreAttack(exposedCell, attacker, target, reached, 0);
+    EXPECT_LT(exposed, safe) << "an enemy that can reach the attacker afterwards costs score";
+    EXPECT_EQ(attacker.Cell(), &board.Cell(2, 4)) << "the live units stay where they are";
+    EXPECT_EQ(target.Strength(), 4);
+
+    board.Put(1, 2, UnitValues{.side = 0, .ranged = 1, .range = 2, .ammunition = 1});
+    EXPECT_NEAR(ai.ScoreAttack(cell, attacker, target, alone, 0), safe + AIManager::DefaultShooterSupportBonus, 1e-4f)
+        << "an own shooter beside the target adds the support bonus";
+
+    BattleUnit& walledIn = board.Put(0, 7, UnitValues{.side = 0, .move = 0, .meleeVsFoot = 4});
+    BattleCell* none = &board.Cell(0, 0);
+    EXPECT_EQ(ai.ScoreAttack(none, walledIn, target, alone, 0), -1.0f) << "no standing cell: no melee";
+    EXPECT_EQ(none, nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -170,6 +274,41 @@ TEST_F(TacticalAIEvaluationTest, EveryLivingUnitGetsOneOrderAndThenTheTurnEnds)
         }
     EXPECT_EQ(ai.UnitsToAct(), 0u);
     EXPECT_EQ(ai.Running(), 1) << "ready for the next computer turn";
+}
+
+TEST_F(TacticalAIEvaluationTest, ATurnLeftWithNobodyToOrderEndsWithALoggedWarning)
+{
+    BattleBoard board(0);
+    BattleUnit& first = board.Put(0, 0, UnitValues{.side = 0});
+    BattleUnit& second = board.Put(2, 0, UnitValues{.side = 0});
+    board.Put(3, 6, UnitValues{.side = 1});
+    battletest::TurnEndCounter owner;
+    TacticalAI ai(&owner, &board.ground, 0);
+    Ostrel::Logger logger(nullptr);
+    std::vector<std::string> lines;
+    logger.SetOutput([&lines](const std::string& line) { lines.push_back(line); });
+    // The engine's logger is the test's for the length of the test.
+    struct LoggerSwap {
+        explicit LoggerSwap(Ostrel::Logger* logger) : before(Ostrel::Engine::Instance().logger)
+        {
+            Ostrel::Engine::Instance().logger = logger;
+        }
+        ~LoggerSwap() { Ostrel::Engine::Instance().logger = before; }
+        Ostrel::Logger* before;
+    } swap(&logger);
+    ai.Update();
+    ASSERT_EQ(ai.UnitsToAct(), 2u);
+    // Both units count as having acted, as if something outside the AI had moved them.
+    first.SetDone(1);
+    second.SetDone(1);
+    for (int stage = 2; stage <= 9; ++stage)
+        ai.Update();
+    EXPECT_EQ(lines, std::vector<std::string>{"WARNING (Battle AI): no unit left to order, 2 expected; the turn ends"});
+    EXPECT_EQ(owner.ends, 1u) << "the turn is handed back rather than waited on for ever";
+    EXPECT_EQ(ai.UnitsToAct(), 0u);
+    EXPECT_EQ(ai.Stage(), 1);
+    EXPECT_EQ(ai.Running(), 1) << "ready for the next turn";
+    EXPECT_EQ(board.ground.ActingAI(), nullptr) << "no order was given";
 }
 
 } // namespace
