@@ -156,6 +156,8 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
     EXPECT_FALSE(Brighter(PixelAt(MiddleOf(*start) + Ostrel::Vector2{0.0f, MenuSprites::PlainY(30)}), {46, 64, 40, 255}))
         << "the old hex is dark again";
     ASSERT_NE(markers.MarkerAt(target), nullptr) << "the marker came along";
+    EXPECT_EQ(HexMarkerOverlay::FrameFor(*target, screen_->Campaign().CurrentPlayer()), MarkerFrame::OwnDone)
+        << "and shows the army done for the turn";
     Screenshot("campaign_map_walked.png");
 }
 

@@ -329,3 +329,28 @@ TEST_F(HexMapViewTest, MarkersFollowTheHexesAndBobAboveThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HexMapViewTest, ACityChangingHandsShowsItsNewMarkerUnlessQuiet)
+{
+    AIManager::Instance()->SetDiplomaticState(0, 1, 1);
+    City* city = citytest::AddCity(5, {2, 3});
+    map_->HexAt(2, 3)->SetCity(city);
+    map_->RefreshVisibleHexes(true);
+    // Which picture of the marker atlas a marker shows.
+    const auto pictureOf = [this](const CampaignNode& hex) {
+        const Sprite* marker = markers_.MarkerAt(&hex);
+        return marker ? marker->Shape()->GetTextureRect().u0 + 2.0f * marker->Shape()->GetTextureRect().v0 : -1.0f;
+    };
+    const f32 enemy = pictureOf(Hex(2, 3));
+    ASSERT_GE(enemy, 0.0f) << "an enemy city not spied on has its marker";
+    CitiesManager::Instance()->TransferCity(6, city, false, false, true);
+    EXPECT_EQ(pictureOf(Hex(2, 3)), enemy) << "quiet: the marker stays as it was";
+    CitiesManager::Instance()->TransferCity(4, city, false, false, false);
+    EXPECT_GE(pictureOf(Hex(2, 3)), 0.0f);
+    EXPECT_NE(pictureOf(Hex(2, 3)), enemy) << "refreshed for the viewer's own city";
+    EXPECT_EQ(HexMarkerOverlay::FrameFor(Hex(2, 3), players_[0]), MarkerFrame::OwnDone) << "locked after its capture";
+}
+
+} // namespace
