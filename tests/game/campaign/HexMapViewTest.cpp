@@ -4,12 +4,16 @@
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
 #include "../ui/OverlayFixture.h"
+#include "campaign/ArmyCommands.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignMapScreen.h"
+#include "screens/CampaignMapScreenController.h"
 #include "screens/MapScroller.h"
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
@@ -351,6 +355,39 @@ TEST_F(HexMapViewTest, ACityChangingHandsShowsItsNewMarkerUnlessQuiet)
     EXPECT_GE(pictureOf(Hex(2, 3)), 0.0f);
     EXPECT_NE(pictureOf(Hex(2, 3)), enemy) << "refreshed for the viewer's own city";
     EXPECT_EQ(HexMarkerOverlay::FrameFor(Hex(2, 3), players_[0]), MarkerFrame::OwnDone) << "locked after its capture";
+}
+
+TEST_F(HexMapViewTest, ATakenCityIsPlacedForTheViewAndTheAttackersMarkerGoes)
+{
+    CampaignMapScreen screen;
+    CampaignMapScreenController controller(&screen);
+    CampaignInteractionsLogicsManager interactions;
+    ArmyCommandsImpl commands(map_.get(), &controller, scroller_.get(), &screen, &interactions);
+    CitiesManager::Instance()->SetArmyCommands(&commands);
+    AIManager::Instance()->SetDiplomaticState(0, 1, 1);
+    Army* attacker = ArmyAt(4, {10, 8});
+    attacker->movementLeft = 6;
+    City* city = citytest::AddCity(5, {11, 8});
+    Hex(11, 8).SetCity(city);
+    map_->RefreshVisibleHexes(true);
+    ASSERT_NE(markers_.MarkerAt(&Hex(10, 8)), nullptr);
+    const MenuSprites::Rect before = MenuSprites::QuadRect(Hex(10, 8).HighlightSprite());
+
+    const HexCoord target{11, 8};
+    commands.Attack(attacker, &target);
+    for (int update = 0; update < 10 && screen.HasQueuedActions(); ++update)
+        screen.Update();
+    EXPECT_EQ(city->Owner(), 4);
+    EXPECT_EQ(markers_.MarkerAt(&Hex(10, 8)), nullptr) << "the attacker moved into the city";
+    EXPECT_NE(markers_.MarkerAt(&Hex(11, 8)), nullptr);
+    // The camera went to the city; the city's hex stands where the new view puts it, the others
+    // wait for the next refresh.
+    Ostrel::Vector2 now;
+    Hex(11, 8).ScreenPosition(now);
+    EXPECT_NE(map_->CameraOrigin(), (Ostrel::Vector2{0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(Hex(11, 8).HighlightSprite()).x, now.x);
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(Hex(10, 8).HighlightSprite()).x, before.x);
+    CitiesManager::Instance()->SetArmyCommands(nullptr);
 }
 
 } // namespace
