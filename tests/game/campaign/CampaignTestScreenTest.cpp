@@ -67,7 +67,7 @@ protected:
     }
     void Screenshot(const std::string& name)
     {
-        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, 768, [this](i32 x, i32 y) {
+        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
                          return screen->FramePixel(x, y);
                      }).empty());
     }
@@ -100,6 +100,8 @@ protected:
         return best;
     }
 
+    void SelectAndWalk(const std::string& suffix);
+
     Ostrel::CompressedFilesystemManager built_;
     campaigntest::CampaignTestScreen* screen_ = nullptr;
 };
@@ -109,7 +111,9 @@ bool Brighter(Ostrel::Colour lit, Ostrel::Colour plain)
     return lit.r > plain.r + 40 && lit.g > plain.g + 40 && lit.b > plain.b + 40;
 }
 
-TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecondClickPoints)
+// Selects the human's first army by a click, checks its lit reach, walks it by a second click;
+// the screenshots' names end with the suffix.
+void CampaignTestScreenTest::SelectAndWalk(const std::string& suffix)
 {
     Army* army = MovingArmy();
     ASSERT_NE(army, nullptr);
@@ -125,7 +129,7 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
     const MenuSprites::Rect marker = MenuSprites::QuadRect(markers.MarkerAt(start));
     const Ostrel::Colour markerPixel = PixelAt({marker.x + marker.w * 0.75f * 7.0f / 32.0f, marker.y + marker.h * 0.375f});
     EXPECT_GT(markerPixel.g, markerPixel.r + 30) << "the green mark of an own army able to move";
-    Screenshot("campaign_map_start.png");
+    Screenshot("campaign_map_start" + suffix + ".png");
 
     // First click: the army's hex is selected, framed, and the hexes it can reach light up.
     ClickHex(*start);
@@ -139,7 +143,7 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
                                                    << "," << int(lit.b);
     const Ostrel::Colour frame = PixelAt(MiddleOf(*start) + Ostrel::Vector2{0.0f, -MenuSprites::PlainY(43)});
     EXPECT_GT(frame.r, 150) << "the gold selection frame at the hex's top point";
-    Screenshot("campaign_map_reach.png");
+    Screenshot("campaign_map_reach" + suffix + ".png");
 
     // Second click: the army walks there, hex by hex, and the lights go out when it arrives.
     const HexCoord destination = target->coord;
@@ -158,7 +162,22 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
     ASSERT_NE(markers.MarkerAt(target), nullptr) << "the marker came along";
     EXPECT_EQ(HexMarkerOverlay::FrameFor(*target, screen_->Campaign().CurrentPlayer()), MarkerFrame::OwnDone)
         << "and shows the army done for the turn";
-    Screenshot("campaign_map_walked.png");
+    Screenshot("campaign_map_walked" + suffix + ".png");
+}
+
+TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecondClickPoints)
+{
+    SelectAndWalk("");
+}
+
+class CampaignTestScreenShortTest : public CampaignTestScreenTest {
+protected:
+    CampaignTestScreenShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignTestScreenShortTest, TheSameOnAShortScreen)
+{
+    SelectAndWalk("_600");
 }
 
 } // namespace
