@@ -138,7 +138,7 @@ void CitiesManager::CaptureCity(Army* army, City* city)
         armyCommands_->ExchangeUnits(army, city->Garrison(), army->Units(), {});
 }
 
-void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, bool, bool)
+void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, bool, bool quiet)
 {
     const NationId previous = city->Owner();
     if (city->HasUniqueBuilding()) {
@@ -152,6 +152,8 @@ void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, boo
     }
     Record(newOwner).cities.push_back(city);
     city->SetOwner(newOwner, notify);
+    if (!quiet && hexMap_)
+        hexMap_->RefreshMarker(city->Hex());
     if (notify)
         AIManager::Instance()->OnCityCaptured(city, previous);
     RecomputeTreasuryCap(previous);
@@ -247,6 +249,8 @@ void CitiesManager::OnTurn(NationId nation)
         buildingValue = static_cast<u16>(buildingValue + city->BuildingUpkeepBase());
         garrisonValue = static_cast<u16>(garrisonValue + city->Garrison()->UpkeepBase());
         city->OnTurn();
+        if (hexMap_)
+            hexMap_->RefreshMarker(city->Hex());
     }
     if (PlayersManager::Instance()->IsHumanNation(nation)) {
         u16 armyValue = 0;

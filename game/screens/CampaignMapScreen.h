@@ -1,8 +1,9 @@
 #pragma once
-// The campaign map screen as far as the campaign model needs it yet, without drawing: it loads a
-// campaign from its map files into the hex map, players, cities, armies and objectives, runs the
-// queue of campaign actions and the turn flow from player to player and round to round, and
-// records the end of the campaign.
+// The campaign map screen as far as the campaign model needs it yet: it loads a campaign from its
+// map files into the hex map, players, cities, armies and objectives, runs the queue of campaign
+// actions and the turn flow from player to player and round to round, records the end of the
+// campaign, and, once given its graphics, shows the hex map view with the relation markers and
+// the selection frame. Its modes and panels come with the map's own screens.
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignMapRecords.h"
 #include "core/Types.h"
@@ -21,8 +22,10 @@ class CampaignAction;
 class CampaignInteractionsLogicsManager;
 class CampaignMapScreenController;
 class City;
+class CampaignNode;
 class CampaignObjectives;
 class HexMap;
+class HexMarkerOverlay;
 class MapBackground;
 class MapScroller;
 class Player;
@@ -59,6 +62,20 @@ public:
     MapBackground* Background() const { return background_.get(); }
     CampaignObjectives* Objectives() const { return objectives_.get(); }
     const DefendPointList& DefendPoints() const { return defendPoints_; }
+    HexMarkerOverlay* Markers() const { return markers_.get(); }
+
+    // Drawing. BuildGraphics loads the map's atlases and gives the hexes, the armies and the
+    // selection frame their sprites on the layers the caller has added (CampaignMapLayers.h), and
+    // shows the current human player's markers; ReleaseGraphics undoes it. Between them
+    // UpdateView places every frame what the camera sees.
+    void BuildGraphics();
+    void ReleaseGraphics();
+    bool HasGraphics() const { return graphics_; }
+    void UpdateView();
+    // The selected hex: the previous one is deselected, the new one selected as a target while
+    // the interactions pick an attack or action position. Null selects nothing.
+    void SelectHex(CampaignNode* hex);
+    CampaignNode* SelectedHex() const { return selected_; }
 
     // Turn flow.
     void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
@@ -97,6 +114,8 @@ public:
 
 private:
     void ClearManagers();
+    // The markers as the player sees them, when the player is human and the map is drawn.
+    void ShowMarkersFor(Player* player);
     void PatchRewrittenDistances();
 
     std::string dataName_;
@@ -110,6 +129,9 @@ private:
     std::unique_ptr<CampaignMapScreenController> controller_;
     std::unique_ptr<CampaignInteractionsLogicsManager> interactions_;
     std::unique_ptr<ArmyCommandsImpl> commands_;
+    std::unique_ptr<HexMarkerOverlay> markers_;
+    bool graphics_ = false;
+    CampaignNode* selected_ = nullptr;
     std::vector<AttackMessage> attackMessages_;
     DefendPointList defendPoints_;
     std::deque<std::unique_ptr<CampaignAction>> actions_;
