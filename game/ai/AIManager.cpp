@@ -170,6 +170,18 @@ const u8* AIManager::Serialize(u16& size)
     return Buffer().data();
 }
 
+std::string AIManager::CheckRecord(std::span<const u8> record, u8 players)
+{
+    RecordStream stream(record);
+    const std::size_t pairs = static_cast<std::size_t>(players) * (players > 0 ? players - 1 : 0) / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const f32 relation = std::bit_cast<f32>(stream.ReadBits(RelationBits));
+        if (!(relation >= -RelationLimit && relation <= RelationLimit))
+            return "relation " + std::to_string(i) + " is " + std::to_string(relation);
+    }
+    return stream.StreamFailed() ? "the record is short" : "";
+}
+
 bool AIManager::Deserialize(std::vector<u8> image)
 {
     if (image.size() < RecordSize)

@@ -107,7 +107,8 @@ void City::SetOwner(NationId nation, bool notify)
 {
     garrison_->owner = nation;
     owner_ = nation;
-    RefreshMapSprites();
+    if (!loading_)
+        RefreshMapSprites();
     CancelTask();
     garrison_->DeleteAllUnits(notify);
     SetFlag(CityFlags::Locked, true);
