@@ -179,7 +179,17 @@ std::string AIManager::CheckRecord(std::span<const u8> record, u8 players)
         if (!(relation >= -RelationLimit && relation <= RelationLimit))
             return "relation " + std::to_string(i) + " is " + std::to_string(relation);
     }
-    return stream.StreamFailed() ? "the record is short" : "";
+    for (std::size_t i = 0; i < pairs; ++i)
+        stream.ReadBits(StateBits);
+    if (stream.StreamFailed())
+        return "the record is short";
+    // The rest is padding, written as zeros.
+    while (stream.BytePosition() < record.size()) {
+        const std::size_t byte = stream.BytePosition();
+        if (stream.ReadBits(1) != 0)
+            return "padding byte " + std::to_string(byte) + " is not 0";
+    }
+    return {};
 }
 
 bool AIManager::Deserialize(std::vector<u8> image)

@@ -105,10 +105,15 @@ std::string SaveSlotImage::Check(const HexMap& map) const
     std::string problem = header.Check();
     if (!problem.empty())
         return "save header: " + problem;
-    for (const std::string& found : {CheckCities(header), CheckArmies(header, map), CheckComputerPlayers(header), CheckManager()})
-        if (!found.empty())
-            return found;
-    return {};
+    // In order: the computer players' sizes rely on the cities' owners being checked.
+    problem = CheckCities(header);
+    if (problem.empty())
+        problem = CheckArmies(header, map);
+    if (problem.empty())
+        problem = CheckComputerPlayers(header);
+    if (problem.empty())
+        problem = CheckUnusedBytes(header);
+    return problem.empty() ? CheckManager() : problem;
 }
 
 std::string SaveSlotImage::CheckCities(const GameSaveParams& header) const
@@ -149,17 +154,18 @@ std::string SaveSlotImage::CheckArmies(const GameSaveParams& header, const HexMa
     return {};
 }
 
-std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) const
+std::size_t SaveSlotImage::ComputerRecordsEnd(const GameSaveParams& header) const
 {
     // The computer players once the slot's humans are made human, and the cities each will own.
-    PlayersManager* players = PlayersManager::Instance();
+    const PlayersManager* players = PlayersManager::Instance();
     const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
     std::vector<std::size_t> owned(players->PlayerCount(), 0);
     for (std::size_t i = 0; i < cities.size(); ++i) {
         RecordStream stream(CityBytes(i));
         CityRecord record;
         record.Read(stream);
-        ++owned[record.owner];
+        if (record.owner < owned.size())
+            ++owned[record.owner];
     }
     const bool lastIsHuman = header.HumanCount() == 2;
     std::size_t end = Layout::ComputerPlayers;
@@ -169,9 +175,33 @@ std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) co
         if (!human && dynamic_cast<const AIPlayer*>(player))
             end += AIPlayer::RecordSizeFor(owned[index]);
     }
+    return end;
+}
+
+std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) const
+{
+    const std::size_t end = ComputerRecordsEnd(header);
     if (end > Layout::ComputerPlayersEnd)
         return "computer players: their records end at " + std::to_string(end) + ", past " +
                std::to_string(Layout::ComputerPlayersEnd);
+    return {};
+}
+
+std::string SaveSlotImage::CheckUnusedBytes(const GameSaveParams& header) const
+{
+    // Every byte that no record covers is 0 in a slot the game wrote.
+    const std::size_t cities = CitiesManager::Instance()->AllCities().size();
+    const std::pair<std::size_t, std::size_t> unused[] = {
+        {0, Layout::Header},
+        {Layout::Cities + CityRecord::Size * cities, Layout::Armies},
+        {Layout::Armies + ArmyRecord::Size * header.armyCount, Layout::ComputerPlayers},
+        {ComputerRecordsEnd(header), Layout::ComputerPlayersEnd},
+    };
+    for (const auto& [from, to] : unused)
+        for (std::size_t at = from; at < to; ++at)
+            if (image_[at] != 0)
+                return "byte " + std::to_string(at) + ", which no record covers, is " + std::to_string(image_[at]) +
+                       ", not 0";
     return {};
 }
 

@@ -48,7 +48,10 @@ private:
     std::span<const u8> ArmyBytes(std::size_t i) const;
     std::string CheckCities(const GameSaveParams& header) const;
     std::string CheckArmies(const GameSaveParams& header, const HexMap& map) const;
+    // Where the computer players' records end once the slot's humans are human.
+    std::size_t ComputerRecordsEnd(const GameSaveParams& header) const;
     std::string CheckComputerPlayers(const GameSaveParams& header) const;
+    std::string CheckUnusedBytes(const GameSaveParams& header) const;
     std::string CheckManager() const;
 
     std::span<const u8> image_;
