@@ -37,7 +37,24 @@ std::optional<std::vector<u8>> ReadSlotBytes(const std::string& path)
 void SaveGameManager::InitSaveFolder()
 {
     saveFolder_ = Ostrel::SaveFolder(true);
+    RemoveInterruptedSaves();
     ReadSettingsFile();
+}
+
+void SaveGameManager::RemoveInterruptedSaves()
+{
+    if (saveFolder_.empty())
+        return;
+    std::vector<std::string> names = {std::string(SettingsFile::FileName)};
+    for (u8 slot = 0; slot < SlotCount; ++slot)
+        names.push_back(SlotFileName(slot));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder_, error)) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string& saved : names)
+            if (name.rfind(saved + ".tmp-", 0) == 0)
+                std::filesystem::remove(entry.path(), error);
+    }
 }
 
 void SaveGameManager::ReadSettingsFile()

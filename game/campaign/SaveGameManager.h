@@ -25,8 +25,12 @@ public:
 
     // The save folder becomes "My Games/VELTRUM Orvantis/" under the documents folder (created
     // when missing; left empty when no documents folder can be found, so that names are then
-    // opened as they are), then settings.sav is read. The main menu calls it once per run.
+    // opened as they are), the leftovers of interrupted saves are removed, then settings.sav is
+    // read. The main menu calls it once per run.
     void InitSaveFolder();
+    // Removes the temporary files that saves interrupted by a crash or a kill left in the save
+    // folder (the saves themselves are whole: the previous file or the new one).
+    void RemoveInterruptedSaves();
     // Reads settings.sav into GameModeSettings. Never fails: a missing file is created empty, and a
     // missing, short or foreign file leaves the slots empty and the tutorial hints reset.
     void ReadSettingsFile();

@@ -392,6 +392,11 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
         ASSERT_EQ(SlotOnDisk(0).campaignId, 0u) << "round " << round;
         ASSERT_TRUE(Continue(0)) << "round " << round << ": " << screen->Error();
     }
+    // What the killed saves left behind goes at the next start.
+    testsupport::WriteFileBytes(folder_ / "notes.txt", {1});
+    Saves()->RemoveInterruptedSaves();
+    EXPECT_EQ(testsupport::FolderEntries(folder_.Path()),
+              (std::vector<std::string>{"notes.txt", "settings.sav", "slot0.sav"}));
 }
 
 } // namespace
