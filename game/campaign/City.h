@@ -275,6 +275,9 @@ private:
     // A task's duration in turns from its rules time: less the Quarry's reduction when asked,
     // at least 1.
     u8 TaskTime(u16 time, bool reduceByQuarry) const;
+    // Puts the layout's buildings into the empty slots (no sprites), opens the town hall's
+    // slots and derives the values.
+    void InstallSlots(const std::array<BuildingLevel, SlotCount>& slotLayout);
     // Record helpers (CityRecord.cpp).
     void ApplyRecord(const CityRecord& record);
     void RebuildSlots(const CityRecord& record);

@@ -208,24 +208,14 @@ void City::ApplyRecord(const CityRecord& record)
 
 void City::RebuildSlots(const CityRecord& record)
 {
-    slotCount_ = 0;
-    u8 townHallSlot = NoSlot;
+    std::array<BuildingLevel, SlotCount> layout;
     for (u8 slot = 0; slot < SlotCount; ++slot) {
         if (slots_[slot])
             slots_[slot]->DestroySprite();
         slots_[slot].reset();
-        const BuildingType type = record.slots[slot].type;
-        if (type != BuildingTypes::NoSlot)
-            ++slotCount_;
-        slots_[slot].reset(MakeBuilding(type, this, slot, static_cast<u8>(record.slots[slot].level)));
-        if (type == BuildingTypes::TownHall)
-            townHallSlot = slot;
+        layout[slot] = {record.slots[slot].type, static_cast<u8>(record.slots[slot].level)};
     }
-    selectedSlot_ = 0;
-    HighlightSelected();
-    if (townHallSlot != NoSlot)
-        OpenTownHallSlots(townHallSlot);
-    RecomputeValues();
+    InstallSlots(layout);
 }
 
 u8 City::DerivedTaskDuration() const

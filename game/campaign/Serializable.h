@@ -73,6 +73,7 @@ private:
 // through it to check them before anything is applied.
 class RecordStream final : public Serializable {
 public:
+    RecordStream() = default;
     explicit RecordStream(std::span<const u8> bytes) { Attach(std::vector<u8>(bytes.begin(), bytes.end())); }
     const u8* Serialize(u16& size) override
     {

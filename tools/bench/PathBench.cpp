@@ -90,16 +90,9 @@ HexCoord FreeHexFrom(const HexMap& map, bool fromEnd)
 int RunPathBench(unsigned repeats)
 {
     Ostrel::CompressedFilesystemManager files;
-    std::string error;
-    if (!LoadRulesSchema(files, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     const std::unique_ptr<CampaignMapScreen> screen = LoadLargestCampaign(files);
-    if (!screen) {
-        std::fprintf(stderr, "no campaign map loads\n");
+    if (!screen)
         return 1;
-    }
     HexMap& map = *screen->GetHexMap();
     CampaignPathExplorer& explorer = *map.PathExplorer();
     const HexCoord from = FreeHexFrom(map, false), to = FreeHexFrom(map, true);

@@ -145,7 +145,7 @@ TEST_F(CityRecordTest, ProgressIsKeptModuloFour)
     record.taskSlot = 2;
     record.taskBuilding = B::Inn;
     record.taskProgress = 5;
-    RecordStream stream({});
+    RecordStream stream;
     stream.Allocate(CityRecord::Size);
     record.Write(stream);
     ReadInto(city, std::vector<u8>(stream.Buffer().begin(), stream.Buffer().end()));
