@@ -137,6 +137,20 @@ TEST_F(CityRecordTest, AnUpgradeReadsBackWithItsDurationLessTheQuarry)
     EXPECT_EQ(other->TaskSlot(), 0);
 }
 
+TEST_F(CityRecordTest, ARecruitmentBesideAWellReadsBackWithTheDurationItStartedWith)
+{
+    // Unit 8 (tier 3) takes 3 turns; the level-2 Well's shortening is inside its price.
+    City* city = AddCity(Human, {{B::TownHall, 1}, {B::Barracks, 0}, {B::Well, 2}});
+    city->SetPopulation(60);
+    Cities().AddGold(Human, 100, true);
+    city->StartRecruitment(8, false, false);
+    ASSERT_EQ(city->Task(), RecruitmentTask);
+    const u8 started = city->TaskDuration();
+    City* other = ReadInto(AddCity(Human, {}, 2), city->SerializeToBytes());
+    EXPECT_EQ(other->TaskDuration(), started);
+    EXPECT_EQ(other->TaskUnit(), 8);
+}
+
 TEST_F(CityRecordTest, ProgressIsKeptModuloFour)
 {
     City* city = AddCity(Human, {{B::TownHall, 0}});
