@@ -107,9 +107,9 @@ TEST_F(CityRecordTest, TheRecordHoldsEachFieldOfTheTableInItsBits)
 
 TEST_F(CityRecordTest, ANullSlotIsWrittenAs16AndReadBackNull)
 {
-    auto spec = citytest::Spec({{B::TownHall, 0}, {B::Houses, 0}});
-    spec[2] = {B::NoSlot, 0};
-    City* city = new City("C", Human, spec, {}, nullptr);
+    auto layout = citytest::Spec({{B::TownHall, 0}, {B::Houses, 0}});
+    layout[2] = {B::NoSlot, 0};
+    City* city = new City("C", Human, layout, {}, nullptr);
     Cities().AddCity(Human, city, {0, 0});
     const std::vector<u8> record = city->SerializeToBytes();
     City* other = AddCity(Human, {{B::TownHall, 0}, {B::Well, 2}}, 3);
