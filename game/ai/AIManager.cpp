@@ -170,6 +170,28 @@ const u8* AIManager::Serialize(u16& size)
     return Buffer().data();
 }
 
+std::string AIManager::CheckRecord(std::span<const u8> record, u8 players)
+{
+    RecordStream stream(record);
+    const std::size_t pairs = static_cast<std::size_t>(players) * (players > 0 ? players - 1 : 0) / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const f32 relation = std::bit_cast<f32>(stream.ReadBits(RelationBits));
+        if (!(relation >= -RelationLimit && relation <= RelationLimit))
+            return "relation " + std::to_string(i) + " is " + std::to_string(relation);
+    }
+    for (std::size_t i = 0; i < pairs; ++i)
+        stream.ReadBits(StateBits);
+    if (stream.StreamFailed())
+        return "the record is short";
+    // The rest is padding, written as zeros.
+    while (stream.BytePosition() < record.size()) {
+        const std::size_t byte = stream.BytePosition();
+        if (stream.ReadBits(1) != 0)
+            return "padding byte " + std::to_string(byte) + " is not 0";
+    }
+    return {};
+}
+
 bool AIManager::Deserialize(std::vector<u8> image)
 {
     if (image.size() < RecordSize)

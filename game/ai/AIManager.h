@@ -10,6 +10,8 @@
 #include "core/Singleton.h"
 
 #include <list>
+#include <span>
+#include <string>
 #include <vector>
 
 class Army;
@@ -110,6 +112,10 @@ public:
     // False for a short record (the relations keep their values).
     bool Deserialize(std::vector<u8> image) override;
     u16 SerializedSize() const override { return RecordSize; }
+    // What a record for that many players holds that no campaign can (a relation outside
+    // [-100, 100] or not a number, padding other than zeros), as "<field> <value> ..."; empty
+    // when it is sound.
+    static std::string CheckRecord(std::span<const u8> record, u8 players);
     bool CampaignStartSetupDone() const { return setupDone_; }
 
 private:

@@ -21,5 +21,10 @@ bool AIPlayer::Deserialize(std::vector<u8> image)
 
 u16 AIPlayer::SerializedSize() const
 {
-    return static_cast<u16>((Cities().size() * BitsPerCity + BitsPerPlayer) / 8);
+    return RecordSizeFor(Cities().size());
+}
+
+u16 AIPlayer::RecordSizeFor(std::size_t citiesOwned)
+{
+    return static_cast<u16>((citiesOwned * BitsPerCity + BitsPerPlayer) / 8);
 }

@@ -14,4 +14,5 @@ public:
     bool Deserialize(std::vector<u8> image) override;
     // (cities owned x 84 + 85) / 8 bytes.
     u16 SerializedSize() const override;
+    static u16 RecordSizeFor(std::size_t citiesOwned);
 };

@@ -2,6 +2,7 @@
 
 #include "ai/AIManager.h"
 #include "campaign/ArmiesManager.h"
+#include "campaign/ArmyRecord.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/PlayersManager.h"
@@ -25,35 +26,11 @@ constexpr u32 SingleBattle = 2;
 // Map icon frames: the owner's index plus this offset by unit class 0..4.
 constexpr std::array<u16, 5> IconFrameOffset = {68, 52, 0, 16, 85};
 
-// ArmyRecord field widths.
-namespace Bits {
-constexpr u8 Owner = 4;
-constexpr u8 Flag = 1;
-constexpr u8 Coordinate = 6;
-constexpr u8 KnownBy = 2;
-constexpr u8 Type = 5;
-constexpr u8 Experience = 5;
-constexpr u8 Strength = 4;
-} // namespace Bits
-constexpr u32 NoKnownBy = 3;
-constexpr u8 KnownBySlots = 2;
-
-bool SavedTypeIsValid(u32 type)
-{
-    return type < static_cast<u32>(UnitTypes::Count) || type == static_cast<u32>(UnitTypes::Empty);
-}
-
 bool IsSingleBattle()
 {
     return GameModeSettings::Instance()->GameType() == SingleBattle;
 }
 
-// A unit as its record slot holds it.
-struct SavedUnit {
-    u32 type;
-    u32 experience;
-    u32 strength;
-};
 } // namespace
 
 Army::Army(NationId owner, bool garrison, u8 appearanceLimit) : owner(owner), appearanceLimit(appearanceLimit)
@@ -368,21 +345,19 @@ const u8* Army::Serialize(u16& size)
     size = RecordSize;
     Allocate(RecordSize);
     PlayersManager* players = PlayersManager::Instance();
-    const bool reinforced = (flags & ArmyFlag::Reinforced) != 0;
-    const bool finished = ((flags & ArmyFlag::MovesFinished) != 0 || movementLeft == 0) && !reinforced;
-    WriteBits(static_cast<u32>(players->IndexOfNation(owner)), Bits::Owner);
-    WriteBits(reinforced ? 1 : 0, Bits::Flag);
-    WriteBits(finished ? 1 : 0, Bits::Flag);
-    WriteBits(position.column, Bits::Coordinate);
-    WriteBits(position.row, Bits::Coordinate);
-    for (u8 i = 0; i < KnownBySlots; ++i)
-        WriteBits(i < knownBy.size() ? static_cast<u32>(players->HumanSlotOf(knownBy[i])) : NoKnownBy, Bits::KnownBy);
-    for (u8 i = 0; i < MaxUnits; ++i) {
+    ArmyRecord record;
+    record.owner = static_cast<u32>(players->IndexOfNation(owner));
+    record.reinforced = (flags & ArmyFlag::Reinforced) != 0;
+    record.finished = ((flags & ArmyFlag::MovesFinished) != 0 || movementLeft == 0) && !record.reinforced;
+    record.position = position;
+    for (u8 i = 0; i < ArmyRecord::KnownBySlots && i < knownBy.size(); ++i)
+        record.knownBy[i] = static_cast<u32>(players->HumanSlotOf(knownBy[i]));
+    for (u8 i = 0; i < ArmyRecord::Units; ++i) {
         const UnitLite* unit = i < units_.size() ? units_[i] : nullptr;
-        WriteBits(unit ? static_cast<u32>(unit->type) : static_cast<u32>(UnitTypes::Empty), Bits::Type);
-        WriteBits(unit ? unit->experience : 0, Bits::Experience);
-        WriteBits(unit ? unit->strength : 0, Bits::Strength);
+        record.units[i] = unit ? ArmyRecord::Unit{static_cast<u32>(unit->type), unit->experience, unit->strength}
+                               : ArmyRecord::Unit{static_cast<u32>(UnitTypes::Empty), 0, 0};
     }
+    record.Write(*this);
     return Buffer().data();
 }
 
@@ -392,39 +367,22 @@ bool Army::Deserialize(std::vector<u8> image)
         return false;
     Attach(std::move(image));
     PlayersManager* players = PlayersManager::Instance();
-    Player* ownerPlayer = players->PlayerAt(static_cast<u8>(ReadBits(Bits::Owner)));
-    const bool reinforced = ReadBits(Bits::Flag) == 1;
-    const bool finished = ReadBits(Bits::Flag) == 1;
-    HexCoord hex;
-    hex.column = static_cast<u8>(ReadBits(Bits::Coordinate));
-    hex.row = static_cast<u8>(ReadBits(Bits::Coordinate));
-    std::vector<Player*> spies;
-    bool valid = ownerPlayer != nullptr;
-    for (u8 i = 0; i < KnownBySlots; ++i) {
-        const u32 slot = ReadBits(Bits::KnownBy);
-        if (slot == NoKnownBy)
-            continue;
-        Player* spy = players->HumanAt(static_cast<u8>(slot));
-        valid = valid && spy != nullptr;
-        spies.push_back(spy);
-    }
-    std::array<SavedUnit, MaxUnits> saved{};
-    for (SavedUnit& unit : saved) {
-        unit.type = ReadBits(Bits::Type);
-        unit.experience = ReadBits(Bits::Experience);
-        unit.strength = ReadBits(Bits::Strength);
-        valid = valid && SavedTypeIsValid(unit.type);
-    }
-    if (!valid || StreamFailed())
+    ArmyRecord record;
+    record.Read(*this);
+    if (StreamFailed() ||
+        !record.Check(players->PlayerCount(), static_cast<u8>(players->HumanPlayers().size())).empty())
         return false;
 
-    owner = ownerPlayer->NationId();
+    owner = players->PlayerAt(static_cast<u8>(record.owner))->NationId();
+    const bool reinforced = record.reinforced;
+    const bool finished = record.finished;
     flags = reinforced ? flags | ArmyFlag::Reinforced : flags & ~ArmyFlag::Reinforced;
     flags = finished ? flags | ArmyFlag::MovesFinished : flags & ~ArmyFlag::MovesFinished;
-    position = hex;
-    for (Player* spy : spies)
-        AddKnownBy(spy);
-    for (const SavedUnit& unit : saved) {
+    position = record.position;
+    for (u32 slot : record.knownBy)
+        if (slot != ArmyRecord::NoHumanSlot)
+            AddKnownBy(players->HumanAt(static_cast<u8>(slot)));
+    for (const ArmyRecord::Unit& unit : record.units) {
         if (unit.type == static_cast<u32>(UnitTypes::Empty) || units_.size() >= MaxUnits)
             continue;
         AddUnit(std::make_unique<UnitLite>(owner, static_cast<UnitTypeId>(unit.type), static_cast<u8>(unit.experience),

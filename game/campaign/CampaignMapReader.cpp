@@ -3,6 +3,7 @@
 #include "campaign/BuildingRules.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/SaveGameManager.h"
 #include "campaign/SerializationUtils.h"
 
 #include <algorithm>
@@ -350,6 +351,12 @@ bool CampaignMapReader::Read(HexMapBuilder& builder)
     builder.SetCampaignObjectives(contents.startYear, endYear, nations, std::move(contents.parameters),
                                   std::move(contents.objectives));
     builder.Finish();
+    // A continued game: the saved state goes over the cities and armies just built.
+    GameModeSettings* settings = GameModeSettings::Instance();
+    const bool loaded = !settings->LoadingSavedGame() ||
+                        SaveGameManager::Instance()->LoadSlotFile(settings->CurrentSlot(), screen_);
+    if (!loaded)
+        error_ = SaveGameManager::Instance()->LastError();
     screen_ = nullptr;
-    return true;
+    return loaded;
 }

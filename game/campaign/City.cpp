@@ -14,6 +14,13 @@ City::City(std::string name, NationId owner, const std::array<BuildingLevel, Slo
       garrison_(std::make_unique<Army>(owner, true, 0)), owner_(owner), territory_(std::move(territory))
 {
     garrison_->SetName(name_);
+    InstallSlots(slotLayout);
+    SetFlag(CityFlags::Visitable, true);
+}
+
+void City::InstallSlots(const std::array<BuildingLevel, SlotCount>& slotLayout)
+{
+    slotCount_ = 0;
     u8 townHallSlot = NoSlot;
     for (u8 slot = SlotCount; slot-- > 0;) {
         const BuildingLevel& entry = slotLayout[slot];
@@ -28,7 +35,6 @@ City::City(std::string name, NationId owner, const std::array<BuildingLevel, Slo
     if (townHallSlot != NoSlot)
         OpenTownHallSlots(townHallSlot);
     RecomputeValues();
-    SetFlag(CityFlags::Visitable, true);
 }
 
 City::~City()
@@ -107,7 +113,8 @@ void City::SetOwner(NationId nation, bool notify)
 {
     garrison_->owner = nation;
     owner_ = nation;
-    RefreshMapSprites();
+    if (!loading_)
+        RefreshMapSprites();
     CancelTask();
     garrison_->DeleteAllUnits(notify);
     SetFlag(CityFlags::Locked, true);

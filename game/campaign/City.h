@@ -10,6 +10,7 @@
 #include "campaign/CampaignRow.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexCoord.h"
+#include "campaign/CityRecord.h"
 #include "campaign/UnitTypes.h"
 #include "core/Vector2.h"
 
@@ -45,7 +46,7 @@ using BuildingLevelSet = std::set<BuildingLevel, bool (*)(const BuildingLevel&, 
 // The task a city works on.
 enum CityTask : i32 { NoTask = 0, UpgradeTask = 1, ConstructionTask = 2, RecruitmentTask = 3 };
 
-class City : public CampaignRow {
+class City : public CampaignRow, public Serializable {
 public:
     static constexpr u8 SlotCount = 8;
     static constexpr u8 NoSlot = 99;
@@ -94,6 +95,13 @@ public:
     CityScreenPanels* Panels() const { return panels_; }
     // The city screen shows this city.
     bool IsScreenOpen() const { return panels_ != nullptr; }
+
+    // The 23-byte save record (CityRecord.cpp).
+    const u8* Serialize(u16& size) override;
+    // Refuses (false, city unchanged) a short record and one naming a player, human player,
+    // building, unit or task the campaign does not have. The task's duration is derived again.
+    bool Deserialize(std::vector<u8> image) override;
+    u16 SerializedSize() const override { return CityRecord::Size; }
 
     // Queries.
     NationId Owner() const { return owner_; }
@@ -264,6 +272,17 @@ private:
     void BeginTask(CityTask task, u16 time, bool reduceByQuarry);
     void PayRecruit(UnitTypeId type);
     void FinishTask();
+    // A task's duration in turns from its rules time: less the Quarry's reduction when asked,
+    // at least 1.
+    u8 TaskTime(u16 time, bool reduceByQuarry) const;
+    // Puts the layout's buildings into the empty slots (no sprites), opens the town hall's
+    // slots and derives the values.
+    void InstallSlots(const std::array<BuildingLevel, SlotCount>& slotLayout);
+    // Record helpers (CityRecord.cpp).
+    void ApplyRecord(const CityRecord& record);
+    void RebuildSlots(const CityRecord& record);
+    // The running task's duration as it was when the task started (computer prices aside).
+    u8 DerivedTaskDuration() const;
     void FinishRecruitment();
     void UseHumanAction();
 
@@ -306,4 +325,6 @@ private:
     std::u16string hintText_;
     u8 hintVisible_ = 0;
     u8 demolishSlot_ = NoSlot;
+    // Set while the city takes its save record.
+    bool loading_ = false;
 };

@@ -32,10 +32,15 @@ void City::UseHumanAction()
         settings->UseAction();
 }
 
-void City::BeginTask(CityTask task, u16 time, bool reduceByQuarry)
+u8 City::TaskTime(u16 time, bool reduceByQuarry) const
 {
     const i32 duration = reduceByQuarry ? static_cast<i32>(time) - buildTimeReduction_ : time;
-    taskDuration_ = static_cast<u8>(std::max(duration, 1));
+    return static_cast<u8>(std::max(duration, 1));
+}
+
+void City::BeginTask(CityTask task, u16 time, bool reduceByQuarry)
+{
+    taskDuration_ = TaskTime(time, reduceByQuarry);
     taskProgress_ = 0;
     task_ = task;
 }

@@ -184,6 +184,12 @@ void GameModeSettings::ClearSlot(u8 slot)
         slots_[slot] = SlotDescription{};
 }
 
+void GameModeSettings::SetSlot(u8 slot, const SlotDescription& description)
+{
+    if (slot < SlotCount)
+        slots_[slot] = description;
+}
+
 NationId GameModeSettings::SlotFirstHumanNation(u8 slot) const
 {
     return NationAt(SlotCampaignId(slot), Slot(slot).firstNationChoice);

@@ -68,6 +68,8 @@ public:
     // Copies campaign id, game mode, nation choices and difficulty into the current slot.
     void StoreSlotHeader();
     void ClearSlot(u8 slot);
+    // Puts a description back (a save that failed); nothing for a slot out of range.
+    void SetSlot(u8 slot, const SlotDescription& description);
     // A slot out of range reads as an empty slot.
     const SlotDescription& Slot(u8 slot) const;
     u32 SlotCampaignId(u8 slot) const { return Slot(slot).campaignId; }

@@ -1,20 +1,36 @@
 #pragma once
-// Owns the save folder and settings.sav (the game-mode settings record). Saving and loading run
-// to completion inside the call that starts them, so the busy word stays 0 between calls.
+// Owns the save folder and what it holds: settings.sav (the game-mode settings record) and the six
+// slot files slot0.sav to slot5.sav, each a campaign in progress. Saving and loading run to
+// completion inside the call that starts them, so the busy word stays 0 between calls.
+//
+// A slot is written whole and safely (temporary file, flush, rename), and settings.sav only
+// after it: a crash, a kill or a full disk leaves the previous save as it was. A slot file is
+// checked whole against the campaign built from its map before anything of it is applied; a
+// missing, short or damaged one is refused with a message naming the file and the field.
 #include "core/Singleton.h"
 #include "core/Types.h"
 
+#include <span>
 #include <string>
+#include <vector>
+
+class CampaignMapScreen;
 
 class SaveGameManager : public Ostrel::Singleton<SaveGameManager> {
 public:
+    static constexpr u8 SlotCount = 6;
+
     virtual ~SaveGameManager() = default;
     bool IsBusy() const { return busy != 0; }
 
     // The save folder becomes "My Games/VELTRUM Orvantis/" under the documents folder (created
     // when missing; left empty when no documents folder can be found, so that names are then
-    // opened as they are), then settings.sav is read. The main menu calls it once per run.
+    // opened as they are), the leftovers of interrupted saves are removed, then settings.sav is
+    // read. The main menu calls it once per run.
     void InitSaveFolder();
+    // Removes the temporary files that saves interrupted by a crash or a kill left in the save
+    // folder (the saves themselves are whole: the previous file or the new one).
+    void RemoveInterruptedSaves();
     // Reads settings.sav into GameModeSettings. Never fails: a missing file is created empty, and a
     // missing, short or foreign file leaves the slots empty and the tutorial hints reset.
     void ReadSettingsFile();
@@ -23,6 +39,29 @@ public:
     // memory either way.
     bool WriteSettingsFile(u32 unused = 0);
 
+    // "slot<N>.sav".
+    static std::string SlotFileName(u8 slot);
+
+    // Saves the running campaign into the slot (0..5), currentPlayerIndex being the player whose
+    // turn it is: the slot becomes the current slot and its description takes the game's options
+    // and header, then the slot file and settings.sav are written. False (LastError says why, also
+    // on stderr) when nothing could be saved: the slot description is back to what it was and
+    // both files on disk are the previous ones.
+    bool SaveGame(u8 slot, u8 currentPlayerIndex);
+    // The first phase of continuing a saved game, once the campaign's map is built: reads the
+    // slot file, checks it whole, then applies the header, cities and armies (the humans through
+    // the screen). False (LastError names the file and the field) when the file is missing or
+    // refused; the campaign is then unchanged.
+    bool LoadSlotFile(u8 slot, CampaignMapScreen* screen);
+    // The second phase, after the computer players' campaign set-up: their records and their
+    // manager's. Nothing when no slot was loaded.
+    void FinishLoad();
+    // Empties the slot's description (0..5; other slots do nothing) and rewrites settings.sav; the
+    // slot file stays until the next save into that slot. False when settings.sav failed.
+    bool DeleteSlot(u8 slot);
+    // Why the last save, load or delete failed.
+    const std::string& LastError() const { return lastError_; }
+
     const std::string& SaveFolderPath() const { return saveFolder_; }
     // For tests: use this folder (ending in '/') instead of the documents folder.
     void SetSaveFolder(std::string folder) { saveFolder_ = std::move(folder); }
@@ -30,5 +69,13 @@ public:
     u32 busy = 0;
 
 private:
+    // Writes the slot file, then settings.sav; when settings.sav fails, the old slot file is put
+    // back so that the two files still agree.
+    bool WriteSlotFile(std::span<const u8> image, u8 slot);
+    bool Fail(const std::string& message);
+
     std::string saveFolder_;
+    // The slot file between the two phases of loading.
+    std::vector<u8> loadedImage_;
+    std::string lastError_;
 };

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 class Serializable {
@@ -66,4 +67,23 @@ private:
     std::size_t bytePosition_ = 0;
     u8 bitsLeft_ = 8;
     bool failed_ = false;
+};
+
+// A stream over a record's bytes with no record behind it: the save code reads a record's fields
+// through it to check them before anything is applied.
+class RecordStream final : public Serializable {
+public:
+    RecordStream() = default;
+    explicit RecordStream(std::span<const u8> bytes) { Attach(std::vector<u8>(bytes.begin(), bytes.end())); }
+    const u8* Serialize(u16& size) override
+    {
+        size = 0;
+        return nullptr;
+    }
+    bool Deserialize(std::vector<u8> image) override
+    {
+        Attach(std::move(image));
+        return true;
+    }
+    u16 SerializedSize() const override { return static_cast<u16>(Buffer().size()); }
 };

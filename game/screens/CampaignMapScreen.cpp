@@ -1,5 +1,6 @@
 #include "screens/CampaignMapScreen.h"
 
+#include "ai/AIManager.h"
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapReader.h"
@@ -10,6 +11,7 @@
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
 #include "campaign/MapBackground.h"
+#include "campaign/SaveGameManager.h"
 #include "campaign/ZephranMapBuilder.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
@@ -43,8 +45,8 @@ bool EndTurnAction::Start()
 
 bool AutoSaveAction::Start()
 {
-    // The save slots write the game here once they land; until then the request is counted.
     screen_->NoteAutoSave();
+    screen_->SaveGame();
     return true;
 }
 
@@ -139,6 +141,27 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     CitiesManager::Instance()->SetArmyCommands(commands_.get());
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
     CitiesManager::Instance()->SetObjectives(objectives_.get());
+    std::vector<HexCoord> points;
+    for (const DefendPoint& point : defendPoints_)
+        points.push_back(point.hex);
+    AIManager::Instance()->InitCampaign(points);
+    if (settings->LoadingSavedGame())
+        SaveGameManager::Instance()->FinishLoad();
+    return true;
+}
+
+bool CampaignMapScreen::SaveGame()
+{
+    const u8 slot = GameModeSettings::Instance()->CurrentSlot();
+    saveFailure_.clear();
+    if (slot >= SaveGameManager::SlotCount) {
+        saveFailure_ = "the game was not saved: no save slot was chosen";
+        return false;
+    }
+    if (!current_ || !SaveGameManager::Instance()->SaveGame(slot, current_->Index())) {
+        saveFailure_ = current_ ? SaveGameManager::Instance()->LastError() : "the game was not saved: no turn is running";
+        return false;
+    }
     return true;
 }
 

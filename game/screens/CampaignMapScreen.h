@@ -102,6 +102,10 @@ public:
         attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
     }
     const std::vector<AttackMessage>& AttackMessages() const { return attackMessages_; }
+    // Saves the game into the current slot for the player whose turn it is (the autosave and the
+    // save command). A failure is kept, for the map screens to show, until the next save.
+    bool SaveGame();
+    const std::string& SaveFailure() const { return saveFailure_; }
     u32 AutoSaves() const { return autoSaves_; }
     void NoteAutoSave() { ++autoSaves_; }
 
@@ -139,4 +143,5 @@ private:
     std::optional<CampaignEnd> ended_;
     u32 endTurnOffers_ = 0;
     u32 autoSaves_ = 0;
+    std::string saveFailure_;
 };

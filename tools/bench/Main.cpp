@@ -14,6 +14,7 @@
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
 //   veltrum_bench paths [repeats]           the campaign path searches beside plain ones
+//   veltrum_bench saves [repeats]           the autosave beside the plain safe writes of its files
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -37,6 +38,7 @@
 #include "FrameStats.h"
 #include "GameRun.h"
 #include "PathBench.h"
+#include "SaveBench.h"
 
 #include "core/Engine.h"
 #include "platform/SystemServices.h"
@@ -244,8 +246,10 @@ int main(int argc, char** argv)
             return RunBattlePaths(options.frames);
         if (options.mode == "paths")
             return RunPathBench(options.frames);
+        if (options.mode == "saves")
+            return RunSaveBench(options.frames);
     }
     std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | "
-                         "battle-ai [battles] | battle-paths [rounds] | paths [repeats] | databuild <source folder>\n");
+                         "battle-ai [battles] | battle-paths [rounds] | paths [repeats] | saves [repeats] | databuild <source folder>\n");
     return 2;
 }

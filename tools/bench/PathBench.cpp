@@ -1,6 +1,6 @@
 #include "PathBench.h"
 
-#include "FrameStats.h"
+#include "BenchCampaign.h"
 
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr u32 Campaigns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 28};
 constexpr u8 ReachPoints = 12;
 
 // The plain searches' neighbour order (any order will do for them).
@@ -74,19 +73,6 @@ u32 PlainSearch(const HexMap& map, HexCoord start, const HexCoord* target, CostA
     return target ? 0xFFFFFFFFu : settled;
 }
 
-f64 MedianMicroseconds(unsigned repeats, const std::function<void()>& run)
-{
-    std::vector<f64> samples;
-    for (unsigned i = 0; i < repeats + repeats / 10; ++i) {
-        const f64 start = ClockMs(CLOCK_MONOTONIC);
-        run();
-        if (i >= repeats / 10)
-            samples.push_back((ClockMs(CLOCK_MONOTONIC) - start) * 1000.0);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 // The first free hex from a corner, walking rows inwards.
 HexCoord FreeHexFrom(const HexMap& map, bool fromEnd)
 {
@@ -99,41 +85,14 @@ HexCoord FreeHexFrom(const HexMap& map, bool fromEnd)
     return NoHex;
 }
 
-std::unique_ptr<CampaignMapScreen> LoadLargestCampaign(Ostrel::CompressedFilesystemManager& files)
-{
-    std::unique_ptr<CampaignMapScreen> best;
-    u32 bestSize = 0, bestCampaign = 0;
-    for (u32 campaign : Campaigns) {
-        GameModeSettings::Instance()->SetCampaignId(campaign);
-        auto screen = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(campaign));
-        if (!screen->LoadCampaign(files))
-            continue;
-        const u32 size = static_cast<u32>(screen->GetHexMap()->Width()) * screen->GetHexMap()->Height();
-        if (size > bestSize) {
-            bestSize = size;
-            bestCampaign = campaign;
-        }
-    }
-    GameModeSettings::Instance()->SetCampaignId(bestCampaign);
-    best = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(bestCampaign));
-    return best->LoadCampaign(files) ? std::move(best) : nullptr;
-}
-
 } // namespace
 
 int RunPathBench(unsigned repeats)
 {
     Ostrel::CompressedFilesystemManager files;
-    std::string error;
-    if (!LoadRulesSchema(files, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     const std::unique_ptr<CampaignMapScreen> screen = LoadLargestCampaign(files);
-    if (!screen) {
-        std::fprintf(stderr, "no campaign map loads\n");
+    if (!screen)
         return 1;
-    }
     HexMap& map = *screen->GetHexMap();
     CampaignPathExplorer& explorer = *map.PathExplorer();
     const HexCoord from = FreeHexFrom(map, false), to = FreeHexFrom(map, true);

@@ -2,6 +2,9 @@
 // every set-up that screen allows, with a distance file that fits it, refuses every damaged
 // form of its map, and plays headless to its end within its rounds.
 #include "MapFixtures.h"
+#include "SaveFixtures.h"
+#include "campaign/SaveGameManager.h"
+#include "core/GameRandom.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/HexMap.h"
 #include "core/WideString.h"
@@ -166,6 +169,72 @@ TEST_F(BuiltCampaignsTest, EveryCampaignPlayedWithoutOrdersEndsWithinItsRounds)
         EXPECT_LE(turns, rounds * (game.multiplayer ? 2 : 1)) << game.Describe();
         screen_.reset();
     }
+}
+
+// Random legal orders for every city of the player whose turn it is, and spying on the others.
+void GiveRandomOrders(const Player& player)
+{
+    PlayersManager* players = PlayersManager::Instance();
+    const auto pick = [](u32 n) { return GameRandom::NextBelow(n); };
+    for (City* city : CitiesManager::Instance()->CitiesOf(player.NationId())) {
+        switch (pick(4)) {
+        case 0: city->OrderConstructionForComputer(pick(BuildingTypes::Count)); break;
+        case 1: city->OrderUpgradeForComputer(pick(BuildingTypes::Count)); break;
+        case 2: city->OrderRecruitmentForComputer(static_cast<UnitTypeId>(pick(UnitTypes::Count))); break;
+        default: break;
+        }
+    }
+    Player* spy = players->HumanPlayers()[pick(static_cast<u32>(players->HumanPlayers().size()))];
+    const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+    cities[pick(static_cast<u32>(cities.size()))]->AddSpiedBy(spy);
+    const std::vector<Army*>& armies = ArmiesManager::Instance()->AllArmies();
+    if (!armies.empty())
+        armies[pick(static_cast<u32>(armies.size()))]->AddKnownBy(spy);
+    players->PlayerAt(static_cast<u8>(pick(players->PlayerCount())))->RevealCitiesTo(spy);
+}
+
+// Thirty rounds of a seeded game with random orders, saved, continued and saved again: the two
+// slot files are the same bytes.
+TEST_F(BuiltCampaignsTest, EveryCampaignContinuedFromItsSaveSavesTheSameBytes)
+{
+    testsupport::TempFolder saves;
+    SaveGameManager::Instance()->SetSaveFolder(saves.Path() + "/");
+    std::vector<GameSetUp> firsts;
+    for (const GameSetUp& game : AllSetUps())
+        if (firsts.empty() || firsts.back().campaign != game.campaign)
+            firsts.push_back(game);
+    GameModeSettings* settings = GameModeSettings::Instance();
+    for (const GameSetUp& game : firsts) {
+        GameRandom::Seed(game.campaign + 1);
+        settings->SetLoadingSavedGame(false);
+        ASSERT_TRUE(Load(game)) << game.Describe() << ": " << screen_->Error();
+        settings->SetAutosave(false);
+        const PlayersManager* players = PlayersManager::Instance();
+        u32 humanTurns = 0;
+        for (u32 frame = 0; frame < 100000 && humanTurns < 30 * (game.multiplayer ? 2 : 1) && !screen_->Ended(); ++frame) {
+            const Player* current = screen_->CurrentPlayer();
+            if (current && players->IsHumanIndex(current->Index()) && !screen_->HasQueuedActions()) {
+                ++humanTurns;
+                GiveRandomOrders(*current);
+                screen_->RequestEndTurn();
+            }
+            screen_->Update();
+        }
+        for (u32 frame = 0; frame < 1000 && !players->IsHumanIndex(screen_->CurrentPlayer()->Index()); ++frame)
+            screen_->Update();
+        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(0, screen_->CurrentPlayer()->Index())) << game.Describe();
+        const std::vector<u8> saved = *testsupport::ReadFileBytes(saves / "slot0.sav");
+        settings->SetLoadingSavedGame(true);
+        settings->SetCurrentSlot(0);
+        screen_ = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(game.campaign));
+        ASSERT_TRUE(screen_->LoadCampaign(built_)) << game.Describe() << ": " << screen_->Error();
+        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(1, screen_->CurrentPlayer()->Index())) << game.Describe();
+        EXPECT_EQ(savetest::DescribeDifference(saved, *testsupport::ReadFileBytes(saves / "slot1.sav")), "")
+            << game.Describe();
+        settings->SetLoadingSavedGame(false);
+        screen_.reset();
+    }
+    SaveGameManager::DeleteInstance();
 }
 
 TEST_F(BuiltCampaignsTest, DamagedBuiltMapsAreRefusedCleanly)

@@ -6,21 +6,8 @@
 
 namespace {
 
-// A record with no fields of its own: the tests drive the stream directly.
-class BitStream : public Serializable {
-public:
-    const u8* Serialize(u16& size) override
-    {
-        size = 0;
-        return nullptr;
-    }
-    bool Deserialize(std::vector<u8> image) override
-    {
-        Attach(std::move(image));
-        return true;
-    }
-    u16 SerializedSize() const override { return 0; }
-};
+// A stream with no record of its own: the tests drive it directly.
+using BitStream = RecordStream;
 
 // Bit i of bytes, counted from the most significant bit of byte 0.
 u32 BitAt(std::span<const u8> bytes, std::size_t i)

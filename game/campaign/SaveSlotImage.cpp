@@ -1,0 +1,257 @@
+#include "campaign/SaveSlotImage.h"
+
+#include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
+#include "campaign/ArmyRecord.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/GameSaveParams.h"
+#include "campaign/HexMap.h"
+#include "screens/CampaignMapScreen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace Layout = SaveSlotLayout;
+
+namespace {
+
+// Copies a record's image to its place.
+void Place(std::vector<u8>& image, std::size_t offset, const std::vector<u8>& record)
+{
+    std::memcpy(image.data() + offset, record.data(), record.size());
+}
+
+// A field army as the loader makes it before its record names the owner.
+constexpr NationId PlaceholderOwner = 15;
+
+AIPlayer* ComputerRecordOf(Player* player) { return dynamic_cast<AIPlayer*>(player); }
+
+std::string Numbered(const char* record, std::size_t i, const std::string& problem)
+{
+    return std::string(record) + " " + std::to_string(i) + ": " + problem;
+}
+
+// The room each part of the campaign needs, checked before anything is written.
+std::string CheckRoom()
+{
+    const std::size_t players = PlayersManager::Instance()->PlayerCount();
+    const std::size_t cities = CitiesManager::Instance()->AllCities().size();
+    const std::size_t armies = ArmiesManager::Instance()->AllArmies().size();
+    std::size_t computerBytes = 0;
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (const AIPlayer* computer = ComputerRecordOf(player))
+            computerBytes += computer->SerializedSize();
+    if (PlayersManager::Instance()->HumanPlayers().empty())
+        return "the campaign has no human player";
+    if (players > GameSaveParams::MaxPlayers)
+        return std::to_string(players) + " players, a slot holds " + std::to_string(GameSaveParams::MaxPlayers);
+    if (cities > Layout::MaxCities)
+        return std::to_string(cities) + " cities, a slot holds " + std::to_string(Layout::MaxCities);
+    if (armies > Layout::MaxArmies)
+        return std::to_string(armies) + " armies, a slot holds " + std::to_string(Layout::MaxArmies);
+    if (Layout::ComputerPlayers + computerBytes > Layout::ComputerPlayersEnd)
+        return "the computer players' records need " + std::to_string(computerBytes) + " bytes, a slot holds " +
+               std::to_string(Layout::ComputerPlayersEnd - Layout::ComputerPlayers);
+    return {};
+}
+
+} // namespace
+
+bool SaveSlotImage::Build(u8 currentPlayerIndex, std::vector<u8>& image, std::string& error)
+{
+    error = CheckRoom();
+    if (!error.empty())
+        return false;
+    image.assign(Layout::Size, 0);
+    GameSaveParams header(currentPlayerIndex);
+    Place(image, Layout::Header, header.SerializeToBytes());
+    const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+    for (std::size_t i = 0; i < cities.size(); ++i)
+        Place(image, Layout::Cities + CityRecord::Size * i, cities[i]->SerializeToBytes());
+    const std::vector<Army*>& armies = ArmiesManager::Instance()->AllArmies();
+    for (std::size_t i = 0; i < armies.size(); ++i)
+        Place(image, Layout::Armies + ArmyRecord::Size * i, armies[i]->SerializeToBytes());
+    std::size_t offset = Layout::ComputerPlayers;
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
+        if (AIPlayer* computer = ComputerRecordOf(player)) {
+            const std::vector<u8> record = computer->SerializeToBytes();
+            Place(image, offset, record);
+            offset += record.size();
+        }
+    }
+    Place(image, Layout::Manager, AIManager::Instance()->SerializeToBytes());
+    return true;
+}
+
+// --- Reading -------------------------------------------------------------------------------
+
+std::span<const u8> SaveSlotImage::CityBytes(std::size_t i) const
+{
+    return image_.subspan(Layout::Cities + CityRecord::Size * i, CityRecord::Size);
+}
+
+std::span<const u8> SaveSlotImage::ArmyBytes(std::size_t i) const
+{
+    return image_.subspan(Layout::Armies + ArmyRecord::Size * i, ArmyRecord::Size);
+}
+
+std::string SaveSlotImage::Check(const HexMap& map) const
+{
+    if (image_.size() != Layout::Size)
+        return "the file has " + std::to_string(image_.size()) + " bytes, a saved game " + std::to_string(Layout::Size);
+    GameSaveParams header(GameSaveParams::Reading);
+    header.DeserializeFrom(image_.subspan(Layout::Header, GameSaveParams::RecordSize));
+    std::string problem = header.Check();
+    if (!problem.empty())
+        return "save header: " + problem;
+    // In order: the computer players' sizes rely on the cities' owners being checked.
+    problem = CheckCities(header);
+    if (problem.empty())
+        problem = CheckArmies(header, map);
+    if (problem.empty())
+        problem = CheckComputerPlayers(header);
+    if (problem.empty())
+        problem = CheckUnusedBytes(header);
+    return problem.empty() ? CheckManager() : problem;
+}
+
+std::string SaveSlotImage::CheckCities(const GameSaveParams& header) const
+{
+    const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+    if (cities.size() > Layout::MaxCities)
+        return "the campaign has " + std::to_string(cities.size()) + " cities, a slot holds " +
+               std::to_string(Layout::MaxCities);
+    const u8 players = PlayersManager::Instance()->PlayerCount();
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        RecordStream stream(CityBytes(i));
+        CityRecord record;
+        record.Read(stream);
+        const std::string problem = record.Check(players, header.HumanCount());
+        if (!problem.empty())
+            return Numbered("city", i, cities[i]->Name() + ": " + problem);
+    }
+    return {};
+}
+
+std::string SaveSlotImage::CheckArmies(const GameSaveParams& header, const HexMap& map) const
+{
+    const u8 players = PlayersManager::Instance()->PlayerCount();
+    std::set<u16> taken;
+    for (std::size_t i = 0; i < header.armyCount; ++i) {
+        RecordStream stream(ArmyBytes(i));
+        ArmyRecord record;
+        record.Read(stream);
+        std::string problem = record.Check(players, header.HumanCount());
+        const HexCoord hex = record.position;
+        if (problem.empty() && !map.HexAtCoord(hex))
+            problem = "hex (" + std::to_string(hex.column) + ", " + std::to_string(hex.row) + ") is off the map";
+        if (problem.empty() && !taken.insert(hex.Packed()).second)
+            problem = "hex (" + std::to_string(hex.column) + ", " + std::to_string(hex.row) + ") holds another army";
+        if (!problem.empty())
+            return Numbered("army", i, problem);
+    }
+    return {};
+}
+
+std::size_t SaveSlotImage::ComputerRecordsEnd(const GameSaveParams& header) const
+{
+    // The computer players once the slot's humans are made human, and the cities each will own.
+    const PlayersManager* players = PlayersManager::Instance();
+    const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+    std::vector<std::size_t> owned(players->PlayerCount(), 0);
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        RecordStream stream(CityBytes(i));
+        CityRecord record;
+        record.Read(stream);
+        if (record.owner < owned.size())
+            ++owned[record.owner];
+    }
+    const bool lastIsHuman = header.HumanCount() == 2;
+    std::size_t end = Layout::ComputerPlayers;
+    for (const Player* player : players->AllPlayers()) {
+        const u8 index = player->Index();
+        const bool human = index == header.firstHuman || (lastIsHuman && index == header.lastHuman);
+        if (!human && dynamic_cast<const AIPlayer*>(player))
+            end += AIPlayer::RecordSizeFor(owned[index]);
+    }
+    return end;
+}
+
+std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) const
+{
+    const std::size_t end = ComputerRecordsEnd(header);
+    if (end > Layout::ComputerPlayersEnd)
+        return "computer players: their records end at " + std::to_string(end) + ", past " +
+               std::to_string(Layout::ComputerPlayersEnd);
+    return {};
+}
+
+std::string SaveSlotImage::CheckUnusedBytes(const GameSaveParams& header) const
+{
+    // Every byte that no record covers is 0 in a slot the game wrote.
+    const std::size_t cities = CitiesManager::Instance()->AllCities().size();
+    const std::pair<std::size_t, std::size_t> unused[] = {
+        {0, Layout::Header},
+        {Layout::Cities + CityRecord::Size * cities, Layout::Armies},
+        {Layout::Armies + ArmyRecord::Size * header.armyCount, Layout::ComputerPlayers},
+        {ComputerRecordsEnd(header), Layout::ComputerPlayersEnd},
+    };
+    for (const auto& [from, to] : unused)
+        for (std::size_t at = from; at < to; ++at)
+            if (image_[at] != 0)
+                return "byte " + std::to_string(at) + ", which no record covers, is " + std::to_string(image_[at]) +
+                       ", not 0";
+    return {};
+}
+
+std::string SaveSlotImage::CheckManager() const
+{
+    const std::string problem = AIManager::CheckRecord(image_.subspan(Layout::Manager, AIManager::RecordSize),
+                                                       PlayersManager::Instance()->PlayerCount());
+    return problem.empty() ? problem : "computer players' manager: " + problem;
+}
+
+// --- Applying ------------------------------------------------------------------------------
+
+void SaveSlotImage::ApplyFirstPhase(CampaignMapScreen& screen) const
+{
+    GameSaveParams header(GameSaveParams::Reading);
+    header.DeserializeFrom(image_.subspan(Layout::Header, GameSaveParams::RecordSize));
+    PlayersManager* players = PlayersManager::Instance();
+    header.ApplyReveals();
+    screen.SetHumanPlayers(players->PlayerAt(header.firstHuman), players->PlayerAt(header.lastHuman), true,
+                           header.firstHumanMoves);
+    CitiesManager* cities = CitiesManager::Instance();
+    const std::vector<City*>& all = cities->AllCities();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->DeserializeFrom(CityBytes(i));
+    // The treasuries come once every city is back: each city's load lowered its nation's
+    // treasury to the cap of the cities loaded so far, which would lose the gold that Vaults
+    // built or captured during play allow.
+    cities->RecomputeTreasuryCaps();
+    cities->UpdateUniqueBuildingFlags();
+    header.ApplyTreasuries();
+    ArmiesManager* armies = ArmiesManager::Instance();
+    armies->DeleteAllArmies();
+    for (std::size_t i = 0; i < header.armyCount; ++i) {
+        auto army = std::make_unique<Army>(PlaceholderOwner, false, 0);
+        army->DeserializeFrom(ArmyBytes(i));
+        const HexCoord hex = army->Position();
+        armies->AddArmy(std::move(army), hex, false);
+    }
+}
+
+void SaveSlotImage::ApplySecondPhase() const
+{
+    std::size_t offset = Layout::ComputerPlayers;
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
+        AIPlayer* computer = ComputerRecordOf(player);
+        if (!computer)
+            continue;
+        const u16 size = computer->SerializedSize();
+        computer->DeserializeFrom(image_.subspan(offset, size));
+        offset += size;
+    }
+    AIManager::Instance()->DeserializeFrom(image_.subspan(Layout::Manager, AIManager::RecordSize));
+}
