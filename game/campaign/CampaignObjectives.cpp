@@ -181,7 +181,7 @@ void CampaignObjectives::SetParameters(std::vector<std::unique_ptr<CampaignParam
 void CampaignObjectives::SetHexMap(HexMap* map)
 {
     hexMap_ = map;
-    parametersProcessor_ = std::make_unique<CampaignParametersProcessor>(this, map);
+    parametersProcessor_ = std::make_unique<CampaignParametersProcessor>();
 }
 
 void CampaignObjectives::SetCurrentPlayer(Player* player)

@@ -58,14 +58,9 @@ public:
 // Parameters have no effect on play.
 class CampaignParametersProcessor : public CampaignParameterVisitor {
 public:
-    CampaignParametersProcessor(CampaignObjectives* container, HexMap* map) : container_(container), map_(map) {}
     void VisitCityConquered(CityConqueredParam*) override {}
     void VisitWageWar(WageWarParam*) override {}
     void VisitArmyAppearance(ArmyAppearanceParam*) override {}
-
-private:
-    CampaignObjectives* container_;
-    HexMap* map_;
 };
 
 class CampaignObjectives {
