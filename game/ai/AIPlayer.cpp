@@ -23,3 +23,9 @@ u16 AIPlayer::SerializedSize() const
 {
     return static_cast<u16>((Cities().size() * BitsPerCity + BitsPerPlayer) / 8);
 }
+
+CityAIManager* AIPlayer::GetCityAIManager()
+{
+    cityAIs_.SyncWithCities();
+    return &cityAIs_;
+}

@@ -1,4 +1,6 @@
 #include "screens/CampaignMapScreen.h"
+#include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
 
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
@@ -136,6 +138,10 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     CitiesManager::Instance()->SetArmyCommands(commands_.get());
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
     CitiesManager::Instance()->SetObjectives(objectives_.get());
+    std::vector<HexCoord> points;
+    for (const DefendPoint& point : defendPoints_)
+        points.push_back(point.hex);
+    AIManager::Instance()->InitCampaign(points);
     return true;
 }
 
@@ -174,10 +180,22 @@ void CampaignMapScreen::SetHumanPlayers(Player* first, Player* second, bool noTu
         players->MakeHuman(first);
     if (second && multiplayer)
         players->MakeHuman(second);
+    if (!continued_ && !settings->LoadingSavedGame() && !AIManager::Instance()->CampaignStartSetupDone())
+        ApplyComputerStartSetup();
     current_ = firstMoves || !second ? first : second;
     if (!noTurnStart && current_)
         BeginTurn(current_);
     players->SetRoundStart(first);
+}
+
+void CampaignMapScreen::ApplyComputerStartSetup()
+{
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            for (const auto& record : computer->GetCityAIManager()->Records())
+                CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), 0);
+    AIManager::Instance()->ApplyCampaignStartSetup(hexMap_.get());
+    AIManager::Instance()->RandomizeInitialRelations();
 }
 
 void CampaignMapScreen::BeginTurn(Player* player)
