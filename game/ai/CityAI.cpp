@@ -51,4 +51,6 @@ void CityAI::DemolishAllBuildings()
             city_->DemolishBuilding(building->Type(), false);
     }
     city_->RecomputeValues();
+    // A unique building may have gone with the rest.
+    CitiesManager::Instance()->UpdateUniqueBuildingFlags();
 }

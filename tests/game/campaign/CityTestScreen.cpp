@@ -11,6 +11,7 @@ namespace citytest {
 
 namespace {
 constexpr AtlasId BuildingAtlas = 0;
+constexpr AtlasId WallAtlas = 2;
 constexpr u8 DefaultCursor = 10;
 } // namespace
 
@@ -18,7 +19,14 @@ CityTestScreen::~CityTestScreen() = default;
 
 void CityTestScreen::Load() { GAtlasManager::Instance()->LoadAtlas(BuildingAtlas); }
 
-void CityTestScreen::Unload() { GAtlasManager::Instance()->UnloadAtlas(BuildingAtlas); }
+// The city loads the wall atlas itself when it has walls.
+void CityTestScreen::Unload()
+{
+    GAtlasManager* atlases = GAtlasManager::Instance();
+    atlases->UnloadAtlas(BuildingAtlas);
+    if (atlases->IsLoaded(WallAtlas))
+        atlases->UnloadAtlas(WallAtlas);
+}
 
 void CityTestScreen::Activate()
 {
