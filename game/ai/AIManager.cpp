@@ -1,6 +1,7 @@
 #include "ai/AIManager.h"
 
 #include "campaign/Army.h"
+#include "campaign/CampaignRules.h"
 #include "campaign/PlayersManager.h"
 
 #include <algorithm>
@@ -27,6 +28,19 @@ void AIManager::InitCampaign(const std::vector<HexCoord>& defendPoints)
     shooterSupportBonus_ = DefaultShooterSupportBonus;
     closerCellAllowance_ = DefaultCloserCellAllowance;
     setupDone_ = false;
+}
+
+void AIManager::ApplyCampaignStartSetup(HexMap* map)
+{
+    CampaignRules::Instance()->ApplyScriptedGarrisons(map);
+    CampaignRules::Instance()->CreateScriptedArmies();
+    setupDone_ = true;
+}
+
+void AIManager::RandomizeInitialRelations()
+{
+    CampaignRules::Instance()->SetStartingRelations();
+    setupDone_ = true;
 }
 
 void AIManager::Reset()

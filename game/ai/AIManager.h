@@ -16,6 +16,7 @@
 
 class Army;
 class City;
+class HexMap;
 
 // What the campaign model reported, in order.
 struct AINotice {
@@ -60,6 +61,10 @@ public:
     void InitCampaign(const std::vector<HexCoord>& defendPoints);
     // Empties the relations and the defend points.
     void Reset();
+    // The computer players' set-up of a new campaign: the scripted garrisons, then the scripted
+    // armies; and their starting relations. Both mark the set-up done.
+    void ApplyCampaignStartSetup(HexMap* map);
+    void RandomizeInitialRelations();
 
     // Diplomacy; players by index, a pair in either order.
     // 1 at war, 0 not; 0 for a pair outside the matrix.

@@ -28,3 +28,9 @@ u16 AIPlayer::RecordSizeFor(std::size_t citiesOwned)
 {
     return static_cast<u16>((citiesOwned * BitsPerCity + BitsPerPlayer) / 8);
 }
+
+CityAIManager* AIPlayer::GetCityAIManager()
+{
+    cityAIs_.SyncWithCities();
+    return &cityAIs_;
+}

@@ -2,6 +2,7 @@
 // A computer player: a campaign player with a save record of its own computer state, sized by the
 // cities it owns. The state itself comes with the computer players' turns; until then the record
 // holds zeros.
+#include "ai/CityAIManager.h"
 #include "campaign/Player.h"
 #include "campaign/Serializable.h"
 
@@ -15,4 +16,10 @@ public:
     // (cities owned x 84 + 85) / 8 bytes.
     u16 SerializedSize() const override;
     static u16 RecordSizeFor(std::size_t citiesOwned);
+
+    // The records of the player's cities, brought up to date with the cities it owns now.
+    CityAIManager* GetCityAIManager();
+
+private:
+    CityAIManager cityAIs_{this};
 };

@@ -5,6 +5,7 @@
 #include "campaign/Army.h"
 #include "campaign/BuildingRules.h"
 #include "campaign/CampaignIds.h"
+#include "campaign/CampaignRules.h"
 #include "campaign/City.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Player.h"
@@ -193,5 +194,3 @@ private:
     City* currentCity_ = nullptr;
     CampaignObjectives* objectives_ = nullptr;
 };
-
-class CampaignRules : public Ostrel::Singleton<CampaignRules> {};

@@ -12,7 +12,9 @@
 #include "campaign/HexCoord.h"
 #include "campaign/CityRecord.h"
 #include "campaign/UnitTypes.h"
+#include "core/RefPtr.h"
 #include "core/Vector2.h"
+#include "scene2d/String2D.h"
 
 #include <array>
 #include <memory>
@@ -223,7 +225,21 @@ public:
     // open; without it these only change the city's own state.
     // Where a slot's building stands on the city screen; (0, 0) for a slot above 7.
     static Ostrel::Vector2 SlotScreenPosition(u8 slot);
+    // The walls (with a Fortification), the selection anchor and every building's picture on the
+    // screen's layers; and their release.
+    void CreateScreenSprites();
+    void ReleaseScreenSprites();
+    // The six screen texts on layer 5: name, population, the nation's population, treasury and
+    // balance, the hint line and the net income; and their release.
+    void BuildScreenTexts();
+    void ClearScreenTexts();
+    // Selects the town hall (in the lowest slot), highlights it and, without a task, describes it.
+    void ShowSelectedBuildingLabel();
     void UpdateInfoTexts();
+    // "treasury\n+ balance", with a space in place of the plus when the balance is negative.
+    std::u16string TreasuryText() const;
+    // What net income the screen shows: income less the shown building upkeep, in 16 bits.
+    i16 ShownNetIncome() const;
     void HideHintLine();
     void ShowUpgradeHint(Building* building);
     void ShowBuildingStats(Building* building, u32 extra);
@@ -243,10 +259,32 @@ public:
     void OpenUnitList(u8 list);
     void ShowBuildingAtLevel(Building* building);
     void HideInfoPanel();
-    void AskUpgrade(Building* building);
-    void AskDemolish(Building* building);
-    void ShowBuildingRequirements(BuildingType type);
+    // The pointer over the buildings (slot 7 down to 0): cursor, selection, sound and hint. False
+    // when no building is hit.
+    bool HoverBuildings(f32 x, f32 y);
+    // A click: selects another building, or opens the selected one's menu when act is set (a
+    // restricted view opens only the town hall's garrison menu). Outside every building the info
+    // panel hides and the answer is false.
+    bool ClickBuildings(f32 x, f32 y, bool restricted, bool act);
+
+    // Questions and cards (CityDialogs.cpp).
     void AskRepeatRecruitment();
+    // Nothing to ask when no task runs.
+    void AskCancelTask();
+    // Remembers the building's slot and asks; a null building asks nothing.
+    void AskDemolish(Building* building);
+    void DemolishCallback() { ConfirmDemolish(); }
+    // The remembered slot's building goes (its walls at once) and the panel shows the selection.
+    void ConfirmDemolish();
+    void AskUpgrade(Building* building);
+    void ShowBuildingRequirements(BuildingType type);
+    void ShowUnitRequirements(UnitTypeId type);
+    void DescribeUnit(UnitTypeId type);
+    // The texts of the cards: what a building level lacks (48 alone for a captured city; empty when
+    // the level does not exist), what a new building lacks, what a unit lacks.
+    std::u16string UpgradeCardText(BuildingType type, u8 level) const;
+    std::u16string BuildingCardText(BuildingType type) const;
+    std::u16string UnitCardText(UnitTypeId type) const;
     // A one-button card with the text in the confirmation dialog.
     void ShowInfoCard(const std::u16string& text);
     // The hint line of the city screen: its text and whether it shows.
@@ -255,6 +293,10 @@ public:
     // The map sprites follow the city's state (walls, owner, garrison).
     void RefreshMapSprites();
     Sprite* SelectionAnchor() const { return selectionAnchor_; }
+    // The screen's walls (back, front); null without.
+    Sprite* WallSprite(u8 which) const { return which < 2 ? walls_[which] : nullptr; }
+    // The screen texts, in the order of the table (empty until built).
+    const std::vector<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>>& ScreenTexts() const { return screenTexts_; }
 
 private:
     bool HasFlag(u16 bit) const { return (flags_ & bit) != 0; }
@@ -262,6 +304,14 @@ private:
     // Puts a new building into a slot, giving it the selection anchor and its sprite.
     Building* PlaceBuilding(u8 slot, Building* building);
     void HighlightSelected();
+    // Un-highlights the selection, selects the slot and highlights it.
+    void SelectSlot(u8 slot);
+    // The highest slot whose building the point hits; NoSlot for none.
+    u8 HitSlot(f32 x, f32 y) const;
+    void CreateWallSprites();
+    void ReleaseWallSprites();
+    // A missing-prerequisite line of the cards.
+    static std::u16string MissingLine(const BuildingLevel& level);
     // Shows the text in the hint line unless a task runs (or always).
     void ShowHint(const char16_t* text, bool evenWithTask);
     // The economy values back at their starting point before the buildings apply theirs.
@@ -327,4 +377,6 @@ private:
     u8 demolishSlot_ = NoSlot;
     // Set while the city takes its save record.
     bool loading_ = false;
+    Sprite* walls_[2] = {nullptr, nullptr}; // owned, while the city screen shows the city
+    std::vector<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>> screenTexts_;
 };

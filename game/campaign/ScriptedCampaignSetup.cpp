@@ -30,9 +30,11 @@ constexpr ScriptedArmy Campaign14Allied[] = {{1, 13, 6, 0},   {1, 11, 7, 1},  {1
 constexpr ScriptedArmy Campaign15[] = {{40, 6, 10, 1}, {38, 2, 6, 1}, {40, 7, 7, 2}, {38, 4, 4, 2}};
 constexpr ScriptedArmy Campaign15Allied[] = {{40, 6, 10, 0}, {40, 7, 7, 1}, {38, 4, 4, 1}, {40, 4, 11, 2}, {12, 8, 13, 2}};
 
-constexpr HexCoord Campaign10Cities[] = {{14, 3}, {1, 7}, {4, 8}};
-constexpr HexCoord Campaign15Cities[] = {{9, 4}};
-constexpr HexCoord Campaign28Cities[] = {{10, 3}};
+constexpr ScriptedGarrison Campaign10Cities[] = {{{14, 3}, true, false, false, 3, 3, 1, 1},
+                                                 {{1, 7}, false, false, true, 3, 3, 2, 1},
+                                                 {{4, 8}, false, false, true, 6, 3, 0, 1}};
+constexpr ScriptedGarrison Campaign15Cities[] = {{{9, 4}, true, false, false, 0, 3, 0, 1}};
+constexpr ScriptedGarrison Campaign28Cities[] = {{{10, 3}, false, true, false, 0, 3, 0, 1}};
 
 } // namespace
 
@@ -55,7 +57,7 @@ std::span<const ScriptedArmy> ScriptedArmies(u32 campaignId, bool humanAlliance)
     }
 }
 
-std::span<const HexCoord> ScriptedCityHexes(u32 campaignId)
+std::span<const ScriptedGarrison> ScriptedGarrisons(u32 campaignId)
 {
     switch (campaignId) {
     case 10: return Campaign10Cities;

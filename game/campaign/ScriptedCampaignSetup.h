@@ -4,6 +4,7 @@
 // rules act on them; the data builder checks that every map has room for them.
 #include "campaign/CampaignIds.h"
 #include "campaign/HexCoord.h"
+#include "campaign/UnitTypes.h"
 
 #include <span>
 
@@ -17,5 +18,18 @@ struct ScriptedArmy {
 // The extra armies of the campaign in the order they are made; in campaigns 10 to 15 the list
 // depends on whether the humans are allied.
 std::span<const ScriptedArmy> ScriptedArmies(u32 campaignId, bool humanAlliance);
-// The hexes whose cities get a fixed garrison or building.
-std::span<const HexCoord> ScriptedCityHexes(u32 campaignId);
+// What the city on a named hex gets: a Fortification (without one but with an empty slot), a Vault
+// (likewise), its garrison emptied first, and new units of the two given types.
+struct ScriptedGarrison {
+    HexCoord hex;
+    bool fortify;
+    bool vault;
+    bool clear;
+    u8 firstCount;
+    UnitTypeId firstType;
+    u8 secondCount;
+    UnitTypeId secondType;
+};
+
+// The cities of the campaign that get a fixed garrison or building, in the order they get them.
+std::span<const ScriptedGarrison> ScriptedGarrisons(u32 campaignId);

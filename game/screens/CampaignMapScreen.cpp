@@ -1,6 +1,7 @@
 #include "screens/CampaignMapScreen.h"
 
 #include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapReader.h"
@@ -200,10 +201,22 @@ void CampaignMapScreen::SetHumanPlayers(Player* first, Player* second, bool noTu
         players->MakeHuman(first);
     if (second && multiplayer)
         players->MakeHuman(second);
+    if (!continued_ && !settings->LoadingSavedGame() && !AIManager::Instance()->CampaignStartSetupDone())
+        ApplyComputerStartSetup();
     current_ = firstMoves || !second ? first : second;
     if (!noTurnStart && current_)
         BeginTurn(current_);
     players->SetRoundStart(first);
+}
+
+void CampaignMapScreen::ApplyComputerStartSetup()
+{
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            for (const auto& record : computer->GetCityAIManager()->Records())
+                CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), 0);
+    AIManager::Instance()->ApplyCampaignStartSetup(hexMap_.get());
+    AIManager::Instance()->RandomizeInitialRelations();
 }
 
 void CampaignMapScreen::BeginTurn(Player* player)

@@ -78,7 +78,11 @@ public:
     CampaignNode* SelectedHex() const { return selected_; }
 
     // Turn flow.
+    // A new campaign (not a continued one) gets the computer players' set-up here, once the humans
+    // are known: each computer city's start bonus, the scripted garrisons and armies, the starting
+    // relations.
     void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
+    void ApplyComputerStartSetup();
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.

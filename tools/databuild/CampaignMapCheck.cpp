@@ -195,9 +195,9 @@ private:
                     Fail("nation " + std::to_string(army.nation) + " of a scripted army owns no city");
             }
         }
-        for (const HexCoord& hex : ScriptedCityHexes(id_))
-            if (!CityAt(hex))
-                Fail("the scripted garrison's hex " + Name(hex) + " holds no city");
+        for (const ScriptedGarrison& garrison : ScriptedGarrisons(id_))
+            if (!CityAt(garrison.hex))
+                Fail("the scripted garrison's hex " + Name(garrison.hex) + " holds no city");
         if (armies_.size() + mostScripted > CampaignMapReader::MaxArmies)
             Fail(std::to_string(armies_.size()) + " armies and " + std::to_string(mostScripted) +
                  " scripted ones, more than " + std::to_string(CampaignMapReader::MaxArmies));

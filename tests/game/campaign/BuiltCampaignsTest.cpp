@@ -6,6 +6,9 @@
 #include "campaign/SaveGameManager.h"
 #include "core/GameRandom.h"
 #include "campaign/CampaignObjectives.h"
+#include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
+#include "campaign/ScriptedCampaignSetup.h"
 #include "campaign/HexMap.h"
 #include "core/WideString.h"
 #include "shell/GameTexts.h"
@@ -61,6 +64,8 @@ protected:
         if (!testsupport::DataFolderAssets::Built())
             GTEST_SKIP() << "the data folder has not been built";
         folder_.emplace(VELTRUM_DATA_DIR);
+        // As the game does at start-up: the computer players' set-up draws random free slots.
+        GameRandom::Seed(1);
         std::string error;
         ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
     }
@@ -235,6 +240,74 @@ TEST_F(BuiltCampaignsTest, EveryCampaignContinuedFromItsSaveSavesTheSameBytes)
         screen_.reset();
     }
     SaveGameManager::DeleteInstance();
+// The bytes of every record a save holds of the model: armies, computer players, relations.
+std::vector<std::vector<u8>> SavedRecords()
+{
+    std::vector<std::vector<u8>> records;
+    const auto keep = [&records](Serializable& record) {
+        u16 size = 0;
+        const u8* bytes = record.Serialize(size);
+        records.emplace_back(bytes, bytes + size);
+    };
+    for (Army* army : ArmiesManager::Instance()->AllArmies())
+        keep(*army);
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        keep(*dynamic_cast<AIPlayer*>(player));
+    keep(*AIManager::Instance());
+    return records;
+}
+
+TEST_F(BuiltCampaignsTest, TheComputerPlayersSetUpEveryCampaignAtEveryDifficulty)
+{
+    u32 placed = 0;
+    for (const GameSetUp& game : AllSetUps()) {
+        if (game.first != 0)
+            continue;
+        for (u32 difficulty = 0; difficulty < 3; ++difficulty) {
+            GameRandom::Seed(difficulty + 7 * game.campaign);
+            GameModeSettings::Instance()->ResetDefaults();
+            GameModeSettings::Instance()->SetDifficulty(difficulty);
+            const std::string what = game.Describe() + " difficulty " + std::to_string(difficulty);
+            // Load sets the settings again but keeps the difficulty.
+            ASSERT_TRUE(Load(game)) << what << ": " << screen_->Error();
+            ASSERT_EQ(GameModeSettings::Instance()->Difficulty(), difficulty);
+            EXPECT_TRUE(AIManager::Instance()->CampaignStartSetupDone()) << what;
+            ArmiesManager* armies = ArmiesManager::Instance();
+            EXPECT_LE(armies->AllArmies().size(), ArmiesManager::MaxArmiesOnMap) << what;
+            for (const ScriptedArmy& entry : ScriptedArmies(game.campaign, game.alliance)) {
+                const PlayersManager* players = PlayersManager::Instance();
+                const Player* owner = players->PlayerByNation(entry.nation);
+                if (difficulty < entry.minimumDifficulty || !owner || !players->FindComputerPlayer(owner))
+                    continue;
+                const Army* army = armies->ArmyAt(HexCoord{entry.column, entry.row});
+                ASSERT_NE(army, nullptr) << what << ": no army of nation " << int(entry.nation) << " at "
+                                         << int(entry.column) << "," << int(entry.row);
+                EXPECT_EQ(army->owner, entry.nation) << what;
+                EXPECT_GE(army->UnitCount(), 4) << what;
+                ++placed;
+            }
+            // Every computer city holds a garrison after its start bonus.
+            for (Player* computer : PlayersManager::Instance()->ComputerPlayers())
+                for (const City* city : computer->Cities())
+                    EXPECT_GT(city->GarrisonSize(), 0) << what << " " << city->Name();
+            // The records a save holds read back (into new armies) and write the same bytes again.
+            const std::vector<std::vector<u8>> saved = SavedRecords();
+            size_t at = 0;
+            for (const Army* army : armies->AllArmies()) {
+                Army loaded(army->owner, false, 0);
+                ASSERT_TRUE(loaded.Deserialize(saved[at])) << what;
+                u16 size = 0;
+                const u8* bytes = loaded.Serialize(size);
+                EXPECT_EQ(std::vector<u8>(bytes, bytes + size), saved[at++]) << what;
+            }
+            for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+                ASSERT_TRUE(dynamic_cast<AIPlayer*>(player)->Deserialize(saved[at++])) << what;
+            ASSERT_TRUE(AIManager::Instance()->Deserialize(saved[at++])) << what;
+            EXPECT_EQ(SavedRecords(), saved) << what;
+            screen_.reset();
+        }
+    }
+    EXPECT_GT(placed, 100u) << "the scripted armies of the campaigns were checked";
 }
 
 TEST_F(BuiltCampaignsTest, DamagedBuiltMapsAreRefusedCleanly)
