@@ -17,10 +17,26 @@ class ITexture : public IAssetData {
     // The key under which an appearance built around this texture files its texture layer.
     u32 LayerKey() const { return layerKey_; }
 
+    // The image's size in texels (0 while unknown) and whether every texel is fully opaque.
+    u32 Width() const { return width_; }
+    u32 Height() const { return height_; }
+    bool Opaque() const { return opaque_; }
+
     static constexpr u32 NoTexture = 0xFFFFFFFFu;
+
+protected:
+    void SetImageInfo(u32 width, u32 height, bool opaque)
+    {
+        width_ = width;
+        height_ = height;
+        opaque_ = opaque;
+    }
 
 private:
     u32 layerKey_;
+    u32 width_ = 0;
+    u32 height_ = 0;
+    bool opaque_ = false;
 };
 
 } // namespace Ostrel

@@ -2,7 +2,10 @@
 // The textured or coloured quad behind every sprite, button and panel: width x height from its
 // corner (x, y) in the component's own coordinates. Texturing and colour come from the applied
 // appearance.
+#include "render/PixelExactQuad.h"
 #include "scene2d/IShape2D.h"
+
+#include <optional>
 
 namespace Ostrel::Graphics2D {
 
@@ -28,16 +31,30 @@ class Rectangle2D : public IShape2D {
     bool SizeChanged() const { return sizeChanged_ != 0; }
     void SetSizeChanged(bool changed) { sizeChanged_ = changed ? 1 : 0; }
 
+    // Draws only the quad's part from its corner across the fractions of its width and height
+    // (1 and 1: the whole quad), texture coordinates cut to match: for pictures whose rest is
+    // fully transparent, so that no pixel is filled in vain. The size stays the quad's.
+    void SetDrawnPart(f32 across, f32 down);
+    f32 DrawnAcross() const { return drawnAcross_; }
+    f32 DrawnDown() const { return drawnDown_; }
+
     // The quad's strip: (x, y + h), (x + w, y + h), (x, y), (x + w, y) with texture coordinates
-    // (u0, 1 - v1), (u1, 1 - v1), (u0, 1 - v0), (u1, 1 - v0).
+    // (u0, 1 - v1), (u1, 1 - v1), (u0, 1 - v0), (u1, 1 - v0); w, h, u1 and v1 cut to the drawn
+    // part.
     void FillQuad(QuadVertices& quad) const;
     void Render(u8 useOwnAppearance, u8 useOwnMaterial) override;
 
 private:
+    // The cheaper drawing state that shows the same pixels (see PixelExactQuad.h), for a quad
+    // textured by its own appearance or by its scene's.
+    void MakeCheaper(std::optional<PixelExactQuad>& state, Applied applied, u8 useOwnAppearance) const;
+
     f32 width_ = 0.0f;
     f32 height_ = 0.0f;
     f32 x_ = 0.0f;
     f32 y_ = 0.0f;
+    f32 drawnAcross_ = 1.0f;
+    f32 drawnDown_ = 1.0f;
     u8 sizeChanged_ = 0;
 };
 
