@@ -70,7 +70,8 @@ bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     glName_ = name;
-    SetImageInfo(static_cast<u32>(image->width), static_cast<u32>(image->height), AllOpaque(*image));
+    SetImageInfo(static_cast<u32>(image->width), static_cast<u32>(image->height), AllOpaque(*image),
+                 TexelCoverage::Of(*image, ImageRowOrder::BottomFirst));
     return true;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // A texture asset that can be bound for drawing.
 #include "render/IAssetData.h"
+#include "render/TexelCoverage.h"
+
+#include <memory>
+#include <utility>
 
 namespace Ostrel {
 
@@ -21,15 +25,18 @@ class ITexture : public IAssetData {
     u32 Width() const { return width_; }
     u32 Height() const { return height_; }
     bool Opaque() const { return opaque_; }
+    // Which texels show anything; null when every texel does (or nothing is known).
+    const TexelCoverage* Coverage() const { return coverage_.get(); }
 
     static constexpr u32 NoTexture = 0xFFFFFFFFu;
 
 protected:
-    void SetImageInfo(u32 width, u32 height, bool opaque)
+    void SetImageInfo(u32 width, u32 height, bool opaque, std::shared_ptr<const TexelCoverage> coverage)
     {
         width_ = width;
         height_ = height;
         opaque_ = opaque;
+        coverage_ = std::move(coverage);
     }
 
 private:
@@ -37,6 +44,7 @@ private:
     u32 width_ = 0;
     u32 height_ = 0;
     bool opaque_ = false;
+    std::shared_ptr<const TexelCoverage> coverage_;
 };
 
 } // namespace Ostrel

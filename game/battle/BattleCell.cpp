@@ -15,8 +15,6 @@ BattleCell::BattleCell(BattleGround* owner)
       zoneMarker_(MakeBattleSprite(BattleAtlases::Marks, BattleAtlases::ZoneMarkerFrame))
 {
     SetSpriteColour(outline_.get(), BattleColours::Outline);
-    DrawCellHexOnly(outline_.get());
-    DrawCellHexOnly(zoneMarker_.get());
     SetSpriteVisible(outline_.get(), false);
     SetSpriteVisible(zoneMarker_.get(), false);
     ComputerTurnFlag = 0;
@@ -69,7 +67,6 @@ void BattleCell::SetTileSprite(Sprite* sprite)
     if (attached_)
         RemoveSpriteFromLayer(TileLayer, tile_.get());
     tile_.reset(sprite);
-    DrawCellHexOnly(tile_.get());
     if (tile_) {
         tile_->Shape()->SetPosition(x_, y_);
         tile_->Shape()->SetScale(scale_, scale_);

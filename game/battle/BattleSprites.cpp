@@ -70,14 +70,6 @@ void SetSpriteVisible(Sprite* sprite, bool visible)
         sprite->Shape()->SetVisible(visible);
 }
 
-void DrawCellHexOnly(Sprite* sprite)
-{
-    constexpr f32 HexPartAcross = 82.0f / 100.0f;
-    constexpr f32 HexPartDown = 109.0f / 113.0f;
-    if (sprite)
-        sprite->Shape()->SetDrawnPart(HexPartAcross, HexPartDown);
-}
-
 bool SpriteVisible(const Sprite* sprite)
 {
     return sprite && sprite->Shape()->IsVisible();

@@ -38,8 +38,5 @@ void SetSpriteColour(Sprite* sprite, Ostrel::Colour colour);
 Ostrel::Colour SpriteColour(const Sprite* sprite);
 void SetSpriteVisible(Sprite* sprite, bool visible);
 bool SpriteVisible(const Sprite* sprite);
-// A cell picture (tile or mark) holds its hex in the top-left 80 x 106.67 pixels of 100 x 113, the
-// rest transparent: only the hex's part, with two texels to spare for filtering, is drawn.
-void DrawCellHexOnly(Sprite* sprite);
 void AddSpriteToLayer(u8 layer, const Sprite* sprite);
 void RemoveSpriteFromLayer(u8 layer, const Sprite* sprite);

@@ -4,6 +4,8 @@
 #include "render/BitmapTextureData.h"
 #include "render/PixelExactQuad.h"
 #include "render/TextureMaterial.h"
+#include "scene2d/Rectangle2D.h"
+#include "scene2d/Scene2D.h"
 #include "support/GlTestScreen.h"
 #include "support/MemoryFilesystem.h"
 
@@ -29,6 +31,12 @@ protected:
         translucent[5].a = 0;
         files.AddFile("pic/opaque.tga", testsupport::MakeTga(4, 4, std::vector<Colour>(16, {10, 20, 30, 255})));
         files.AddFile("pic/translucent.tga", testsupport::MakeTga(4, 4, translucent));
+        // 8 x 4, red in columns 2 to 4 of the top two rows, the rest fully transparent.
+        std::vector<Colour> margins(32, {0, 0, 0, 0});
+        for (u32 y = 0; y < 2; ++y)
+            for (u32 x = 2; x < 5; ++x)
+                margins[y * 8 + x] = {255, 0, 0, 255};
+        files.AddFile("pic/margins.tga", testsupport::MakeTga(8, 4, margins));
         loader.SetFileSystem(&files);
         loader.SetEnabled(true);
     }
@@ -109,6 +117,49 @@ TEST_F(PixelExactQuadTest, ARunOfQuadsKeepsTheFilterAndTheNextApplyRestoresTheLa
     layer->Apply();
     EXPECT_EQ(MinFilter(), GL_LINEAR) << "applied again, the layer's own filters";
     layer->Unapply();
+}
+
+TEST_F(PixelExactQuadTest, AQuadLeavesOutTheTransparentMarginsOfItsPictureAndDrawsTheSamePixels)
+{
+    ASSERT_TRUE(screen->Ready());
+    RefPtr<BitmapTextureData> texture = loader.Load<BitmapTextureData>("pic/margins.tga");
+    ASSERT_TRUE(texture && texture->Coverage());
+    const TexelCoverage::Box box = texture->Coverage()->CoveredBox({0, 0, 8, 4});
+    EXPECT_EQ(box.x0, 2);
+    EXPECT_EQ(box.x1, 5);
+    EXPECT_EQ(box.y0, 0) << "rows counted from the picture's top";
+    EXPECT_EQ(box.y1, 2);
+    EXPECT_TRUE(texture->Coverage()->CoveredBox({5, 0, 8, 4}).Empty());
+    EXPECT_EQ(loader.Load<BitmapTextureData>("pic/opaque.tga")->Coverage(), nullptr);
+
+    RefPtr<Appearance> appearance = new Appearance();
+    material->blend = 1;
+    material->background = {255, 255, 255, 255};
+    appearance->material = material;
+    RefPtr<TextureMaterial> layer = new TextureMaterial(texture);
+    layer->envMode = 1;
+    appearance->textureMaterials[texture->LayerKey()] = layer;
+    RefPtr<Graphics2D::Rectangle2D> quad = new Graphics2D::Rectangle2D();
+    quad->SetAppearance(appearance);
+    quad->SetSize(0.8f, 0.4f);
+    RefPtr<Graphics2D::Scene2D> scene = new Graphics2D::Scene2D();
+    scene->Add(quad.Get());
+    screen->Renderer().Clear();
+    screen->Renderer().Queue2D(scene.Get());
+    screen->Renderer().EndFrame();
+
+    // Columns 1 to 5 and rows 0 to 2: the shown texels and one to spare on each side.
+    const Graphics2D::Rectangle2D::DrawnPart part = quad->GetDrawnPart();
+    EXPECT_FLOAT_EQ(part.left, 1.0f / 8.0f);
+    EXPECT_FLOAT_EQ(part.right, 6.0f / 8.0f);
+    EXPECT_FLOAT_EQ(part.top, 0.0f);
+    EXPECT_FLOAT_EQ(part.bottom, 3.0f / 4.0f);
+    i32 px = 0;
+    i32 py = 0;
+    screen->WorldToPixel(0.35f, 0.1f, px, py);
+    const Colour red = screen->FramePixel(px, py);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 30);
 }
 
 } // namespace

@@ -66,11 +66,12 @@ TEST(Rectangle2DTest, QuadVerticesAndTextureCoordinates)
     rectangle->FillQuad(quad);
     ExpectQuad(quad, positions, {0.25f, 0.0f, 0.75f, 0.0f, 0.25f, 0.5f, 0.75f, 0.5f});
 
-    // Half across and three quarters down from the corner: the picture's top-left part, the
-    // quad's size unchanged.
-    rectangle->SetDrawnPart(0.5f, 0.75f);
+    // A drawn part from a quarter to a half across and from a quarter to three quarters down: the
+    // picture's matching part, the quad's size unchanged.
+    rectangle->SetDrawnPart({0.25f, 0.25f, 0.5f, 0.75f});
     rectangle->FillQuad(quad);
-    ExpectQuad(quad, {1, 5, 0, 2.5f, 5, 0, 1, 2, 0, 2.5f, 2, 0}, {0.25f, 0.125f, 0.5f, 0.125f, 0.25f, 0.5f, 0.5f, 0.5f});
+    ExpectQuad(quad, {1.75f, 5, 0, 2.5f, 5, 0, 1.75f, 3, 0, 2.5f, 3, 0},
+               {0.375f, 0.125f, 0.5f, 0.125f, 0.375f, 0.375f, 0.5f, 0.375f});
     EXPECT_EQ(rectangle->Width(), 3.0f);
     EXPECT_EQ(rectangle->Height(), 4.0f);
 }
