@@ -29,6 +29,19 @@ GLenum PixelFormat(i32 channels)
     }
 }
 
+// Whether no pixel of the image lets what lies under it show through.
+bool AllOpaque(const ImagePixels& image)
+{
+    if (image.channels != 2 && image.channels != 4)
+        return true;
+    const std::size_t step = static_cast<std::size_t>(image.channels);
+    for (std::size_t i = step - 1; i < image.bytes.size(); i += step) {
+        if (image.bytes[i] != 255)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& /*parameters*/)
@@ -57,6 +70,8 @@ bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     glName_ = name;
+    SetImageInfo(static_cast<u32>(image->width), static_cast<u32>(image->height), AllOpaque(*image),
+                 TexelCoverage::Of(*image, ImageRowOrder::BottomFirst));
     return true;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // A texture asset that can be bound for drawing.
 #include "render/IAssetData.h"
+#include "render/TexelCoverage.h"
+
+#include <memory>
+#include <utility>
 
 namespace Ostrel {
 
@@ -17,10 +21,30 @@ class ITexture : public IAssetData {
     // The key under which an appearance built around this texture files its texture layer.
     u32 LayerKey() const { return layerKey_; }
 
+    // The image's size in texels (0 while unknown) and whether every texel is fully opaque.
+    u32 Width() const { return width_; }
+    u32 Height() const { return height_; }
+    bool Opaque() const { return opaque_; }
+    // Which texels show anything; null when every texel does (or nothing is known).
+    const TexelCoverage* Coverage() const { return coverage_.get(); }
+
     static constexpr u32 NoTexture = 0xFFFFFFFFu;
+
+protected:
+    void SetImageInfo(u32 width, u32 height, bool opaque, std::shared_ptr<const TexelCoverage> coverage)
+    {
+        width_ = width;
+        height_ = height;
+        opaque_ = opaque;
+        coverage_ = std::move(coverage);
+    }
 
 private:
     u32 layerKey_;
+    u32 width_ = 0;
+    u32 height_ = 0;
+    bool opaque_ = false;
+    std::shared_ptr<const TexelCoverage> coverage_;
 };
 
 } // namespace Ostrel

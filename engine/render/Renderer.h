@@ -69,6 +69,9 @@ public:
     std::vector<Graphics2D::Scene2D*> list2D;
     // The appearance of the scene (or shape) being drawn; empty between scenes.
     RefPtr<Appearance> currentAppearance;
+    // Window pixels per world unit of the 2D camera, across and down, for the 2D pass drawing.
+    f32 pixelsPerUnitX = 1.0f;
+    f32 pixelsPerUnitY = 1.0f;
     u8 clearColor[4] = {0, 0, 0, 255};
     f32 clearDepth = 1.0f;
     i32 clearStencil = 0;

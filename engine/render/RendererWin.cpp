@@ -16,10 +16,18 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace Ostrel {
 namespace {
 // Without vertical-retrace waits (no swap control), frames are held to about this many a second.
 constexpr u64 FrameMilliseconds = 16;
+
+// Pixels per world unit for a window side of the size over a view side of the extent.
+f32 PixelsPerUnit(i32 pixels, f32 extent)
+{
+    return extent != 0.0f ? static_cast<f32>(pixels) / std::fabs(extent) : 1.0f;
+}
 } // namespace
 
 RendererWin::RendererWin(SDL_Window* window, i32 width, i32 height, bool /*fullScreen*/)
@@ -132,6 +140,8 @@ void RendererWin::Render2D()
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(camera2D->ProjectionMatrix());
+    pixelsPerUnitX = PixelsPerUnit(width_, camera2D->Right() - camera2D->Left());
+    pixelsPerUnitY = PixelsPerUnit(height_, camera2D->Top() - camera2D->Bottom());
     for (Graphics2D::Scene2D* scene : list2D) {
         if (scene)
             DrawScene2D(*scene);

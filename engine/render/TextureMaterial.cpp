@@ -53,9 +53,21 @@ void TextureMaterial::Apply()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(wrapS));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(wrapT));
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter == 1 ? GL_LINEAR : GL_NEAREST);
+    SetFilters(false);
     ApplyEnvironment(envMode, blendColour);
+}
+
+void TextureMaterial::ApplyFilters(bool nearest)
+{
+    if (nearest != nearestSet_)
+        SetFilters(nearest);
+}
+
+void TextureMaterial::SetFilters(bool nearest)
+{
+    nearestSet_ = nearest;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : MinFilter(minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest || magFilter != 1 ? GL_NEAREST : GL_LINEAR);
 }
 
 void TextureMaterial::Unapply()

@@ -19,6 +19,9 @@ class TextureMaterial : public IMaterial {
     void Apply() override;
     // Unbinds the texture and disables 2D texturing.
     void Unapply() override;
+    // While the layer is applied: nearest filters for both directions, or the layer's own, on
+    // its bound texture (nothing to do when they are already set).
+    void ApplyFilters(bool nearest);
 
     RefPtr<ITexture> texture;
     i32 wrapS = 1;        // 1 clamp, other values repeat
@@ -31,6 +34,9 @@ class TextureMaterial : public IMaterial {
 
 private:
     bool HasLoadedTexture() const { return texture && texture->IsLoaded(); }
+    void SetFilters(bool nearest);
+
+    bool nearestSet_ = false;
 };
 
 } // namespace Ostrel

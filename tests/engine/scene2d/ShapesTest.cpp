@@ -40,6 +40,14 @@ Colour PixelAt(const GlTestScreen& screen, f32 x, f32 y)
     return screen.FramePixel(px, py);
 }
 
+void ExpectQuad(const QuadVertices& quad, const f32 (&positions)[12], const f32 (&coords)[8])
+{
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(quad.positions[i], positions[i]) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(quad.texCoords[i], coords[i]) << i;
+}
+
 TEST(Rectangle2DTest, QuadVerticesAndTextureCoordinates)
 {
     RefPtr<Rectangle2D> rectangle = new Rectangle2D();
@@ -52,17 +60,20 @@ TEST(Rectangle2DTest, QuadVerticesAndTextureCoordinates)
     QuadVertices quad{};
     rectangle->FillQuad(quad);
     const f32 positions[12] = {1, 6, 0, 4, 6, 0, 1, 2, 0, 4, 2, 0};
-    const f32 defaultCoords[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(quad.positions[i], positions[i]) << i;
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(quad.texCoords[i], defaultCoords[i]) << i;
+    ExpectQuad(quad, positions, {0, 0, 1, 0, 0, 1, 1, 1});
 
     rectangle->SetTextureRect(0.25f, 0.5f, 0.75f, 1.0f);
     rectangle->FillQuad(quad);
-    const f32 cutCoords[8] = {0.25f, 0.0f, 0.75f, 0.0f, 0.25f, 0.5f, 0.75f, 0.5f};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(quad.texCoords[i], cutCoords[i]) << i;
+    ExpectQuad(quad, positions, {0.25f, 0.0f, 0.75f, 0.0f, 0.25f, 0.5f, 0.75f, 0.5f});
+
+    // A drawn part from a quarter to a half across and from a quarter to three quarters down: the
+    // picture's matching part, the quad's size unchanged.
+    rectangle->SetDrawnPart({0.25f, 0.25f, 0.5f, 0.75f});
+    rectangle->FillQuad(quad);
+    ExpectQuad(quad, {1.75f, 5, 0, 2.5f, 5, 0, 1.75f, 3, 0, 2.5f, 3, 0},
+               {0.375f, 0.125f, 0.5f, 0.125f, 0.375f, 0.375f, 0.5f, 0.375f});
+    EXPECT_EQ(rectangle->Width(), 3.0f);
+    EXPECT_EQ(rectangle->Height(), 4.0f);
 }
 
 TEST(Rectangle2DTest, AnEmptyRectangleDrawsNothingAndRaisesNoError)

@@ -1,6 +1,7 @@
 // The info panels and side banners on the battle screen as a player meets them: real pointer
 // events in the real game loop, checked by the screen's state and by the drawn frame, with
 // screenshots kept in test-artifacts.
+#include "battle/BattleEstimations.h"
 #include "battle/BattleGroundCreator.h"
 #include "battle/BattleInfoPanels.h"
 #include "battle/BattleScreen.h"
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class BattleInfoPanelsScreenTest : public BattleScreenFixture {
@@ -25,11 +29,7 @@ protected:
         MakeHuman(1);
         BattleScreen& battle = PushBattle(1, {3, 3}, {1, 1});
         RealFrame();
-        ClickButton(BottomMenu::Upper);
-        Enter();
-        Enter();
-        Enter();
-        RealFrame();
+        DeployBoth();
         return battle;
     }
     BattleInfoPanels& Panels() const { return *screen_->Panels(); }
@@ -136,6 +136,72 @@ TEST_F(BattleInfoPanelsScreenTest, HoversBringTheTerrainAndUnitPanelsAndTheBanne
     ScreenshotOf("battle_panels_unit.png");
 
     CycleWithTheBanners();
+}
+
+TEST_F(BattleInfoPanelsScreenTest, HoversOverMarkedEnemiesBringTheEstimationsPanel)
+{
+    // Side 1 (the first army, type 3) shoots far enough to reach any cell; side 0 (type 1) fights
+    // hand to hand only.
+    ArmiesManager::Instance()->UnitTypeRecordOf(3) = {UnitTypeClass(3), 4, 12, 12, 1, 6, 30, 3};
+    BattleScreen& battle = StartBattle();
+    ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    ASSERT_EQ(battle.SideToMove(), 1);
+    BattleInfoPanels& panels = Panels();
+    BattleEstimations& estimations = panels.Estimations();
+    // Column 1 - side: the shooter's values on the left, the fighter's on the right.
+    const auto column = [&](u32 c) {
+        std::vector<std::u16string> rows;
+        for (u32 row = 0; row < BattleEstimations::Rows; ++row)
+            rows.emplace_back(estimations.Value(c, row)->GetText());
+        return rows;
+    };
+    using Column = std::vector<std::u16string>;
+    const auto select = [&](const BattleUnit& unit) {
+        if (Field().SelectedCell() != unit.Cell())
+            Click(*unit.Cell());
+        ASSERT_EQ(Field().SelectedCell(), unit.Cell());
+    };
+    // The attacker selected, the pointer over the target until the panels rest: the estimations
+    // panel drawn at its anchor with the two columns.
+    const auto hoverTarget = [&](const BattleUnit& attacker, const BattleUnit& target, const Column& left,
+                                 const Column& right, const std::string& shot) {
+        select(attacker);
+        HoverAndSettle(*target.Cell());
+        EXPECT_EQ(panels.Mode(), EstimationPanelMode);
+        EXPECT_EQ(panels.Current(), &estimations);
+        EXPECT_FLOAT_EQ(MenuSprites::QuadRect(estimations.Background()).x, estimations.AnchorX());
+        const Ostrel::Colour shown = Frame(estimations.Background(), 20, 200);
+        EXPECT_GT(shown.b, shown.r + 8) << "the blue estimations panel drawn at rest";
+        // Rows: melee hits, hits of a ranged target, strength, melee attack, ranged attack.
+        EXPECT_EQ(column(0), left);
+        EXPECT_EQ(column(1), right);
+        ScreenshotOf(shot);
+    };
+
+    // A shooter selected, the fighter in its range but not beside it: ranged hits and attacks.
+    BattleUnit& shooter = *battle.FirstArmyUnits()[0];
+    BattleUnit& fighter = *battle.SecondArmyUnits()[0];
+    select(shooter);
+    ASSERT_TRUE(fighter.RangedTarget());
+    ASSERT_FALSE(fighter.MeleeTarget());
+    hoverTarget(shooter, fighter, {u"-", u"8", u"10", u"-", u"6"}, {u"-", u"8", u"10", u"-", u"0"},
+                "battle_panels_estimations_ranged.png");
+
+    // The shooter walks towards the fighter and side 1 ends its turn; on side 0's turn the fighter,
+    // selected, has the shooter within reach of a move and a blow: the melee rows alone.
+    select(shooter);
+    Click(*NearestReachableCell(*fighter.Cell()));
+    PlayOutOrders();
+    ASSERT_GE(Field().StepDistance(shooter.Cell(), fighter.Cell()), 2) << "not beside it yet";
+    Enter();
+    Enter();
+    PlayOutOrders();
+    ASSERT_EQ(battle.SideToMove(), 0);
+    select(fighter);
+    ASSERT_TRUE(shooter.MeleeTarget());
+    ASSERT_FALSE(shooter.RangedTarget());
+    const Column melee{u"8", u"-", u"10", u"12", u"-"};
+    hoverTarget(fighter, shooter, melee, melee, "battle_panels_estimations_melee.png");
 }
 
 class BattleInfoPanelsShortScreenTest : public BattleInfoPanelsScreenTest {

@@ -93,6 +93,57 @@ protected:
         }
         ADD_FAILURE() << "the orders did not play out";
     }
+    // Both players confirm their deployment: the first by the top button, the second by Enter.
+    void DeployBoth()
+    {
+        ClickButton(BottomMenu::Upper);
+        ASSERT_TRUE(DialogOpen());
+        Enter();
+        Enter();
+        ASSERT_TRUE(DialogOpen());
+        Enter();
+        RealFrame();
+    }
+    // One unit a side fights by clicks until one of them falls: the side to move selects its unit
+    // and strikes the enemy beside it, or walks to the reachable cell nearest the enemy and strikes
+    // from there when it may; a turn with nothing more to do is ended with Enter and its question.
+    void FightByClicks(BattleUnit& first, BattleUnit& second, int turns = 30)
+    {
+        for (int turn = 0; turn < turns && !Field().BattleOver(); ++turn) {
+            BattleUnit& mover = screen_->SideToMove() == first.Side() ? first : second;
+            BattleUnit& enemy = &mover == &first ? second : first;
+            const u8 side = screen_->SideToMove();
+            Click(*mover.Cell());
+            if (Field().IsNeighbour(*mover.Cell(), *enemy.Cell())) {
+                Click(*enemy.Cell());
+            } else {
+                const BattleCell* best = NearestReachableCell(*enemy.Cell());
+                ASSERT_NE(best, nullptr) << "turn " << turn;
+                Click(*best);
+                PlayOutOrders();
+                if (Field().Mode() == BattleGround::ChoosingTarget)
+                    Click(*enemy.Cell());
+            }
+            PlayOutOrders();
+            if (!Field().BattleOver() && screen_->SideToMove() == side) {
+                Enter();
+                Enter();
+                PlayOutOrders();
+            }
+        }
+        ASSERT_TRUE(Field().BattleOver()) << "no side won in " << turns << " turns";
+    }
+    // The free cell the selected unit can reach that lies fewest steps from the target.
+    BattleCell* NearestReachableCell(const BattleCell& target) const
+    {
+        BattleCell* best = nullptr;
+        Field().ForEachCell([&](BattleCell& cell) {
+            if (cell.Reachable() && !cell.unit &&
+                (!best || Field().StepDistance(&cell, &target) < Field().StepDistance(best, &target)))
+                best = &cell;
+        });
+        return best;
+    }
     std::u16string BannerText() const { return screen_->Banner()->Text()->GetText(); }
     static std::u16string TurnOf(NationId nation)
     {

@@ -32,17 +32,6 @@ bool AllHidden(const std::vector<BattleUnit*>& units, u8 hidden)
 class BattleScreenTest : public BattleScreenFixture {
 protected:
     GameModeSettings* Settings() const { return GameModeSettings::Instance(); }
-    // Both players confirm their deployment: the first by the top button, the second by Enter.
-    void DeployBoth()
-    {
-        ClickButton(BottomMenu::Upper);
-        ASSERT_TRUE(DialogOpen());
-        Enter();
-        Enter();
-        ASSERT_TRUE(DialogOpen());
-        Enter();
-        RealFrame();
-    }
     std::u16string TimerText() const { return screen_->TimerLabel()->GetText(); }
     static std::u16string Seconds(int seconds)
     {
@@ -402,33 +391,7 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     Screenshot("battle_screen_turn.png");
     BattleUnit& first = *battle.FirstArmyUnits()[0];
     BattleUnit& second = *battle.SecondArmyUnits()[0];
-    for (int turn = 0; turn < 30 && !Field().BattleOver(); ++turn) {
-        BattleUnit& mover = battle.SideToMove() == first.Side() ? first : second;
-        BattleUnit& enemy = &mover == &first ? second : first;
-        const u8 side = battle.SideToMove();
-        Click(*mover.Cell());
-        if (Field().IsNeighbour(*mover.Cell(), *enemy.Cell())) {
-            Click(*enemy.Cell());
-        } else {
-            BattleCell* best = nullptr;
-            Field().ForEachCell([&](BattleCell& cell) {
-                if (cell.Reachable() && !cell.unit &&
-                    (!best || Field().StepDistance(&cell, enemy.Cell()) < Field().StepDistance(best, enemy.Cell())))
-                    best = &cell;
-            });
-            ASSERT_NE(best, nullptr) << "turn " << turn;
-            Click(*best);
-            PlayOutOrders();
-            if (Field().Mode() == BattleGround::ChoosingTarget)
-                Click(*enemy.Cell());
-        }
-        PlayOutOrders();
-        if (!Field().BattleOver() && battle.SideToMove() == side) {
-            Enter();
-            Enter();
-            PlayOutOrders();
-        }
-    }
+    FightByClicks(first, second);
     ASSERT_TRUE(Field().BattleOver());
     const Sprite* result = battle.Graphics()->ResultPicture();
     ASSERT_NE(result, nullptr);

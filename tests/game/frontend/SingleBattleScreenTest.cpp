@@ -20,6 +20,7 @@
 #include "ui/StatIndicator.h"
 #include "ui/TexButton.h"
 #include "FrontEndFixture.h"
+#include "SingleBattleSetUp.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,7 @@ protected:
     // Main menu, chooser, set-up, each reached by a click on its button through the game loop.
     SingleBattleScreen* OpenSetUp()
     {
-        auto* menu = new MainMenuScreen();
-        menu->game = &game;
-        GameStateManager::Instance()->Push(menu);
-        ClickButton(*menu->Button(1));
-        auto* chooser = dynamic_cast<MultiCampaignSelectionScreen*>(Top());
-        EXPECT_NE(chooser, nullptr) << "Multiplayer opens the chooser";
-        if (!chooser)
-            return nullptr;
-        ClickButton(*chooser->SingleBattleButton());
-        return dynamic_cast<SingleBattleScreen*>(Top());
+        return frontendtest::OpenSingleBattleSetUp(game, [this](MenuButton& button) { ClickButton(button); });
     }
     static IGameState* Top() { return GameStateManager::Instance()->Top(); }
     void ClickAt(f32 x, f32 y)
