@@ -240,6 +240,8 @@ TEST_F(BuiltCampaignsTest, EveryCampaignContinuedFromItsSaveSavesTheSameBytes)
         screen_.reset();
     }
     SaveGameManager::DeleteInstance();
+}
+
 // The bytes of every record a save holds of the model: armies, computer players, relations.
 std::vector<std::vector<u8>> SavedRecords()
 {
