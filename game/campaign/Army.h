@@ -29,23 +29,7 @@ enum : u32 {
 };
 } // namespace ArmyFlag
 
-// The map-icon half of an army. Both the map and the list rows have a detach-from-layer with one
-// signature; these two small bases keep the map's (the icon leaves the map layer) apart from the
-// row's (nothing: an army row lives in scenes).
-class ArmyMapPicture : public Renderable {
-public:
-    void DetachFromLayer(u8 layer) final { DetachMapIcon(layer); }
-
-protected:
-    virtual void DetachMapIcon(u8 layer) = 0;
-};
-
-class ArmyListRow : public CampaignRow {
-public:
-    void DetachFromLayer(u8) final {}
-};
-
-class Army : public IListItemCollection, public ArmyMapPicture, public ArmyListRow, public Serializable {
+class Army : public IListItemCollection, public MapPicture, public SceneListRow, public Serializable {
 public:
     static constexpr u8 MaxUnits = 6;
     static constexpr u16 RecordSize = 14;

@@ -112,7 +112,8 @@ public:
     void MarkRankingUnsorted() { rankingSorted_ = 0; }
 
     // The map and the campaign's life.
-    void SetHexMap(HexMap* map) { hexMap_ = map; }
+    // Binds the map (null: none) and builds the nations' borders without sprites.
+    void SetHexMap(HexMap* map);
     // The orders the cities and the computer players give armies through; not owned.
     void SetArmyCommands(ArmyCommands* commands) { armyCommands_ = commands; }
     ArmyCommands* GetArmyCommands() const { return armyCommands_; }
@@ -122,6 +123,19 @@ public:
     // Reset, then the nations' records and the rules tables emptied too.
     void Clear();
     bool OwnersDiffer(HexCoord a, HexCoord b) override;
+
+    // Map graphics and borders (CitiesManagerMap.cpp).
+    // Attaches every city to its hex, then every nation's border pieces.
+    void PlaceCitiesOnMap();
+    // Builds each nation's border pieces again from its cities' own, with or without sprites.
+    void RebuildBorders(bool createSprites);
+    void AttachBordersToMap(NationId nation);
+    void DetachBordersFromMap(NationId nation);
+    // The border sprites of every nation, then the map sprites of every city.
+    void CreateMapGraphics();
+    void ReleaseMapGraphics();
+    // Takes every city and border piece off its hex (before they are deleted).
+    void DetachFromMap();
 
     // Building and unit rules (CitiesManagerRules.cpp).
 

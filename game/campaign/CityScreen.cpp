@@ -155,4 +155,3 @@ void City::ShowBuildingRequirements(BuildingType) {}
 
 void City::AskRepeatRecruitment() {}
 
-void City::RefreshMapSprites() {}

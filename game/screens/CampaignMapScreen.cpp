@@ -131,6 +131,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     PatchRewrittenDistances();
     // The nearest-city rule needs the distances just read.
     hexMap_->CompleteTerritories();
+    // The borders follow the completed territories.
+    CitiesManager::Instance()->RebuildBorders(false);
     commands_ = std::make_unique<ArmyCommandsImpl>(hexMap_.get(), controller_.get(), scroller_.get(), this,
                                                    interactions_.get());
     CitiesManager::Instance()->SetArmyCommands(commands_.get());
