@@ -44,25 +44,6 @@ constexpr i32 IconBoxWidth = 64;
 constexpr i32 IconBoxHeight = 75;
 constexpr i32 DamageTextCapacity = 16;
 
-// A blended appearance of the atlas's texture in the colour.
-Ostrel::RefPtr<Ostrel::Appearance> MakeAtlasAppearance(AtlasId atlas, Ostrel::Colour colour, bool modulate)
-{
-    Ostrel::RefPtr<Ostrel::Appearance> appearance = new Ostrel::Appearance();
-    Ostrel::RefPtr<Ostrel::Material> material = new Ostrel::Material();
-    material->blend = 1;
-    material->blendMode = 2;
-    material->background = colour;
-    appearance->material = material;
-    appearance->textureMaterials.clear();
-    if (Ostrel::RefPtr<Ostrel::ITexture> texture = GAtlasManager::Instance()->AtlasTexture(atlas)) {
-        Ostrel::RefPtr<Ostrel::TextureMaterial> layer = new Ostrel::TextureMaterial(texture);
-        if (modulate)
-            layer->envMode = ModulateMode;
-        appearance->textureMaterials[texture->LayerKey()] = layer;
-    }
-    return appearance;
-}
-
 void RemoveAndDelete(u8 layer, std::unique_ptr<Sprite>& sprite)
 {
     RemoveSpriteFromLayer(layer, sprite.get());
@@ -172,12 +153,12 @@ Ostrel::RefPtr<Ostrel::Appearance> FactionSpriteCache::BridgeAppearance()
 
 Ostrel::RefPtr<Ostrel::Appearance> FactionSpriteCache::MakeMarkAppearance()
 {
-    return MakeAtlasAppearance(MarkAtlas, {255, 255, 255, MarkAlpha}, true);
+    return GAtlasManager::Instance()->MakeAtlasAppearance(MarkAtlas, {255, 255, 255, MarkAlpha}, true);
 }
 
 Ostrel::RefPtr<Ostrel::Appearance> FactionSpriteCache::MakeFactionAppearance(u8 faction) const
 {
-    return MakeAtlasAppearance(static_cast<AtlasId>(FirstArmyAtlas + faction), BattleColours::White, true);
+    return GAtlasManager::Instance()->MakeAtlasAppearance(static_cast<AtlasId>(FirstArmyAtlas + faction), BattleColours::White, true);
 }
 
 Ostrel::RefPtr<Ostrel::Appearance> FactionSpriteCache::MakeFirstFactionAppearance() const
@@ -192,7 +173,7 @@ Ostrel::RefPtr<Ostrel::Appearance> FactionSpriteCache::MakeSecondFactionAppearan
 
 Ostrel::RefPtr<Ostrel::Appearance> FactionSpriteCache::MakePathAppearance()
 {
-    return MakeAtlasAppearance(PathAtlas, BattleColours::White, false);
+    return GAtlasManager::Instance()->MakeAtlasAppearance(PathAtlas, BattleColours::White, false);
 }
 
 void FactionSpriteCache::CreateHitMarks()
@@ -374,16 +355,9 @@ void FactionSpriteCache::UpdateTargetMarks(f32 frameMs)
     if (targetMarks_.empty())
         return;
     const f32 top = DesignY(BobDesignHeight);
-    bobOffset_ += frameMs * BobPerMs * bobDirection_;
-    if (bobOffset_ >= top) {
-        bobOffset_ = top;
-        bobDirection_ = -bobDirection_;
-    } else if (bobOffset_ <= 0.0f) {
-        bobOffset_ = 0.0f;
-        bobDirection_ = -bobDirection_;
-    }
+    bob_.Advance(frameMs, BobPerMs, top);
     const f32 dx = DesignX(MarkOffsetDesignX);
-    const f32 dy = DesignY(MarkOffsetDesignY) + bobOffset_;
+    const f32 dy = DesignY(MarkOffsetDesignY) + bob_.offset;
     for (const TargetMarkEntry& entry : targetMarks_) {
         for (const Sprite* mark : {entry.ranged.get(), entry.melee.get()}) {
             if (mark)

@@ -8,6 +8,7 @@
 #include "core/Types.h"
 #include "render/Appearance.h"
 #include "scene2d/String2D.h"
+#include "ui/BobbingOffset.h"
 
 #include <array>
 #include <memory>
@@ -112,7 +113,7 @@ public:
     const Sprite* SelectionMarker() const { return selectionMarker_.get(); }
     const BattleCell* MarkedCell() const { return markedCell_; }
     const Sprite* ResultPicture() const { return resultPicture_.get(); }
-    f32 BobOffset() const { return bobOffset_; }
+    f32 BobOffset() const { return bob_.offset; }
 
 private:
     struct TargetMarkEntry {
@@ -135,8 +136,7 @@ private:
     std::array<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>, 2> damageLabels_;
     // In the order the marks were made, so that every run updates them alike.
     std::vector<TargetMarkEntry> targetMarks_;
-    f32 bobOffset_ = 0.0f;
-    f32 bobDirection_ = 1.0f;
+    BobbingOffset bob_;
     const BattleCell* markedCell_ = nullptr;
     std::unique_ptr<Sprite> selectionMarker_;
 };

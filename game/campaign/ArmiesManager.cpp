@@ -412,8 +412,11 @@ void ArmiesManager::OnTurn(NationId nation)
     const auto entry = byOwner_.find(nation);
     if (entry == byOwner_.end())
         return;
-    for (Army* army : entry->second)
+    for (Army* army : entry->second) {
         army->StartTurn();
+        if (hexMap_)
+            hexMap_->RefreshMarker(army->Position());
+    }
     std::vector<Army*> appeared;
     for (Army* army : waiting_) {
         if (army->Owner() != nation)

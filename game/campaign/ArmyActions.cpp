@@ -36,6 +36,7 @@ bool AttackAction::Start()
     attacker_->movementLeft = 0;
     // Taking a city moves the attacker's units into its garrison and deletes the emptied army.
     const NationId attackerNation = attacker_->Owner();
+    const HexCoord attackerHex = attacker_->Position();
     bool humanInvolved = attackerHuman;
     bool battle = false;
     Army* defender = ArmiesManager::Instance()->ArmyAt(target_.Packed(), NoNation);
@@ -68,8 +69,15 @@ bool AttackAction::Start()
     if (taken) {
         CitiesManager::Instance()->CaptureCity(attacker_, city);
         ScrollToHex(scroller_, target_, humanInvolved);
+        if (CampaignNode* hex = map_ ? map_->HexAtCoord(target_) : nullptr) {
+            Ostrel::Vector2 origin;
+            hex->CameraOrigin(origin);
+            hex->UpdateVisibility(origin);
+        }
     }
     CheckEliminationAfterBattle(attackerNation, defenderNation, screen_);
+    if (map_)
+        map_->RefreshMarker(attackerHex);
     return true;
 }
 
@@ -108,6 +116,8 @@ bool MergeAction::Start()
         ArmiesManager::Instance()->RemoveArmy(a_);
     b_->movementLeft = 0;
     b_->FinishMoves();
+    if (map_)
+        map_->RefreshMarker(b_->Position());
     controller_->RedrawMinimap();
     controller_->RefreshNodeInfo();
     if (City* city = CitiesManager::Instance()->FindCity(b_->Position(), NoNation)) {

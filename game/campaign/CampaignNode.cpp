@@ -6,6 +6,7 @@
 #include "campaign/PlayersManager.h"
 #include "campaign/Renderable.h"
 #include "shell/GLayerManager.h"
+#include "shell/Sprite.h"
 
 #include <algorithm>
 
@@ -171,8 +172,7 @@ void CampaignNode::CameraOrigin(Ostrel::Vector2& out) const
 
 void CampaignNode::ScreenPosition(Ostrel::Vector2& out) const
 {
-    const GLayerManager* layers = GLayerManager::Instance();
     Ostrel::Vector2 origin;
     CameraOrigin(origin);
-    out = position + Ostrel::Vector2{layers->ViewLeft(), layers->ViewBottomEdge()} - origin;
+    out = ViewPoint(position, origin);
 }

@@ -14,6 +14,7 @@ class Army;
 class City;
 class HexMap;
 class Renderable;
+class Sprite;
 struct ReachStep;
 class CampaignNode;
 
@@ -57,11 +58,26 @@ public:
     bool HasFlag(u8 bits) const { return (flags & bits) != 0; }
     // Blocked without Passage.
     bool IsBlocked() const;
-    // Marks the hex as part of the shown reachable set.
-    void SetHighlighted(bool on) { SetFlag(CampaignNodeFlag::Highlighted, on); }
+    // Marks the hex as part of the shown reachable set; its highlight shows exactly then.
+    void SetHighlighted(bool on);
+    // The screen's selected hex: outlined blue, or red with its army tinted while the screen picks
+    // the target of an attack or an action. A deselected reachable hex keeps its outline.
+    void SetSelected(bool selected, bool targetMode);
 
-    void SetArmy(Army* army) { this->army = army; }
-    void SetCity(City* city) { this->city = city; }
+    // On a shown hex a new army or city brings its relation marker and a removed one takes it away.
+    void SetArmy(Army* army);
+    void SetCity(City* city);
+
+    // Drawing (between the map's BuildGraphics and ReleaseGraphics): the highlight sprite, made
+    // off the layers and hidden unless the hex is highlighted.
+    void CreateHighlightSprite();
+    void ReleaseHighlightSprite();
+    Sprite* HighlightSprite() const { return highlight_.get(); }
+    // Puts the hex's sprites on their layers when it has come into view, places them for the
+    // camera origin while shown, and takes them off once out of view.
+    void UpdateVisibility(const Ostrel::Vector2& origin);
+    // Off the layers: the highlight and every registered renderable.
+    void Hide();
 
     // Distance tables: one byte per city (by CityId) and per defend point, 255 when sized.
     void AllocateCityDistances(u8 count);
@@ -86,7 +102,8 @@ public:
     void RenderablePosition(Ostrel::Vector2& out, const Renderable* renderable) const;
     void SetRenderablePosition(const Renderable* renderable, const Ostrel::Vector2& position);
     void CameraOrigin(Ostrel::Vector2& out) const;
-    // World position + the view's lower left corner - the camera origin.
+    // Where the hex's corner stands in the GUI view: world position + the view's top-left corner -
+    // the camera origin (world y grows downward, row 0 at the top).
     void ScreenPosition(Ostrel::Vector2& out) const;
 
     HexMap* map = nullptr;
@@ -107,6 +124,13 @@ private:
     std::vector<Entry>::iterator Find(const Renderable* renderable);
     std::vector<Entry>::const_iterator Find(const Renderable* renderable) const;
 
+    // The world point p as placed in the view for the camera origin.
+    static Ostrel::Vector2 ViewPoint(const Ostrel::Vector2& p, const Ostrel::Vector2& origin);
+    void PlaceSprites(const Ostrel::Vector2& origin, bool attach);
+    // A shown hex's marker follows a new or removed army or city.
+    void ShowOccupantMarker(bool present);
+
+    std::unique_ptr<Sprite> highlight_;
     std::vector<Entry> renderables_;
     std::vector<u8> cityDistances_;
     std::vector<u8> defendPointDistances_;

@@ -154,6 +154,8 @@ void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, boo
     }
     Record(newOwner).cities.push_back(city);
     city->SetOwner(newOwner, notify);
+    if (!quiet && hexMap_)
+        hexMap_->RefreshMarker(city->Hex());
     if (!quiet && redrawBorders)
         RebuildBorders(true);
     if (notify)
@@ -251,6 +253,8 @@ void CitiesManager::OnTurn(NationId nation)
         buildingValue = static_cast<u16>(buildingValue + city->BuildingUpkeepBase());
         garrisonValue = static_cast<u16>(garrisonValue + city->Garrison()->UpkeepBase());
         city->OnTurn();
+        if (hexMap_)
+            hexMap_->RefreshMarker(city->Hex());
     }
     if (PlayersManager::Instance()->IsHumanNation(nation)) {
         u16 armyValue = 0;

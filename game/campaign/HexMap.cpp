@@ -5,6 +5,7 @@
 #include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/HexMarkerOverlay.h"
 #include "campaign/PathFinder.h"
 #include "campaign/PlayersManager.h"
 #include "core/Engine.h"
@@ -92,6 +93,7 @@ void HexMap::PreviewPathTo(const HexCoord*, const HexCoord* to)
         return;
     pathMarkers_->Clear();
     pathTarget_ = *to;
+    RefreshVisibleHexes(true);
 }
 
 void HexMap::ClearPath()
@@ -213,6 +215,7 @@ void HexMap::WalkStep()
         AIManager::Instance()->OnArmyMoved(army, walkedPath_);
         army->FinishMoves();
         walkedPath_.clear();
+        RefreshMarker(army->Position());
         HandOverMapAction();
         walkingArmy_ = nullptr;
         walkHex_ = nullptr;

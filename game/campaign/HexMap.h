@@ -13,6 +13,7 @@
 
 class Army;
 class CampaignPathExplorer;
+class HexMarkerOverlay;
 class MapScroller;
 class PathMarkerList;
 
@@ -60,6 +61,25 @@ public:
     // The last two columns take missing territories; then the per-campaign hex patches.
     void CompleteTerritories();
 
+    // Drawing. BuildGraphics gives every hex its highlight sprite and the map layers their shared
+    // looks (see CampaignMapLayers.h); ReleaseGraphics takes everything off the layers, so that
+    // the next refresh places every hex in view again.
+    void BuildGraphics(HexMarkerOverlay* markers);
+    void SetupLayerAppearances();
+    void ReleaseGraphics();
+    // The overlay given to BuildGraphics; null without graphics.
+    HexMarkerOverlay* Markers() const { return markers_; }
+    // The relation marker of the hex follows a change of its army, city, owner or state.
+    void RefreshMarker(HexCoord hex) const;
+    // Puts the hexes that came into view on their layers and takes those that left it off,
+    // places the shown ones for the camera, and lets the markers bob. Without a camera move
+    // (and without force) only the markers and a walking army move.
+    void RefreshVisibleHexes(bool force);
+    // The hex under a pointer at (x, y) world units from the view's centre; null off the map.
+    CampaignNode* HexAtScreenPoint(f32 x, f32 y) const;
+    static bool IsCullOriginSet(const Ostrel::Vector2& origin);
+    const Ostrel::Vector2& LastCulledOrigin() const { return lastCulled_; }
+
     // The map's one path finder.
     CampaignPathExplorer* PathExplorer() const { return explorer_.get(); }
     // Takes the steps as the shown reachable set: free hexes light up, and with an origin also the
@@ -97,6 +117,9 @@ public:
 
 private:
     void ApplyCampaignPatches();
+    // Storage nodes whose cells the view from the origin reaches, with a hex's margin, column by
+    // column.
+    void AppendRange(std::vector<CampaignNode*>& out, const Ostrel::Vector2& origin) const;
 
     u8 width_;
     u8 height_;
@@ -106,6 +129,10 @@ private:
     Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
     std::unique_ptr<PathMarkerList> pathMarkers_;
     std::unique_ptr<CampaignPathExplorer> explorer_;
+    HexMarkerOverlay* markers_ = nullptr;
+    // (666, 666): no visibility pass since the graphics were built.
+    static constexpr f32 NoCullOrigin = 666.0f;
+    Ostrel::Vector2 lastCulled_{NoCullOrigin, NoCullOrigin};
     void HandOverMapAction();
 
     ReachSet highlighted_;

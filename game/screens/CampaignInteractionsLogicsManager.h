@@ -22,7 +22,11 @@ public:
     virtual void ChooseActionPosition(HexCoord hex, std::vector<HexCoord> options, Army* army)
     {
         choices_.push_back({hex, std::move(options), army});
+        picksPosition_ = true;
     }
+    // True in the attack-position and action-position modes: the selected hex is a target.
+    bool PicksPosition() const { return picksPosition_; }
+    void SetPicksPosition(bool on) { picksPosition_ = on; }
 
     u32 SelectionsEnded() const { return selectionsEnded_; }
     u32 Interactions() const { return interactions_; }
@@ -32,4 +36,5 @@ private:
     u32 selectionsEnded_ = 0;
     u32 interactions_ = 0;
     std::vector<Choice> choices_;
+    bool picksPosition_ = false;
 };

@@ -8,6 +8,7 @@
 #include "campaign/DistFileReader.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
+#include "campaign/HexMarkerOverlay.h"
 #include "campaign/MapBackground.h"
 #include "campaign/ZephranMapBuilder.h"
 #include "screens/CampaignAction.h"
@@ -48,7 +49,7 @@ bool AutoSaveAction::Start()
 }
 
 CampaignMapScreen::CampaignMapScreen(std::string dataName, bool continued)
-    : dataName_(std::move(dataName)), continued_(continued)
+    : dataName_(std::move(dataName)), continued_(continued), markers_(std::make_unique<HexMarkerOverlay>())
 {
 }
 
@@ -72,6 +73,8 @@ void CampaignMapScreen::ClearManagers()
 
 void CampaignMapScreen::UnloadCampaign()
 {
+    ReleaseGraphics();
+    markers_->SetViewingPlayer(nullptr);
     actions_.clear();
     ClearManagers();
     current_ = nullptr;
@@ -187,6 +190,65 @@ void CampaignMapScreen::BeginTurn(Player* player)
     current_ = player;
     if (objectives_)
         objectives_->SetCurrentPlayer(player);
+    ShowMarkersFor(player);
+}
+
+void CampaignMapScreen::ShowMarkersFor(Player* player)
+{
+    if (!player || !PlayersManager::Instance()->IsHumanIndex(player->Index()))
+        return;
+    markers_->SetViewingPlayer(player);
+    if (!graphics_)
+        return;
+    markers_->Clear();
+    for (const City* city : CitiesManager::Instance()->AllCities())
+        hexMap_->RefreshMarker(city->Hex());
+    for (const Army* army : ArmiesManager::Instance()->AllArmies())
+        hexMap_->RefreshMarker(army->Position());
+    markers_->Animate();
+}
+
+void CampaignMapScreen::BuildGraphics()
+{
+    if (!hexMap_ || graphics_)
+        return;
+    LoadMapMarkerAtlases();
+    ArmiesManager::Instance()->RefreshAllMapIcons();
+    markers_->CreateSelectionFrame();
+    hexMap_->BuildGraphics(markers_.get());
+    graphics_ = true;
+    ShowMarkersFor(current_);
+    hexMap_->RefreshVisibleHexes(true);
+}
+
+void CampaignMapScreen::ReleaseGraphics()
+{
+    if (!graphics_)
+        return;
+    SelectHex(nullptr);
+    markers_->ReleaseSelectionFrame();
+    markers_->Clear();
+    hexMap_->ReleaseGraphics();
+    ArmiesManager::Instance()->ReleaseAllMapIcons();
+    ReleaseMapMarkerAtlases();
+    graphics_ = false;
+}
+
+void CampaignMapScreen::UpdateView()
+{
+    if (!graphics_)
+        return;
+    hexMap_->RefreshVisibleHexes(false);
+    markers_->PlaceSelectionFrame(selected_);
+}
+
+void CampaignMapScreen::SelectHex(CampaignNode* hex)
+{
+    if (selected_)
+        selected_->SetSelected(false, false);
+    selected_ = hex;
+    if (hex)
+        hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
 }
 
 void CampaignMapScreen::RequestEndTurn()
@@ -215,6 +277,7 @@ void CampaignMapScreen::AdvanceToNextPlayer()
     if (players->IsHumanIndex(next->Index())) {
         ArmiesManager::Instance()->SetCurrentArmy(nullptr);
         objectives_->SetCurrentPlayer(next);
+        ShowMarkersFor(next);
         if (settings->HasTurnTimeLimit()) {
             settings->RestartTurnTimer();
             settings->ResumeTurnTimer();

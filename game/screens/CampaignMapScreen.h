@@ -21,8 +21,10 @@ class CampaignAction;
 class CampaignInteractionsLogicsManager;
 class CampaignMapScreenController;
 class City;
+class CampaignNode;
 class CampaignObjectives;
 class HexMap;
+class HexMarkerOverlay;
 class MapBackground;
 class MapScroller;
 class Player;
@@ -59,6 +61,20 @@ public:
     MapBackground* Background() const { return background_.get(); }
     CampaignObjectives* Objectives() const { return objectives_.get(); }
     const DefendPointList& DefendPoints() const { return defendPoints_; }
+    HexMarkerOverlay* Markers() const { return markers_.get(); }
+
+    // Drawing. BuildGraphics loads the map's atlases and gives the hexes, the armies and the
+    // selection frame their sprites on the layers the caller has added (CampaignMapLayers.h), and
+    // shows the current human player's markers; ReleaseGraphics undoes it. Between them
+    // UpdateView places every frame what the camera sees.
+    void BuildGraphics();
+    void ReleaseGraphics();
+    bool HasGraphics() const { return graphics_; }
+    void UpdateView();
+    // The selected hex: the previous one is deselected, the new one selected as a target while
+    // the interactions pick an attack or action position. Null selects nothing.
+    void SelectHex(CampaignNode* hex);
+    CampaignNode* SelectedHex() const { return selected_; }
 
     // Turn flow.
     void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
@@ -97,6 +113,8 @@ public:
 
 private:
     void ClearManagers();
+    // The markers as the player sees them, when the player is human and the map is drawn.
+    void ShowMarkersFor(Player* player);
     void PatchRewrittenDistances();
 
     std::string dataName_;
@@ -110,6 +128,9 @@ private:
     std::unique_ptr<CampaignMapScreenController> controller_;
     std::unique_ptr<CampaignInteractionsLogicsManager> interactions_;
     std::unique_ptr<ArmyCommandsImpl> commands_;
+    std::unique_ptr<HexMarkerOverlay> markers_;
+    bool graphics_ = false;
+    CampaignNode* selected_ = nullptr;
     std::vector<AttackMessage> attackMessages_;
     DefendPointList defendPoints_;
     std::deque<std::unique_ptr<CampaignAction>> actions_;

@@ -119,20 +119,28 @@ void GAtlasManager::LoadAtlas(AtlasId id)
 
 void GAtlasManager::BuildSharedAppearance(AtlasId id)
 {
+    const SharedAppearanceKind* kind = FindSharedKind(id);
+    appearances_.emplace(id, AtlasAppearanceEntry(MakeAtlasAppearance(id, {255, 255, 255, 255}, kind->envMode == 1),
+                                                  kind->shared));
+}
+
+RefPtr<Ostrel::Appearance> GAtlasManager::MakeAtlasAppearance(AtlasId id, Ostrel::Colour colour, bool modulate) const
+{
+    constexpr i32 ModulateMode = 1;
     RefPtr<Ostrel::Appearance> appearance = new Ostrel::Appearance();
     RefPtr<Ostrel::Material> material = new Ostrel::Material();
     material->blend = 1;
     material->blendMode = 2;
-    material->background = {255, 255, 255, 255};
+    material->background = colour;
     appearance->material = material;
-    appearance->textureMaterials.clear();
     // An atlas that failed to parse keeps its slot but has no texture to file.
     if (RefPtr<Ostrel::ITexture> texture = AtlasTexture(id)) {
         RefPtr<Ostrel::TextureMaterial> layer = new Ostrel::TextureMaterial(texture);
-        layer->envMode = FindSharedKind(id)->envMode;
+        if (modulate)
+            layer->envMode = ModulateMode;
         appearance->textureMaterials[texture->LayerKey()] = layer;
     }
-    appearances_.emplace(id, AtlasAppearanceEntry(appearance, FindSharedKind(id)->shared));
+    return appearance;
 }
 
 void GAtlasManager::UnloadAtlas(AtlasId id)

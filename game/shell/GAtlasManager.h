@@ -2,6 +2,7 @@
 // Every picture of the game comes through here: texture atlases named by a small id, loaded and
 // unloaded for the screens, sprites cut from their frames, the world size of a frame, shared
 // appearances for the atlases drawn in large numbers, and the screens' full-screen backgrounds.
+#include "core/Colour.h"
 #include "core/RefPtr.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
@@ -89,6 +90,9 @@ public:
     Ostrel::RefPtr<Ostrel::ITexture> AtlasTexture(AtlasId id) const;
     // The shared appearance of atlases 7, 27, 28, 31, 32, 33 and 44 once loaded; empty otherwise.
     Ostrel::RefPtr<Ostrel::Appearance> SharedAppearance(AtlasId id) const;
+    // A new blended appearance (blend mode 2, source alpha) over the atlas's texture, in the colour,
+    // its texture layer modulated or not; untextured while the atlas is not loaded.
+    Ostrel::RefPtr<Ostrel::Appearance> MakeAtlasAppearance(AtlasId id, Ostrel::Colour colour, bool modulate) const;
     // The frame's size in world units: from the atlas's frame table for ids below 44 (0 x 0 past
     // its end), fixed design sizes for the pictures 44..60.
     Ostrel::Vector2 FrameSize(AtlasId id, u16 frame) const;

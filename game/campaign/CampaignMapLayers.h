@@ -1,0 +1,31 @@
+#pragma once
+// The GUI layers of the campaign map, drawn in index order (Part of the layer manager's stack).
+// Each layer holds one kind of picture and, where it has one, is drawn with one shared
+// appearance so that many sprites of one atlas cost one texture binding:
+//
+//   layer | content                                   | shared appearance (flag)
+//   ------+-------------------------------------------+----------------------------------------
+//     0   | world picture tiles behind the hexes      | none
+//     1   | hex highlights and the selection frame    | CamSelection (33), own colours kept (0)
+//     2   | territory border pieces                   | CamBorders (31), one look (1)
+//     3   | cities and armies                         | white over CamUnits (34), own colours (0)
+//     4   | (free)                                    |
+//     5   | relation markers over armies and cities   | CamIcons (32), one look (1)
+//     6   | the hover panel of a hex                  | none
+//
+// A hex puts its highlight sprite on layer 1 and each object registered on it (city, army, border
+// piece) on the layer that object names (`Renderable::MapLayer`). New kinds of map pictures take a
+// free layer or join the layer of their kind; HexMap::SetupLayerAppearances gives the shared looks.
+#include "core/Types.h"
+
+namespace CampaignMapLayer {
+enum : u8 {
+    Background = 0,
+    Highlights = 1,
+    Borders = 2,
+    Pieces = 3,
+    Markers = 5,
+    HexInfo = 6,
+    Count = 7, // layers a campaign map screen adds
+};
+} // namespace CampaignMapLayer

@@ -1,0 +1,127 @@
+#include "CampaignTestScreen.h"
+
+#include "campaign/ArmyCommands.h"
+#include "campaign/ArmyMovementCostAlg.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/CampaignMapLayers.h"
+#include "campaign/HexMap.h"
+#include "core/Engine.h"
+#include "render/Renderer.h"
+#include "screens/CampaignMapScreen.h"
+#include "screens/MapScroller.h"
+#include "shell/GInputManager.h"
+#include "shell/GLayerManager.h"
+
+namespace campaigntest {
+
+namespace {
+// Behind the hexes until the world picture lies there: a dark land colour.
+constexpr u8 LandColour[4] = {46, 64, 40, 255};
+} // namespace
+
+CampaignTestScreen::CampaignTestScreen(Ostrel::FilesystemManager& files, u32 campaign, u8 nationChoice)
+    : files_(files), campaignId_(campaign), nationChoice_(nationChoice)
+{
+}
+
+CampaignTestScreen::~CampaignTestScreen() = default;
+
+void CampaignTestScreen::Load()
+{
+    GameModeSettings* settings = GameModeSettings::Instance();
+    settings->SetCampaignId(campaignId_);
+    campaign_ = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(campaignId_));
+    if (!campaign_->LoadCampaign(files_)) {
+        error_ = campaign_->Error();
+        return;
+    }
+    const NationId nation = GameModeSettings::CampaignNations(campaignId_)[nationChoice_];
+    campaign_->SetHumanPlayers(PlayersManager::Instance()->PlayerByNation(nation), nullptr, false, true);
+}
+
+void CampaignTestScreen::Activate()
+{
+    GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count);
+    campaign_->BuildGraphics();
+}
+
+void CampaignTestScreen::Deactivate()
+{
+    campaign_->ReleaseGraphics();
+    GLayerManager* layers = GLayerManager::Instance();
+    layers->ResetLayerAppearances();
+    layers->RemoveAllLayers();
+}
+
+void CampaignTestScreen::Unload()
+{
+    army_ = nullptr;
+    campaign_.reset();
+}
+
+void CampaignTestScreen::LookAt(CampaignNode* hex)
+{
+    campaign_->Scroller()->ScrollTo(hex->position, nullptr, true);
+}
+
+bool CampaignTestScreen::HandleInput()
+{
+    const GInputManager* input = GInputManager::Instance();
+    HexMap* map = campaign_->GetHexMap();
+    if (!map)
+        return false;
+    CampaignNode* hex = map->HexAtScreenPoint(input->pointerPosition.x, input->pointerPosition.y);
+    if (army_ && hex && hex->HasFlag(CampaignNodeFlag::Highlighted)) {
+        const HexCoord from = army_->Position();
+        map->PreviewPathTo(&from, &hex->coord);
+    }
+    if (input->PrimaryReleased() && !campaign_->HasQueuedActions())
+        ClickAt(hex);
+    return true;
+}
+
+void CampaignTestScreen::ClickAt(CampaignNode* hex)
+{
+    if (!hex)
+        return;
+    HexMap* map = campaign_->GetHexMap();
+    if (army_ && hex->HasFlag(CampaignNodeFlag::Highlighted) && !hex->army) {
+        campaign_->Commands()->MoveArmyWithin(map, army_, &hex->coord, map->Highlighted());
+        map->ClearPath();
+        campaign_->SelectHex(hex);
+        return;
+    }
+    map->ClearHighlights();
+    army_ = nullptr;
+    const Player* player = campaign_->CurrentPlayer();
+    if (hex->army && player && hex->army->Owner() == player->NationId())
+        SelectArmy(hex);
+    campaign_->SelectHex(hex);
+}
+
+void CampaignTestScreen::SelectArmy(CampaignNode* hex)
+{
+    army_ = hex->army;
+    ArmiesManager::Instance()->SetCurrentArmy(army_);
+    HexMap* map = campaign_->GetHexMap();
+    const std::unique_ptr<ArmyMovementCostAlg> costs = MakeMovementCostAlg(map, army_);
+    ReachSet steps;
+    campaign_->Commands()->FindReachable(steps, army_, costs.get());
+    map->PathExplorer()->Reset();
+    map->HighlightReachable(std::move(steps), hex);
+}
+
+void CampaignTestScreen::Update()
+{
+    campaign_->Update();
+    campaign_->UpdateView();
+}
+
+void CampaignTestScreen::Draw()
+{
+    if (Ostrel::Renderer* renderer = Ostrel::Engine::Instance().renderer)
+        std::copy(std::begin(LandColour), std::end(LandColour), renderer->clearColor);
+    DrawLayers();
+}
+
+} // namespace campaigntest

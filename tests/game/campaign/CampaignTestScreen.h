@@ -1,0 +1,56 @@
+#pragma once
+// A built campaign on the game's screen stack, pushed by a test (never by the game): the campaign
+// map screen's model and its hex map view on the map layers, with the least of the default map
+// mode a player needs to move an army: a click on an own army selects its hex and lights up the
+// hexes it can reach, a click on a lit hex walks the army there, a click elsewhere selects that
+// hex. The camera follows the scroller. Later map graphics add their layers' pictures to it.
+#include "core/Types.h"
+#include "shell/IGameState.h"
+
+#include <memory>
+#include <string>
+
+namespace Ostrel {
+class FilesystemManager;
+}
+class Army;
+class CampaignMapScreen;
+class CampaignNode;
+
+namespace campaigntest {
+
+class CampaignTestScreen : public IGameState {
+public:
+    // The campaign's map and distances from the file system; the human plays the campaign's
+    // nation choice.
+    CampaignTestScreen(Ostrel::FilesystemManager& files, u32 campaign, u8 nationChoice);
+    ~CampaignTestScreen() override;
+
+    void Load() override;
+    void Unload() override;
+    void Activate() override;
+    void Deactivate() override;
+    bool HandleInput() override;
+    void Draw() override;
+    void Update() override;
+
+    // Empty when the campaign loaded.
+    const std::string& Error() const { return error_; }
+    CampaignMapScreen& Campaign() const { return *campaign_; }
+    Army* SelectedArmy() const { return army_; }
+    // Centres the camera on the hex.
+    void LookAt(CampaignNode* hex);
+
+private:
+    void ClickAt(CampaignNode* hex);
+    void SelectArmy(CampaignNode* hex);
+
+    Ostrel::FilesystemManager& files_;
+    u32 campaignId_;
+    u8 nationChoice_;
+    std::unique_ptr<CampaignMapScreen> campaign_;
+    std::string error_;
+    Army* army_ = nullptr;
+};
+
+} // namespace campaigntest
