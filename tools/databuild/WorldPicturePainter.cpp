@@ -154,10 +154,12 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
                 for (int c = 0; c < 3; ++c)
                     rgb[c] += (ShoreColour[c] - rgb[c]) * shore * 0.8;
             }
-            // Pools and channels in the marshes.
-            if (kind == 4 && ValueNoise(wx, wy, 9, 41) > 0.64)
+            // Pools among the reeds of the marshes, fading in at their rims.
+            if (kind == 4) {
+                const f64 pool = std::clamp((ValueNoise(wx, wy, 14, 41) - 0.62) * 8.0, 0.0, 0.7);
                 for (int c = 0; c < 3; ++c)
-                    rgb[c] = MarshWater[c];
+                    rgb[c] += (MarshWater[c] - rgb[c]) * pool;
+            }
             const f64 shade = Pattern(kind, wx, wy);
             for (int c = 0; c < 3; ++c)
                 out[c] = static_cast<u8>(std::lround(Channel(rgb[c] * shade)));
