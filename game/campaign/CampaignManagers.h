@@ -23,8 +23,10 @@
 namespace Ostrel {
 class FilesystemManager;
 }
+class CampaignNode;
 class CampaignObjectives;
 class ArmyCommands;
+class Renderable;
 class HexMap;
 
 // The interface that decides where national borders are drawn: between hexes of cities of
@@ -185,6 +187,8 @@ private:
     u16 DiscountedUnitCost(const City* city, u16 cost) const;
     bool IsComputerOwned(const City* city) const;
 
+    // Calls attach or detach of each of the nation's border pieces on its hex.
+    void HangBorders(NationId nation, void (CampaignNode::*hang)(Renderable*));
     // The nation's record, made (empty) when missing.
     PlayerCityRecord& Record(NationId nation) { return nations_[nation]; }
     const PlayerCityRecord* FindRecord(NationId nation) const;

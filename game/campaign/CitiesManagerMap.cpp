@@ -53,24 +53,18 @@ void CitiesManager::RebuildBorders(bool createSprites)
     }
 }
 
-void CitiesManager::AttachBordersToMap(NationId nation)
-{
-    const PlayerCityRecord* record = NationRecord(nation);
-    if (!hexMap_ || !record || !record->borders)
-        return;
-    for (const auto& piece : record->borders->Pieces())
-        if (CampaignNode* node = hexMap_->HexAtCoord(piece->Hex()))
-            node->AttachRenderable(piece.get());
-}
+void CitiesManager::AttachBordersToMap(NationId nation) { HangBorders(nation, &CampaignNode::AttachRenderable); }
 
-void CitiesManager::DetachBordersFromMap(NationId nation)
+void CitiesManager::DetachBordersFromMap(NationId nation) { HangBorders(nation, &CampaignNode::DetachRenderable); }
+
+void CitiesManager::HangBorders(NationId nation, void (CampaignNode::*hang)(Renderable*))
 {
     const PlayerCityRecord* record = NationRecord(nation);
     if (!hexMap_ || !record || !record->borders)
         return;
     for (const auto& piece : record->borders->Pieces())
         if (CampaignNode* node = hexMap_->HexAtCoord(piece->Hex()))
-            node->DetachRenderable(piece.get());
+            (node->*hang)(piece.get());
 }
 
 void CitiesManager::CreateMapGraphics()

@@ -7,11 +7,10 @@
 #include "campaign/Army.h"
 #include "campaign/Building.h"
 #include "campaign/BuildingRules.h"
-#include "campaign/CampaignRow.h"
+#include "campaign/CampaignMapObject.h"
 #include "campaign/CityBorders.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexCoord.h"
-#include "campaign/Renderable.h"
 #include "campaign/UnitTypes.h"
 #include "core/RefPtr.h"
 #include "core/Vector2.h"
@@ -50,11 +49,9 @@ using BuildingLevelSet = std::set<BuildingLevel, bool (*)(const BuildingLevel&, 
 // The task a city works on.
 enum CityTask : i32 { NoTask = 0, UpgradeTask = 1, ConstructionTask = 2, RecruitmentTask = 3 };
 
-class City : public MapPicture, public SceneListRow {
+class City : public CampaignMapObject {
 public:
     static constexpr u8 SlotCount = 8;
-    // The longest name a list row shows.
-    static constexpr size_t RowNameLength = 20;
     // The longest name the map shows.
     static constexpr size_t MapNameLength = 50;
     static constexpr u8 NoSlot = 99;
@@ -275,19 +272,17 @@ public:
     void SetPosition(f32 x, f32 y) override;
     u8 MapLayer() override { return 3; }
 
-    // ListItem: the city's row (interface frame 17 and its name, cut to 20 characters).
-    using ListItem::AttachToLayer;
-    void SetVisible(bool on) override;
-    void AttachToScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, u32, UiCallback) override;
-    void DetachFromScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene) override;
-    void UpdatePosition() override;
+    // ListItem: the city's row (interface frame 17 and its name), from CampaignMapObject.
 
 protected:
     void DetachMapIcon(u8 layer) override;
+    const std::string& RowName() const override { return name_; }
     Sprite* SelectionAnchor() const { return selectionAnchor_; }
 
 private:
     bool HasMapSprites() const { return mapIcon_ && ownerFlag_ && garrisonMarker_; }
+    // The three sprites onto (off) the layer and the name onto (off) its own layer.
+    void MoveMapSprites(u8 layer, bool onto);
     Sprite* MakeMapIcon() const;
     Sprite* MakeOwnerFlag() const;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> MakeNameLabel() const;

@@ -13,7 +13,6 @@
 #include <array>
 
 using Ostrel::RefPtr;
-using Ostrel::Graphics2D::Scene2D;
 using Ostrel::Graphics2D::String2D;
 
 namespace {
@@ -29,11 +28,6 @@ constexpr i32 NameBoxHeight = 30;
 constexpr i32 NameDrop = 73;
 constexpr u32 CentredAcross = 0x50;
 constexpr Ostrel::Colour White{255, 255, 255, 255};
-
-std::u16string Wide(const std::string& name, size_t most)
-{
-    return std::u16string(name.begin(), name.begin() + static_cast<long>(std::min(name.size(), most)));
-}
 
 void PlaceSprite(const std::unique_ptr<Sprite>& sprite, f32 x, f32 y)
 {
@@ -69,7 +63,7 @@ RefPtr<String2D> City::MakeNameLabel() const
     label->SetBox(layers->PixelsToWorldX(NameBoxWidth) / NameScale, layers->PixelsToWorldY(NameBoxHeight) / NameScale);
     label->SetOrigin(0.0f, 0.0f);
     label->SetLayoutFlags(CentredAcross);
-    label->SetText(Wide(name_, MapNameLength).c_str());
+    label->SetText(WideName(name_, MapNameLength).c_str());
     return label;
 }
 
@@ -128,31 +122,21 @@ void City::RefreshMapSprites()
     nameLabel_->SetPosition(namePlace.x, namePlace.y);
 }
 
-void City::AttachToLayer(u8 layer)
+void City::MoveMapSprites(u8 layer, bool onto)
 {
     if (!HasMapSprites())
         return;
-    mapLayer_ = layer;
+    mapLayer_ = onto ? layer : NoLayer;
     GLayerManager* layers = GLayerManager::Instance();
-    layers->AddNodeRef(layer, mapIcon_->Shape());
-    layers->AddNodeRef(layer, ownerFlag_->Shape());
-    layers->AddNodeRef(layer, garrisonMarker_->Shape());
+    for (Sprite* sprite : {mapIcon_.get(), ownerFlag_.get(), garrisonMarker_.get()})
+        onto ? layers->AddNodeRef(layer, sprite->Shape()) : layers->RemoveNodeRef(layer, sprite->Shape());
     if (nameLabel_)
-        layers->AddNode(NameLayer, nameLabel_.Get());
+        onto ? layers->AddNode(NameLayer, nameLabel_.Get()) : layers->RemoveNode(NameLayer, nameLabel_.Get());
 }
 
-void City::DetachMapIcon(u8 layer)
-{
-    if (!HasMapSprites())
-        return;
-    mapLayer_ = NoLayer;
-    GLayerManager* layers = GLayerManager::Instance();
-    layers->RemoveNodeRef(layer, mapIcon_->Shape());
-    layers->RemoveNodeRef(layer, ownerFlag_->Shape());
-    layers->RemoveNodeRef(layer, garrisonMarker_->Shape());
-    if (nameLabel_)
-        layers->RemoveNode(NameLayer, nameLabel_.Get());
-}
+void City::AttachToLayer(u8 layer) { MoveMapSprites(layer, true); }
+
+void City::DetachMapIcon(u8 layer) { MoveMapSprites(layer, false); }
 
 void City::SetPosition(f32 x, f32 y)
 {
@@ -176,21 +160,3 @@ void City::SetMapHighlight(bool on)
     for (Sprite* sprite : {mapIcon_.get(), ownerFlag_.get(), garrisonMarker_.get()})
         MenuSprites::SetColour(sprite, on ? 155 : 255, others, others, 255);
 }
-
-// --- List row ------------------------------------------------------------------------------
-
-void City::SetVisible(bool on)
-{
-    ListItem::SetVisible(on);
-    ShowRow(on);
-}
-
-void City::AttachToScene(const RefPtr<Scene2D>& scene, u32, UiCallback)
-{
-    MakeRowGraphics(Wide(name_, RowNameLength).c_str());
-    AddRowTo(scene);
-}
-
-void City::DetachFromScene(const RefPtr<Scene2D>& scene) { RemoveRowFrom(scene); }
-
-void City::UpdatePosition() { PlaceRow(); }
