@@ -52,11 +52,14 @@ MapBackground::~MapBackground() = default;
 
 MapWindow MapBackground::WindowOf(u32 campaignId, u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight)
 {
+    return WindowAt(WindowOffsetX(campaignId), WindowOffsetY(campaignId), mapWidth, mapHeight, viewWidth, viewHeight);
+}
+
+MapWindow MapBackground::WindowAt(u16 x, u16 y, u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight)
+{
     MapWindow window;
     window.width = static_cast<u16>(std::max<u32>(HexesWidth(mapWidth), viewWidth) + RightMargin);
     window.height = static_cast<u16>(std::max<u32>(HexesHeight(mapHeight), viewHeight));
-    const u16 x = WindowOffsetX(campaignId);
-    const u16 y = WindowOffsetY(campaignId);
     window.firstColumn = x / TileSize;
     window.firstRow = y / TileSize;
     window.offsetX = x % TileSize;

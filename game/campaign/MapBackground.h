@@ -41,6 +41,8 @@ public:
 
     // The window of a campaign's map of width x height hexes, at least as large as the view.
     static MapWindow WindowOf(u32 campaignId, u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight);
+    // The same for a window whose corner lies at pixel (x, y) of the picture.
+    static MapWindow WindowAt(u16 x, u16 y, u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight);
     // "mapa_" and the number of the picture tile at a tile column and row (from the top left).
     static std::string TileFileName(u32 column, u32 row);
     // The window's corner in the picture for a campaign (pixels; rows counted from the top edge).

@@ -8,6 +8,9 @@
 //   veltrum_bench battle [frames] [warm-up] a seeded hot-seat battle's frames: six against six on
 //                                           a river map, a unit's reach and path shown and an
 //                                           arrow in flight
+//   veltrum_bench campaign-scroll [frames] [warm-up]  the largest campaign's map (world picture,
+//                                           borders, cities, armies) scrolled across its whole
+//                                           window, a step a frame
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
@@ -30,6 +33,7 @@
 #include "BareWindow.h"
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
+#include "CampaignFrameScene.h"
 #include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
@@ -131,6 +135,15 @@ int RunBattle(const Options& options)
     return PrintGameFrames(options, run);
 }
 
+int RunCampaignScroll(const Options& options)
+{
+    CampaignFrameScene campaign;
+    GameRun run;
+    if (!run.Start() || !run.Turn() || !campaign.Show([&run] { return run.Turn(); }))
+        return 1;
+    return PrintGameFrames(options, run);
+}
+
 int RunBare(const Options& options)
 {
     BareWindow window(Width, Height);
@@ -212,6 +225,8 @@ int main(int argc, char** argv)
             return RunBare(options);
         if (options.mode == "battle")
             return RunBattle(options);
+        if (options.mode == "campaign-scroll")
+            return RunCampaignScroll(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
@@ -221,7 +236,7 @@ int main(int argc, char** argv)
         if (options.mode == "paths")
             return RunPathBench(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | "
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll [frames] [warm-up] | startup | bare-startup | "
                          "battle-paths [rounds] | paths [repeats] | databuild <source folder>\n");
     return 2;
 }

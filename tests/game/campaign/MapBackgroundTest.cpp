@@ -41,6 +41,15 @@ TEST(MapWindowTest, TheWindowAndItsTilesFollowTheCampaignAndTheMapSize)
         EXPECT_EQ(w.rows, c.rows);
         EXPECT_EQ(MapBackground::TileFileName(w.firstColumn, w.firstRow), c.firstTile);
     }
+    // A corner 1,024 pixels in starts the third tile column and counts no extra column: the window
+    // of 1,208 pixels takes three tiles; 400 pixels further in it reaches into a fourth.
+    const MapWindow edge = MapBackground::WindowAt(1024, 512, 10, 10, 1024, 768);
+    EXPECT_EQ(edge.firstColumn, 2);
+    EXPECT_EQ(edge.offsetX, 0);
+    EXPECT_EQ(edge.columns, 3);
+    EXPECT_EQ(edge.rows, 2);
+    EXPECT_EQ(MapBackground::TileFileName(edge.firstColumn, edge.firstRow), "mapa_10");
+    EXPECT_EQ(MapBackground::WindowAt(1424, 512, 10, 10, 1024, 768).columns, 4);
 }
 
 class MapBackgroundTest : public MapGraphicsFixture {
