@@ -12,10 +12,6 @@
 #include "ui/MenuSprites.h"
 
 namespace {
-constexpr AtlasId BordersAtlas = 31;
-constexpr AtlasId MarkersAtlas = AtlasIds::CamIcons;
-constexpr AtlasId SelectionAtlas = 33;
-constexpr AtlasId PiecesAtlas = 34;
 constexpr u16 HexHighlightFrame = 0;
 constexpr u8 OwnColours = 0;
 constexpr u8 OneLook = 1;
@@ -35,7 +31,7 @@ void SetTint(Sprite* sprite, const Tint& tint)
 // The city and army pieces keep their own colours over the pieces atlas.
 Ostrel::RefPtr<Ostrel::Appearance> MakeCamUnitsAppearance()
 {
-    return GAtlasManager::Instance()->MakeAtlasAppearance(PiecesAtlas, {255, 255, 255, 255}, true);
+    return GAtlasManager::Instance()->MakeAtlasAppearance(AtlasIds::CamUnits, {255, 255, 255, 255}, true);
 }
 } // namespace
 
@@ -102,7 +98,7 @@ void CampaignNode::ShowOccupantMarker(bool present)
 
 void CampaignNode::CreateHighlightSprite()
 {
-    highlight_.reset(GAtlasManager::Instance()->MakeSprite(SelectionAtlas, HexHighlightFrame, 0));
+    highlight_.reset(GAtlasManager::Instance()->MakeSprite(AtlasIds::CamSelection, HexHighlightFrame, 0));
     MenuSprites::SetModulateBlend(highlight_.get());
     SetTint(highlight_.get(), NormalTint);
     const Ostrel::Vector2 at = ViewPoint(position, {0.0f, 0.0f});
@@ -169,10 +165,10 @@ void HexMap::SetupLayerAppearances()
 {
     GLayerManager* layers = GLayerManager::Instance();
     const GAtlasManager* atlases = GAtlasManager::Instance();
-    layers->SetLayerAppearance(CampaignMapLayer::Borders, atlases->SharedAppearance(BordersAtlas), OneLook);
-    layers->SetLayerAppearance(CampaignMapLayer::Highlights, atlases->SharedAppearance(SelectionAtlas), OwnColours);
+    layers->SetLayerAppearance(CampaignMapLayer::Borders, atlases->SharedAppearance(AtlasIds::CamBorders), OneLook);
+    layers->SetLayerAppearance(CampaignMapLayer::Highlights, atlases->SharedAppearance(AtlasIds::CamSelection), OwnColours);
     layers->SetLayerAppearance(CampaignMapLayer::Pieces, MakeCamUnitsAppearance(), OwnColours);
-    layers->SetLayerAppearance(CampaignMapLayer::Markers, atlases->SharedAppearance(MarkersAtlas), OneLook);
+    layers->SetLayerAppearance(CampaignMapLayer::Markers, atlases->SharedAppearance(AtlasIds::CamIcons), OneLook);
 }
 
 void HexMap::ReleaseGraphics()

@@ -8,16 +8,13 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/Player.h"
 #include "shell/GAtlasManager.h"
+#include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
 #include "ui/UiFeedback.h"
 
 namespace {
-constexpr AtlasId BordersAtlas = 31;
-constexpr AtlasId MarkersAtlas = AtlasIds::CamIcons;
-constexpr AtlasId SelectionAtlas = 33;
-constexpr AtlasId PiecesAtlas = 34;
-constexpr AtlasId MapAtlases[] = {BordersAtlas, SelectionAtlas, PiecesAtlas, MarkersAtlas};
+constexpr AtlasId MapAtlases[] = {AtlasIds::CamBorders, AtlasIds::CamSelection, AtlasIds::CamUnits, AtlasIds::CamIcons};
 constexpr u16 SelectionFrameIndex = 1;
 constexpr f32 MarkerScale = 0.75f;
 constexpr f32 BobPerMs = 0.00007f;
@@ -103,7 +100,7 @@ u16 HexMarkerOverlay::KeyOf(const CampaignNode* hex)
 
 void HexMarkerOverlay::CreateSelectionFrame()
 {
-    frame_.reset(GAtlasManager::Instance()->MakeSprite(SelectionAtlas, SelectionFrameIndex, 0));
+    frame_.reset(GAtlasManager::Instance()->MakeSprite(AtlasIds::CamSelection, SelectionFrameIndex, 0));
     MenuSprites::SetVisible(frame_.get(), false);
     MenuSprites::AddToLayer(CampaignMapLayer::Highlights, frame_.get());
 }
@@ -124,6 +121,13 @@ void HexMarkerOverlay::PlaceSelectionFrame(CampaignNode* hex)
     MenuSprites::SetVisible(frame_.get(), shown);
     if (!shown)
         return;
+    // Hexes that came into view later went on the layer after the frame: it goes back on top so
+    // that the selected hex's tint never covers it.
+    const auto layer = GLayerManager::Instance()->Layer(CampaignMapLayer::Highlights);
+    if (layer && !layer->Components().empty() && layer->Components().back().Get() != frame_->Shape().Get()) {
+        MenuSprites::RemoveFromLayer(CampaignMapLayer::Highlights, frame_.get());
+        MenuSprites::AddToLayer(CampaignMapLayer::Highlights, frame_.get());
+    }
     Ostrel::Vector2 at;
     hex->ScreenPosition(at);
     MenuSprites::Move(frame_.get(), at.x, at.y);
@@ -136,7 +140,7 @@ void HexMarkerOverlay::Add(CampaignNode* hex)
     const std::optional<u16> frame = FrameFor(*hex, viewer_);
     if (!frame)
         return;
-    std::unique_ptr<Sprite> sprite(GAtlasManager::Instance()->MakeSprite(MarkersAtlas, *frame, 0));
+    std::unique_ptr<Sprite> sprite(GAtlasManager::Instance()->MakeSprite(AtlasIds::CamIcons, *frame, 0));
     sprite->Shape()->SetScale(MarkerScale, MarkerScale);
     MenuSprites::AddToLayer(CampaignMapLayer::Markers, sprite.get());
     markers_.emplace(KeyOf(hex), Marker{hex, std::move(sprite)});

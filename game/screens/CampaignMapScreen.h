@@ -1,8 +1,9 @@
 #pragma once
-// The campaign map screen as far as the campaign model needs it yet, without drawing: it loads a
-// campaign from its map files into the hex map, players, cities, armies and objectives, runs the
-// queue of campaign actions and the turn flow from player to player and round to round, and
-// records the end of the campaign.
+// The campaign map screen as far as the campaign model needs it yet: it loads a campaign from its
+// map files into the hex map, players, cities, armies and objectives, runs the queue of campaign
+// actions and the turn flow from player to player and round to round, records the end of the
+// campaign, and, once given its graphics, shows the hex map view with the relation markers and
+// the selection frame. Its modes and panels come with the map's own screens.
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignMapRecords.h"
 #include "core/Types.h"

@@ -25,7 +25,10 @@ namespace AtlasIds {
 enum : AtlasId {
     Interface = 6,
     Cursors = 7,
+    CamBorders = 31,
     CamIcons = 32,
+    CamSelection = 33,
+    CamUnits = 34,
     FirstArmy = 8, // + the player's index 0..15
     Minimap = 44,
     FirstPicture = 44, // 44..60 are pictures of fixed size

@@ -15,7 +15,14 @@ bool Brighter(Ostrel::Colour lit, Ostrel::Colour plain)
     return lit.r + lit.g + lit.b > plain.r + plain.g + plain.b + 60;
 }
 
-TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecondClickPoints)
+// Selects the human's first army by a click, checks its lit reach, walks it by a second click;
+// the screenshots' names end with the suffix.
+class CampaignTestScreenWalkTest : public CampaignTestScreenTest {
+protected:
+    void SelectAndWalk(const std::string& suffix);
+};
+
+void CampaignTestScreenWalkTest::SelectAndWalk(const std::string& suffix)
 {
     Army* army = MovingArmy();
     ASSERT_NE(army, nullptr);
@@ -31,7 +38,7 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
     const MenuSprites::Rect marker = MenuSprites::QuadRect(markers.MarkerAt(start));
     const Ostrel::Colour markerPixel = PixelAt({marker.x + marker.w * 0.75f * 7.0f / 32.0f, marker.y + marker.h * 0.375f});
     EXPECT_GT(markerPixel.g, markerPixel.r + 30) << "the green mark of an own army able to move";
-    Screenshot("campaign_map_start.png");
+    Screenshot("campaign_map_start" + suffix + ".png");
     const Ostrel::Vector2 startSpot = MiddleOf(*start) + Ostrel::Vector2{0.0f, MenuSprites::PlainY(30)};
     const Ostrel::Colour startBefore = PixelAt(startSpot);
 
@@ -47,7 +54,7 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
     const Ostrel::Colour lit = PixelAt(targetSpot);
     const Ostrel::Colour frame = PixelAt(MiddleOf(*start) + Ostrel::Vector2{0.0f, -MenuSprites::PlainY(43)});
     EXPECT_GT(frame.r, 150) << "the gold selection frame at the hex's top point";
-    Screenshot("campaign_map_reach.png");
+    Screenshot("campaign_map_reach" + suffix + ".png");
 
     // Second click: the army walks there, hex by hex, and the lights go out when it arrives.
     const HexCoord destination = target->coord;
@@ -66,7 +73,24 @@ TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecon
     EXPECT_TRUE(Brighter(lit, unlit)) << "the hex was lit over the picture: " << int(lit.r) << "," << int(lit.g) << ","
                                       << int(lit.b) << " against " << int(unlit.r) << "," << int(unlit.g) << "," << int(unlit.b);
     ASSERT_NE(markers.MarkerAt(target), nullptr) << "the marker came along";
-    Screenshot("campaign_map_walked.png");
+    EXPECT_EQ(HexMarkerOverlay::FrameFor(*target, screen_->Campaign().CurrentPlayer()), MarkerFrame::OwnDone)
+        << "and shows the army done for the turn";
+    Screenshot("campaign_map_walked" + suffix + ".png");
+}
+
+TEST_F(CampaignTestScreenWalkTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecondClickPoints)
+{
+    SelectAndWalk("");
+}
+
+class CampaignTestScreenShortTest : public CampaignTestScreenWalkTest {
+protected:
+    CampaignTestScreenShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignTestScreenShortTest, TheSameOnAShortScreen)
+{
+    SelectAndWalk("_600");
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
 #include "../ui/OverlayFixture.h"
+#include "campaign/ArmyCommands.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
 #include "core/Clock.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignMapScreen.h"
+#include "screens/CampaignMapScreenController.h"
 #include "screens/MapScroller.h"
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
@@ -331,6 +335,64 @@ TEST_F(HexMapViewTest, MarkersFollowTheHexesAndBobAboveThem)
     ScrollTo({25, 15});
     Frame();
     EXPECT_EQ(markers_.MarkerCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HexMapViewTest, ACityChangingHandsShowsItsNewMarkerUnlessQuiet)
+{
+    AIManager::Instance()->SetDiplomaticState(0, 1, 1);
+    City* city = citytest::AddCity(5, {2, 3});
+    map_->HexAt(2, 3)->SetCity(city);
+    map_->RefreshVisibleHexes(true);
+    // Which picture of the marker atlas a marker shows.
+    const auto pictureOf = [this](const CampaignNode& hex) {
+        const Sprite* marker = markers_.MarkerAt(&hex);
+        return marker ? marker->Shape()->GetTextureRect().u0 + 2.0f * marker->Shape()->GetTextureRect().v0 : -1.0f;
+    };
+    const f32 enemy = pictureOf(Hex(2, 3));
+    ASSERT_GE(enemy, 0.0f) << "an enemy city not spied on has its marker";
+    CitiesManager::Instance()->TransferCity(6, city, false, false, true);
+    EXPECT_EQ(pictureOf(Hex(2, 3)), enemy) << "quiet: the marker stays as it was";
+    CitiesManager::Instance()->TransferCity(4, city, false, false, false);
+    EXPECT_GE(pictureOf(Hex(2, 3)), 0.0f);
+    EXPECT_NE(pictureOf(Hex(2, 3)), enemy) << "refreshed for the viewer's own city";
+    EXPECT_EQ(HexMarkerOverlay::FrameFor(Hex(2, 3), players_[0]), MarkerFrame::OwnDone) << "locked after its capture";
+}
+
+TEST_F(HexMapViewTest, ATakenCityIsPlacedForTheViewAndTheAttackersMarkerGoes)
+{
+    CampaignMapScreen screen;
+    CampaignMapScreenController controller(&screen);
+    CampaignInteractionsLogicsManager interactions;
+    ArmyCommandsImpl commands(map_.get(), &controller, scroller_.get(), &screen, &interactions);
+    CitiesManager::Instance()->SetArmyCommands(&commands);
+    AIManager::Instance()->SetDiplomaticState(0, 1, 1);
+    Army* attacker = ArmyAt(4, {10, 8});
+    attacker->movementLeft = 6;
+    City* city = citytest::AddCity(5, {11, 8});
+    Hex(11, 8).SetCity(city);
+    map_->RefreshVisibleHexes(true);
+    ASSERT_NE(markers_.MarkerAt(&Hex(10, 8)), nullptr);
+    const MenuSprites::Rect before = MenuSprites::QuadRect(Hex(10, 8).HighlightSprite());
+
+    const HexCoord target{11, 8};
+    commands.Attack(attacker, &target);
+    for (int update = 0; update < 10 && screen.HasQueuedActions(); ++update)
+        screen.Update();
+    EXPECT_EQ(city->Owner(), 4);
+    EXPECT_EQ(markers_.MarkerAt(&Hex(10, 8)), nullptr) << "the attacker moved into the city";
+    EXPECT_NE(markers_.MarkerAt(&Hex(11, 8)), nullptr);
+    // The camera went to the city; the city's hex stands where the new view puts it, the others
+    // wait for the next refresh.
+    Ostrel::Vector2 now;
+    Hex(11, 8).ScreenPosition(now);
+    EXPECT_NE(map_->CameraOrigin(), (Ostrel::Vector2{0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(Hex(11, 8).HighlightSprite()).x, now.x);
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(Hex(10, 8).HighlightSprite()).x, before.x);
+    CitiesManager::Instance()->SetArmyCommands(nullptr);
 }
 
 } // namespace
