@@ -100,12 +100,14 @@ f64 Pattern(u8 kind, f64 x, f64 y)
     const f64 broad = ValueNoise(x, y, 40, 11) - 0.5;
     const f64 grain = PixelHash(static_cast<u32>(x), static_cast<u32>(y), 3) - 0.5;
     switch (kind) {
-    case 1: // tree crowns
-        return ValueNoise(x, y, 5, 21) > 0.6 ? 0.8 : 1.04 + 0.05 * broad;
+    case 1: // tree crowns, each lit on its upper left
+        return 0.86 + 0.28 * ValueNoise(x + 1.5, y + 1.5, 4, 21) + 0.05 * broad;
+    case 4: // reeds
+        return 0.97 + 0.06 * std::sin(x / 2.2 + 6 * ValueNoise(x, y, 12, 51)) + 0.04 * broad;
     case 2: // ridges
         return 0.97 + 0.08 * std::sin((x + 0.6 * y) / 11 + 4 * broad);
     case 3: // dunes
-        return 0.98 + 0.04 * std::sin(x / 7 + 3 * broad) + 0.02 * grain;
+        return 0.98 + 0.04 * std::sin((y + 0.35 * x) / 6 + 5 * broad) + 0.02 * grain;
     case Sea: // waves
         return 0.98 + 0.06 * (ValueNoise(x, y * 3, 9, 31) - 0.5) + 0.02 * grain;
     default: // fields
@@ -156,7 +158,7 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
             }
             // Pools among the reeds of the marshes, fading in at their rims.
             if (kind == 4) {
-                const f64 pool = std::clamp((ValueNoise(wx, wy, 14, 41) - 0.62) * 8.0, 0.0, 0.7);
+                const f64 pool = std::clamp((ValueNoise(wx, wy, 6, 41) - 0.7) * 8.0, 0.0, 0.6);
                 for (int c = 0; c < 3; ++c)
                     rgb[c] += (MarshWater[c] - rgb[c]) * pool;
             }
