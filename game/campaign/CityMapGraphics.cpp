@@ -1,4 +1,4 @@
-// City: its pictures on the campaign map and its row in the lists of cities.
+// City: its pictures on the campaign map.
 #include "campaign/City.h"
 
 #include "campaign/CampaignNode.h"
@@ -9,7 +9,6 @@
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
 
-#include <algorithm>
 #include <array>
 
 using Ostrel::RefPtr;
@@ -21,6 +20,7 @@ constexpr u16 OpenCityFrame = 32;
 constexpr u16 WalledCityFrame = 33; // + the Fortification level
 constexpr u16 FirstFlagFrame = 36;  // + the owner's player index
 constexpr u16 GarrisonFrame = 84;
+constexpr u16 NoFrame = 0xFFFF;
 constexpr u8 NameLayer = 4;
 constexpr f32 NameScale = 0.75f;
 constexpr i32 NameBoxWidth = 220;
@@ -50,7 +50,11 @@ Sprite* City::MakeMapIcon() const
 
 Sprite* City::MakeOwnerFlag() const
 {
-    return GAtlasManager::Instance()->MakeSprite(MapAtlas, static_cast<u16>(FirstFlagFrame + OwnerIndex()), 0);
+    // An owner that is no listed player has no flag: it names no frame (a sprite of no size),
+    // rather than the frame before the first flag, a city icon.
+    const i32 index = OwnerIndex();
+    const u16 frame = index < 0 ? NoFrame : static_cast<u16>(FirstFlagFrame + index);
+    return GAtlasManager::Instance()->MakeSprite(MapAtlas, frame, 0);
 }
 
 RefPtr<String2D> City::MakeNameLabel() const

@@ -64,6 +64,10 @@ TEST_F(CityMapGraphicsTest, TheFlagIsTheOwnersAndChangesWithACapture)
     EXPECT_EQ(FrameOf(city->OwnerFlag(), MapAtlas), 39);
     Cities().TransferCity(Human, city, false, false, true);
     EXPECT_EQ(FrameOf(city->OwnerFlag(), MapAtlas), 36) << "a change of owner refreshes the pictures";
+    // A nation that is no player has no flag (not the city icon before the first flag).
+    City* stray = MakeCity(33, {});
+    stray->CreateMapSprites();
+    EXPECT_EQ(stray->OwnerFlag()->Shape()->Width(), 0.0f);
 }
 
 TEST_F(CityMapGraphicsTest, TheGarrisonMarkerShowsTheGarrisonAsItWasWhenMade)
