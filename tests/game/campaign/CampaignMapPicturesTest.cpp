@@ -7,6 +7,7 @@
 #include "campaign/CityBorders.h"
 #include "campaign/MapBackground.h"
 #include "campaign/PathFinder.h"
+#include "scene2d/String2D.h"
 #include "shell/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,58 @@ TEST_P(CampaignMapPicturesTest, TheArrowKeysAndThePointerAtTheEdgeScrollTheMapAn
     Frames(dx / campaigntest::CampaignTestScreen::ScrollStep + 3);
     EXPECT_FLOAT_EQ(map.CameraOrigin().x, 0.0f);
     EXPECT_FLOAT_EQ(map.CameraOrigin().y, moved.y);
+}
+
+TEST_P(CampaignMapPicturesTest, ASelectedArmyShowsItsRowsItsCitysRowAndItsUnitsInTheirGrid)
+{
+    const Player* human = screen_->Campaign().CurrentPlayer();
+    Army* army = nullptr;
+    for (Army* own : ArmiesManager::Instance()->ArmiesOf(human->NationId()))
+        if (!own->IsGarrison() && own->UnitCount() >= 2)
+            army = own;
+    ASSERT_NE(army, nullptr);
+    CampaignNode* hex = Map().HexAtCoord(army->Position());
+    screen_->LookAt(hex);
+    Frames(2);
+    ClickHex(*hex);
+    const campaigntest::CampaignListRows& rows = screen_->Rows();
+    ASSERT_EQ(rows.ShownArmy(), army);
+    ASSERT_NE(rows.ShownCity(), nullptr);
+    Frames(1);
+
+    // Every unit has its picture and a strength bar in the grid's cells, in the lower left corner.
+    const auto* first = static_cast<const UnitLite*>(army->GetItems()[0]);
+    ASSERT_NE(first->UnitSprite(), nullptr);
+    const auto& bar = first->StrengthBar()->Shape();
+    EXPECT_TRUE(GLayerManager::Instance()->Layer(campaigntest::CampaignTestScreen::ListLayer())->Contains(bar.Get()));
+    const Ostrel::Vector2 barMiddle = bar->GetPosition() + Ostrel::Vector2{bar->Width() / 2.0f, bar->Height() / 2.0f};
+    EXPECT_TRUE(InView(barMiddle) || barMiddle.y < GLayerManager::Instance()->ViewBottomEdge());
+    const Ostrel::Colour red = PixelAt(barMiddle);
+    EXPECT_LT(Distance(red, {140, 23, 23, 255}), 40) << "the strength bar: " << Text(red);
+    const auto* second = static_cast<const UnitLite*>(army->GetItems()[1]);
+    EXPECT_GT(second->x, first->x) << "the second unit in the next cell";
+    // The army's and the city's rows above the grid, each with its name.
+    ASSERT_NE(army->Label(), nullptr);
+    ASSERT_NE(rows.ShownCity()->Label(), nullptr);
+    EXPECT_EQ(std::u16string(rows.ShownCity()->Label()->GetText()),
+              CampaignMapObject::WideName(rows.ShownCity()->Name(), CampaignMapObject::RowNameLength));
+    EXPECT_LT(rows.ShownCity()->y, army->y);
+    EXPECT_LT(army->y, first->y);
+    Screenshot("campaign_map_rows" + Suffix());
+
+    // A click on a hex out of the army's reach takes the rows away.
+    CampaignNode* away = nullptr;
+    for (u8 column = 0; column < Map().Width() && !away; ++column)
+        for (u8 row = 0; row < Map().Height() && !away; ++row) {
+            CampaignNode* other = Map().HexAt(column, row);
+            if (other && !other->HasFlag(CampaignNodeFlag::Highlighted) && !other->army && InView(MiddleOf(*other)))
+                away = other;
+        }
+    ASSERT_NE(away, nullptr);
+    ClickHex(*away);
+    EXPECT_EQ(rows.ShownArmy(), nullptr);
+    EXPECT_EQ(first->UnitSprite(), nullptr);
+    EXPECT_EQ(army->Label(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, CampaignMapPicturesTest, testing::Values(768, 600),

@@ -42,14 +42,17 @@ void CampaignTestScreen::Load()
     campaign_->SetHumanPlayers(PlayersManager::Instance()->PlayerByNation(nation), nullptr, false, true);
 }
 
+u8 CampaignTestScreen::ListLayer() { return CampaignMapLayer::Count; }
+
 void CampaignTestScreen::Activate()
 {
-    GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count);
+    GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count + 1);
     campaign_->BuildGraphics();
 }
 
 void CampaignTestScreen::Deactivate()
 {
+    rows_.Release();
     campaign_->ReleaseGraphics();
     GLayerManager* layers = GLayerManager::Instance();
     layers->ResetLayerAppearances();
@@ -128,6 +131,7 @@ void CampaignTestScreen::ClickAt(CampaignNode* hex)
     }
     map->ClearHighlights();
     army_ = nullptr;
+    rows_.Release();
     const Player* player = campaign_->CurrentPlayer();
     if (hex->army && player && hex->army->Owner() == player->NationId())
         SelectArmy(hex);
@@ -144,6 +148,7 @@ void CampaignTestScreen::SelectArmy(CampaignNode* hex)
     campaign_->Commands()->FindReachable(steps, army_, costs.get());
     map->PathExplorer()->Reset();
     map->HighlightReachable(std::move(steps), hex);
+    rows_.Show(army_, CitiesManager::Instance()->FirstCityOf(campaign_->CurrentPlayer()), ListLayer());
 }
 
 void CampaignTestScreen::Update()

@@ -5,7 +5,9 @@
 // hexes it can reach, a click on a lit hex walks the army there, a click elsewhere selects that
 // hex. The camera follows the scroller; the arrow keys and the pointer at the screen's edges
 // scroll the map, within the world picture's window, standing in for the map scroller. The world
-// picture, borders and cities lie on their layers.
+// picture, borders and cities lie on their layers; the selected army's rows of the game's lists
+// (its own, its nation's first city's and its units') lie on a layer above them.
+#include "CampaignListRows.h"
 #include "core/Types.h"
 #include "shell/IGameState.h"
 
@@ -48,6 +50,9 @@ public:
     // the screen's edge.
     static constexpr i32 ScrollStep = 16;
     static constexpr i32 EdgeZone = 8;
+    // The layer of the list rows, above the map's layers.
+    static u8 ListLayer();
+    const CampaignListRows& Rows() const { return rows_; }
 
 private:
     void ClickAt(CampaignNode* hex);
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<CampaignMapScreen> campaign_;
     std::string error_;
     Army* army_ = nullptr;
+    CampaignListRows rows_;
 };
 
 } // namespace campaigntest
