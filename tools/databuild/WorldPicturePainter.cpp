@@ -117,6 +117,18 @@ f64 Pattern(u8 kind, f64 x, f64 y)
 
 f64 Channel(f64 value) { return std::clamp(value, 0.0, 255.0); }
 
+// The kind of the cell when the eight cells around it share it; otherwise exact().
+template <class Exact>
+u8 KindNear(const std::vector<u8>& kinds, int gx, int gy, Exact exact)
+{
+    const u8 kind = kinds[static_cast<size_t>(gy) * Cells + gx];
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (kinds[static_cast<size_t>(gy + dy) * Cells + gx + dx] != kind)
+                return exact();
+    return kind;
+}
+
 } // namespace
 
 Rgba WorldTerrainColour(u8 kind) { return KindColours[std::min<size_t>(kind, KindColours.size() - 1)]; }
@@ -127,9 +139,11 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
     const i32 top = static_cast<i32>(row) * WorldTileSize;
     std::array<Plane, 3> colour;
     Plane sea;
+    std::vector<u8> kinds(static_cast<size_t>(Cells) * Cells);
     for (int gy = 0; gy < Cells; ++gy)
         for (int gx = 0; gx < Cells; ++gx) {
             const u8 kind = world.KindAt(left + (gx - Margin) * Cell + Cell / 2, top + (gy - Margin) * Cell + Cell / 2);
+            kinds[static_cast<size_t>(gy) * Cells + gx] = kind;
             for (int c = 0; c < 3; ++c)
                 colour[c].At(gx, gy) = WorldTerrainColour(kind)[c];
             sea.At(gx, gy) = kind == Sea ? 1.0 : 0.0;
@@ -142,8 +156,9 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
     for (int y = 0; y < WorldTileSize; ++y) {
         u8* out = tile.Row(y);
         for (int x = 0; x < WorldTileSize; ++x, out += 4) {
-            // The kind's pattern follows the model's own edges, not the samples'.
-            const u8 kind = world.KindAt(left + x, top + y);
+            // The kind's pattern follows the model's own edges, not the samples': where the cells
+            // around disagree the model is asked for the pixel itself.
+            const u8 kind = KindNear(kinds, x / Cell + Margin, y / Cell + Margin, [&] { return world.KindAt(left + x, top + y); });
             const f64 wx = left + x;
             const f64 wy = top + y;
             std::array<f64, 3> rgb;
