@@ -19,7 +19,6 @@ using Ostrel::Graphics2D::Scene2D;
 
 namespace {
 constexpr u8 ArmyIconAtlas = 34;
-constexpr size_t MaxNameLength = 20;
 constexpr i32 IconBoxWidth = 75;
 constexpr i32 IconBoxHeight = 65;
 constexpr u32 SingleBattle = 2;
@@ -311,31 +310,6 @@ void Army::SetPosition(f32 x, f32 y)
     const auto& shape = mapIcon_->Shape();
     shape->SetPosition(x + 0.5f * (layers->PixelsToWorldX(IconBoxWidth) - shape->Width()),
                        y + 0.5f * (layers->PixelsToWorldY(IconBoxHeight) - shape->Height()));
-}
-
-// --- List row ------------------------------------------------------------------------------
-
-void Army::SetVisible(bool on)
-{
-    ListItem::SetVisible(on);
-    ShowRow(on);
-}
-
-void Army::AttachToScene(const RefPtr<Scene2D>& scene, u32, UiCallback)
-{
-    const std::u16string text(name.begin(), name.begin() + static_cast<long>(std::min(name.size(), MaxNameLength)));
-    MakeRowGraphics(text.c_str());
-    AddRowTo(scene);
-}
-
-void Army::DetachFromScene(const RefPtr<Scene2D>& scene)
-{
-    RemoveRowFrom(scene);
-}
-
-void Army::UpdatePosition()
-{
-    PlaceRow();
 }
 
 // --- Record --------------------------------------------------------------------------------

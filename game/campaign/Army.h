@@ -4,9 +4,8 @@
 // its computer-player target, its strength ratings, its map icon, its row in the army lists and
 // its 14-byte save record.
 #include "campaign/CampaignIds.h"
-#include "campaign/CampaignRow.h"
+#include "campaign/CampaignMapObject.h"
 #include "campaign/HexCoord.h"
-#include "campaign/Renderable.h"
 #include "campaign/Serializable.h"
 #include "campaign/UnitLite.h"
 #include "core/RefPtr.h"
@@ -29,23 +28,7 @@ enum : u32 {
 };
 } // namespace ArmyFlag
 
-// The map-icon half of an army. Both the map and the list rows have a detach-from-layer with one
-// signature; these two small bases keep the map's (the icon leaves the map layer) apart from the
-// row's (nothing: an army row lives in scenes).
-class ArmyMapPicture : public Renderable {
-public:
-    void DetachFromLayer(u8 layer) final { DetachMapIcon(layer); }
-
-protected:
-    virtual void DetachMapIcon(u8 layer) = 0;
-};
-
-class ArmyListRow : public CampaignRow {
-public:
-    void DetachFromLayer(u8) final {}
-};
-
-class Army : public IListItemCollection, public ArmyMapPicture, public ArmyListRow, public Serializable {
+class Army : public IListItemCollection, public CampaignMapObject, public Serializable {
 public:
     static constexpr u8 MaxUnits = 6;
     static constexpr u16 RecordSize = 14;
@@ -64,12 +47,7 @@ public:
     void SetPosition(f32 x, f32 y) override;
     u8 MapLayer() override { return 3; }
 
-    // ListItem: the army's row (interface frame 17 and its name).
-    using ListItem::AttachToLayer;
-    void SetVisible(bool on) override;
-    void AttachToScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, u32, UiCallback) override;
-    void DetachFromScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene) override;
-    void UpdatePosition() override;
+    // ListItem: the army's row (interface frame 17 and its name), from CampaignMapObject.
 
     // Serializable: the 14-byte ArmyRecord.
     const u8* Serialize(u16& size) override;
@@ -166,6 +144,7 @@ public:
 
 protected:
     void DetachMapIcon(u8 layer) override;
+    const std::string& RowName() const override { return name; }
 
 private:
     void TellComputerPlayers();

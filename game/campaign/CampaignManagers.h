@@ -24,8 +24,10 @@
 namespace Ostrel {
 class FilesystemManager;
 }
+class CampaignNode;
 class CampaignObjectives;
 class ArmyCommands;
+class Renderable;
 class HexMap;
 
 // The interface that decides where national borders are drawn: between hexes of cities of
@@ -113,7 +115,8 @@ public:
     void MarkRankingUnsorted() { rankingSorted_ = 0; }
 
     // The map and the campaign's life.
-    void SetHexMap(HexMap* map) { hexMap_ = map; }
+    // Binds the map (null: none) and builds the nations' borders without sprites.
+    void SetHexMap(HexMap* map);
     // The orders the cities and the computer players give armies through; not owned.
     void SetArmyCommands(ArmyCommands* commands) { armyCommands_ = commands; }
     ArmyCommands* GetArmyCommands() const { return armyCommands_; }
@@ -123,6 +126,19 @@ public:
     // Reset, then the nations' records and the rules tables emptied too.
     void Clear();
     bool OwnersDiffer(HexCoord a, HexCoord b) override;
+
+    // Map graphics and borders (CitiesManagerMap.cpp).
+    // Attaches every city to its hex, then every nation's border pieces.
+    void PlaceCitiesOnMap();
+    // Builds each nation's border pieces again from its cities' own, with or without sprites.
+    void RebuildBorders(bool createSprites);
+    void AttachBordersToMap(NationId nation);
+    void DetachBordersFromMap(NationId nation);
+    // The border sprites of every nation, then the map sprites of every city.
+    void CreateMapGraphics();
+    void ReleaseMapGraphics();
+    // Takes every city and border piece off its hex (before they are deleted).
+    void DetachFromMap();
 
     // Building and unit rules (CitiesManagerRules.cpp).
 
@@ -172,6 +188,8 @@ private:
     u16 DiscountedUnitCost(const City* city, u16 cost) const;
     bool IsComputerOwned(const City* city) const;
 
+    // Calls attach or detach of each of the nation's border pieces on its hex.
+    void HangBorders(NationId nation, void (CampaignNode::*hang)(Renderable*));
     // The nation's record, made (empty) when missing.
     PlayerCityRecord& Record(NationId nation) { return nations_[nation]; }
     const PlayerCityRecord* FindRecord(NationId nation) const;

@@ -36,3 +36,10 @@ private:
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> label_;
     std::unique_ptr<Sprite> rowSprite_;
 };
+
+// A row that lives in list scenes only: taking it off a layer does nothing, so a list detaching
+// its rows never touches the object's map pictures (see MapPicture).
+class SceneListRow : public CampaignRow {
+public:
+    void DetachFromLayer(u8) final {}
+};

@@ -58,6 +58,8 @@ void CitiesManager::AddCity(NationId nation, City* city, const HexCoord& hex)
     record.cities.push_back(city);
     record.uniqueBuilt = city->HasUniqueBuilding() ? 1 : 0;
     all_.push_back(city);
+    if (CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr)
+        node->AttachRenderable(city);
 }
 
 void CitiesManager::IndexCities()
@@ -138,7 +140,7 @@ void CitiesManager::CaptureCity(Army* army, City* city)
         armyCommands_->ExchangeUnits(army, city->Garrison(), army->Units(), {});
 }
 
-void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, bool, bool quiet)
+void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, bool redrawBorders, bool quiet)
 {
     const NationId previous = city->Owner();
     if (city->HasUniqueBuilding()) {
@@ -154,6 +156,8 @@ void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, boo
     city->SetOwner(newOwner, notify);
     if (!quiet && hexMap_)
         hexMap_->RefreshMarker(city->Hex());
+    if (!quiet && redrawBorders)
+        RebuildBorders(true);
     if (notify)
         AIManager::Instance()->OnCityCaptured(city, previous);
     RecomputeTreasuryCap(previous);
@@ -306,11 +310,13 @@ u8 CitiesManager::PlayerRank(Player* player)
 
 void CitiesManager::Reset()
 {
+    DetachFromMap();
     ForEachRecord(nations_, [](NationId, PlayerCityRecord& record) {
         record.cities.clear();
         record.uniqueBuilt = 0;
         record.treasury = 0;
         record.treasuryCap = 0;
+        record.borders.reset();
     });
     all_.clear();
     ranking_.clear();

@@ -11,7 +11,8 @@
 City::City(std::string name, NationId owner, const std::array<BuildingLevel, SlotCount>& slotLayout,
            std::vector<HexCoord> territory, HexMap* hexMap)
     : name_(std::move(name)), hexMap_(hexMap),
-      garrison_(std::make_unique<Army>(owner, true, 0)), owner_(owner), territory_(std::move(territory))
+      garrison_(std::make_unique<Army>(owner, true, 0)), owner_(owner), territory_(std::move(territory)),
+      borders_(std::make_unique<CityBorders>(this, territory_))
 {
     garrison_->SetName(name_);
     InstallSlots(slotLayout);
@@ -39,6 +40,7 @@ void City::InstallSlots(const std::array<BuildingLevel, SlotCount>& slotLayout)
 
 City::~City()
 {
+    ReleaseMapSprites();
     for (auto& building : slots_)
         building.reset();
     DestroyOwnedSprite(&selectionAnchor_);

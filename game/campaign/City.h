@@ -7,7 +7,8 @@
 #include "campaign/Army.h"
 #include "campaign/Building.h"
 #include "campaign/BuildingRules.h"
-#include "campaign/CampaignRow.h"
+#include "campaign/CampaignMapObject.h"
+#include "campaign/CityBorders.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexCoord.h"
 #include "campaign/CityRecord.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CampaignNode;
 class CityScreenPanels;
 class HexMap;
 class Player;
@@ -48,9 +50,11 @@ using BuildingLevelSet = std::set<BuildingLevel, bool (*)(const BuildingLevel&, 
 // The task a city works on.
 enum CityTask : i32 { NoTask = 0, UpgradeTask = 1, ConstructionTask = 2, RecruitmentTask = 3 };
 
-class City : public CampaignRow, public Serializable {
+class City : public CampaignMapObject, public Serializable {
 public:
     static constexpr u8 SlotCount = 8;
+    // The longest name the map shows.
+    static constexpr size_t MapNameLength = 50;
     static constexpr u8 NoSlot = 99;
     static constexpr u8 NoId = 255;
     static constexpr u8 GarrisonLimit = 6;
@@ -290,15 +294,49 @@ public:
     // The hint line of the city screen: its text and whether it shows.
     const std::u16string& HintText() const { return hintText_; }
     bool IsHintVisible() const { return hintVisible_ != 0; }
-    // The map sprites follow the city's state (walls, owner, garrison).
+    // Map graphics (CityMapGraphics.cpp): the icon (walls by Fortification level), the owner's
+    // flag, the garrison marker and the name, made and released with the map screen's graphics.
+    // The operations act only while the icon, the flag and the marker all exist. Sprites still on
+    // a layer leave it before they are deleted.
+    void CreateMapSprites();
+    void ReleaseMapSprites();
+    // The map sprites follow the city's state (walls, owner, garrison), keeping their places.
     void RefreshMapSprites();
+    // Red on the icon, the flag and the marker while the city's hex is selected.
+    void SetMapHighlight(bool on);
+    Sprite* MapIcon() const { return mapIcon_.get(); }
+    Sprite* OwnerFlag() const { return ownerFlag_.get(); }
+    Sprite* GarrisonMarker() const { return garrisonMarker_.get(); }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& NameLabel() const { return nameLabel_; }
+    // The pieces along the edge of the city's own territory.
+    const CityBorders& OwnBorders() const { return *borders_; }
+
+    // Renderable: the three sprites on the map layer, the name on layer 4.
+    void AttachToLayer(u8 layer) override;
+    void SetPosition(f32 x, f32 y) override;
+    u8 MapLayer() override { return 3; }
+
+    // ListItem: the city's row (interface frame 17 and its name), from CampaignMapObject.
+
     Sprite* SelectionAnchor() const { return selectionAnchor_; }
     // The screen's walls (back, front); null without.
     Sprite* WallSprite(u8 which) const { return which < 2 ? walls_[which] : nullptr; }
     // The screen texts, in the order of the table (empty until built).
     const std::vector<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>>& ScreenTexts() const { return screenTexts_; }
 
+protected:
+    void DetachMapIcon(u8 layer) override;
+    const std::string& RowName() const override { return name_; }
+
 private:
+    bool HasMapSprites() const { return mapIcon_ && ownerFlag_ && garrisonMarker_; }
+    // The three sprites onto (off) the layer and the name onto (off) its own layer.
+    void MoveMapSprites(u8 layer, bool onto);
+    Sprite* MakeMapIcon() const;
+    Sprite* MakeOwnerFlag() const;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> MakeNameLabel() const;
+    // The hex node showing the city's hex; null without a map or while the hex is not shown.
+    CampaignNode* ShownNode() const;
     bool HasFlag(u16 bit) const { return (flags_ & bit) != 0; }
     void SetFlag(u16 bit, bool on) { flags_ = static_cast<u16>(on ? flags_ | bit : flags_ & ~bit); }
     // Puts a new building into a slot, giving it the selection anchor and its sprite.
@@ -379,4 +417,11 @@ private:
     bool loading_ = false;
     Sprite* walls_[2] = {nullptr, nullptr}; // owned, while the city screen shows the city
     std::vector<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>> screenTexts_;
+    std::unique_ptr<Sprite> mapIcon_;
+    std::unique_ptr<Sprite> ownerFlag_;
+    std::unique_ptr<Sprite> garrisonMarker_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> nameLabel_;
+    static constexpr u8 NoLayer = 255;
+    u8 mapLayer_ = NoLayer; // the layer the map sprites are on
+    std::unique_ptr<CityBorders> borders_;
 };

@@ -399,4 +399,3 @@ bool City::ClickBuildings(f32 x, f32 y, bool restricted, bool act)
     return true;
 }
 
-void City::RefreshMapSprites() {}

@@ -2,6 +2,7 @@
 // are in view for the camera, where each stands on screen and which one lies under the pointer.
 #include "campaign/Army.h"
 #include "campaign/CampaignMapLayers.h"
+#include "campaign/City.h"
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
 #include "campaign/Renderable.h"
@@ -57,10 +58,14 @@ void CampaignNode::SetSelected(bool selected, bool targetMode)
     MenuSprites::SetVisible(highlight_.get(), selected);
     if (army)
         army->SetMapIconSelected(false);
+    if (city)
+        city->SetMapHighlight(false);
     if (selected && targetMode) {
         SetTint(highlight_.get(), TargetTint);
         if (army)
             army->SetMapIconSelected(true);
+        if (city)
+            city->SetMapHighlight(true);
     } else if (selected) {
         SetTint(highlight_.get(), SelectedTint);
     } else if (HasFlag(CampaignNodeFlag::Highlighted)) {

@@ -1,6 +1,8 @@
 #include "campaign/MapBackground.h"
 
 #include "campaign/GameModeSettings.h"
+#include "shell/GLayerManager.h"
+#include "shell/Sprite.h"
 
 #include <algorithm>
 #include <array>
@@ -41,22 +43,81 @@ u16 MapBackground::WindowOffsetY(u32 campaignId)
     return campaignId < Offsets.size() ? Offsets[campaignId].y : 0;
 }
 
-MapBackground::MapBackground(u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight)
+MapBackground::MapBackground(u8 mapWidth, u8 mapHeight)
+    : MapBackground(mapWidth, mapHeight, static_cast<u16>(ScreenWidth()), static_cast<u16>(ScreenHeight()))
 {
-    const u32 campaign = GameModeSettings::Instance()->CampaignId();
-    const u32 width = std::max<u32>(HexesWidth(mapWidth), viewWidth) + RightMargin;
-    const u32 height = std::max<u32>(HexesHeight(mapHeight), viewHeight);
-    windowWidth_ = static_cast<u16>(width);
-    windowHeight_ = static_cast<u16>(height);
-    const u16 x = WindowOffsetX(campaign);
-    const u16 y = WindowOffsetY(campaign);
-    firstColumn_ = x / TileSize;
-    firstRow_ = y / TileSize;
-    columns_ = TileCount(width, x % TileSize);
-    rows_ = TileCount(height, y % TileSize);
 }
 
-std::string MapBackground::TileName(u8 i, u8 j) const
+MapBackground::~MapBackground() = default;
+
+MapWindow MapBackground::WindowOf(u32 campaignId, u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight)
 {
-    return "mapa_" + std::to_string((firstRow_ + j) * TilesPerRow + (firstColumn_ + i) + 1);
+    return WindowAt(WindowOffsetX(campaignId), WindowOffsetY(campaignId), mapWidth, mapHeight, viewWidth, viewHeight);
 }
+
+MapWindow MapBackground::WindowAt(u16 x, u16 y, u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight)
+{
+    MapWindow window;
+    window.width = static_cast<u16>(std::max<u32>(HexesWidth(mapWidth), viewWidth) + RightMargin);
+    window.height = static_cast<u16>(std::max<u32>(HexesHeight(mapHeight), viewHeight));
+    window.firstColumn = x / TileSize;
+    window.firstRow = y / TileSize;
+    window.offsetX = x % TileSize;
+    window.offsetY = y % TileSize;
+    window.columns = TileCount(window.width, window.offsetX);
+    window.rows = TileCount(window.height, window.offsetY);
+    return window;
+}
+
+std::string MapBackground::TileFileName(u32 column, u32 row) { return "mapa_" + std::to_string(row * TilesPerRow + column + 1); }
+
+MapBackground::MapBackground(u8 mapWidth, u8 mapHeight, u16 viewWidth, u16 viewHeight)
+{
+    const MapWindow window = WindowOf(GameModeSettings::Instance()->CampaignId(), mapWidth, mapHeight, viewWidth, viewHeight);
+    windowWidth_ = window.width;
+    windowHeight_ = window.height;
+    firstColumn_ = window.firstColumn;
+    firstRow_ = window.firstRow;
+    offsetX_ = window.offsetX;
+    offsetY_ = window.offsetY;
+    columns_ = window.columns;
+    rows_ = window.rows;
+    tiles_ = std::make_unique<TileGrid>(columns_, rows_, "Main");
+    for (u8 i = 0; i < columns_; ++i)
+        for (u8 j = 0; j < rows_; ++j)
+            tiles_->Entry(i, j).name = TileName(i, j);
+}
+
+void MapBackground::SetViewOrigin(u16 x, u16 y)
+{
+    viewX_ = x + offsetX_;
+    viewY_ = y + offsetY_;
+    UpdateVisibleTiles();
+}
+
+void MapBackground::UpdateVisibleTiles()
+{
+    const std::array<u8, 4> range = {0, 0, static_cast<u8>(columns_ - 1), static_cast<u8>(rows_ - 1)};
+    if (visible_[0] == visible_[2] && visible_[1] == visible_[3])
+        for (u8 i = range[0]; i <= range[2] && i < columns_; ++i)
+            for (u8 j = range[1]; j <= range[3] && j < rows_; ++j)
+                tiles_->LoadTileTexture(i, j);
+    visible_ = range;
+}
+
+void MapBackground::PositionTiles()
+{
+    const GLayerManager* layers = GLayerManager::Instance();
+    for (u8 i = visible_[0]; i <= visible_[2] && i < columns_; ++i)
+        for (u8 j = visible_[1]; j <= visible_[3] && j < rows_; ++j)
+            tiles_->TileAt(i, j)->Shape()->SetPosition(layers->ViewLeft() + layers->PixelsToWorldX(TileSize * i - viewX_),
+                                                       layers->ViewTopEdge() + layers->PixelsToWorldY(TileSize * j - viewY_));
+}
+
+void MapBackground::ReleaseTiles()
+{
+    tiles_->ReleaseAll();
+    visible_ = {0, 0, 0, 0};
+}
+
+std::string MapBackground::TileName(u8 i, u8 j) const { return TileFileName(firstColumn_ + i, firstRow_ + j); }

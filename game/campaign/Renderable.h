@@ -12,3 +12,14 @@ public:
     // 2 for border pieces, 3 for cities and armies.
     virtual u8 MapLayer() = 0;
 };
+
+// The map half of an object that is also a list row: both have a detach-from-layer with one
+// signature. This base keeps the map's (the object's pictures leave the map layer) apart from
+// the row's (see SceneListRow).
+class MapPicture : public Renderable {
+public:
+    void DetachFromLayer(u8 layer) final { DetachMapIcon(layer); }
+
+protected:
+    virtual void DetachMapIcon(u8 layer) = 0;
+};

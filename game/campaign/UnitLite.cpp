@@ -2,6 +2,7 @@
 
 #include "campaign/ArmiesManager.h"
 #include "shell/GLayerManager.h"
+#include "shell/Sprite.h"
 
 #include <algorithm>
 
@@ -17,6 +18,12 @@ UnitLite::UnitLite(NationId owner, UnitTypeId type, u8 experience, u8 strength)
     const GLayerManager* layers = GLayerManager::Instance();
     width = layers->PixelsToWorldX(RowPixels) * RowWidthFactor;
     height = layers->PixelsToWorldY(RowPixels) * RowHeightFactor;
+}
+
+UnitLite::UnitLite(const UnitLite& other)
+    : ListItem(other), owner(other.owner), type(other.type), experience(other.experience), strength(other.strength),
+      selectionCallback_(other.selectionCallback_), spriteCache_(other.spriteCache_)
+{
 }
 
 void UnitLite::OnSelected()

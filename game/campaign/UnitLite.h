@@ -1,6 +1,6 @@
 #pragma once
-// One unit of the campaign, in an army or a city garrison: owner, type, experience and strength.
-// Its list-row graphics come with the campaign map graphics; the row has its size already.
+// One unit of the campaign, in an army or a city garrison: owner, type, experience and strength,
+// and its row in the unit lists: the unit's picture, a red strength bar and the bar's frame.
 #include "campaign/CampaignIds.h"
 #include "campaign/UnitTypes.h"
 #include "ui/ListItem.h"
@@ -8,6 +8,8 @@
 #include <memory>
 
 class BattleUnit;
+class FactionSpriteCache;
+class Sprite;
 
 class UnitLite : public ListItem {
 public:
@@ -15,9 +17,12 @@ public:
     static constexpr u8 FullStrength = 10;
 
     UnitLite(NationId owner, UnitTypeId type, u8 experience, u8 strength);
-    // Copies every field (moving units from a garrison into a new army).
-    UnitLite(const UnitLite&) = default;
+    // Copies every field but the row graphics, which stay with the original (moving units from a
+    // garrison into a new army).
+    UnitLite(const UnitLite& other);
     UnitLite& operator=(const UnitLite&) = delete;
+    // Row graphics still on a layer leave it.
+    ~UnitLite() override;
 
     bool IsSelectable() override { return true; }
     // Runs the selection callback when one is set.
@@ -39,11 +44,35 @@ public:
     void MakeEmpty(u8 layer);
     bool IsEmpty() const { return IsEmptyUnitType(type); }
 
+    // Row graphics (UnitLiteRow.cpp). The picture comes from the cache's first faction.
+    void AttachToLayer(u8 layer, const FactionSpriteCache* cache, UiCallback callback);
+    // The list widgets' form: the cache given by SetSpriteCache (or the last one used).
+    void AttachToLayer(u8 layer, u32 context, UiCallback callback) override;
+    void SetSpriteCache(const FactionSpriteCache* cache) { spriteCache_ = cache; }
+    void DetachFromLayer(u8 layer) override;
+    void UpdatePosition() override { Layout(x, y); }
+    void CenterAt(f32 cx, f32 cy) override { Layout(cx - width / 2.0f, cy - height / 2.0f); }
+    void RefreshGraphics() override { UpdatePosition(); }
+    // The picture at alpha 180 when faded, 255 otherwise.
+    void SetFaded(bool faded);
+    Sprite* UnitSprite() const { return unitSprite_.get(); }
+    Sprite* StrengthBar() const { return strengthBar_.get(); }
+    Sprite* BarFrame() const { return barFrame_.get(); }
+
     NationId owner;
     UnitTypeId type;
     u8 experience;
     u8 strength; // 0..15 in the records; 10 is full
 
 private:
+    // The row at (rx, ry): the picture centred and moved 10 pixels left, the bar below it.
+    void Layout(f32 rx, f32 ry);
+
     UiCallback selectionCallback_;
+    std::unique_ptr<Sprite> unitSprite_;
+    std::unique_ptr<Sprite> strengthBar_;
+    std::unique_ptr<Sprite> barFrame_;
+    const FactionSpriteCache* spriteCache_ = nullptr;
+    static constexpr u8 NoLayer = 255;
+    u8 rowLayer_ = NoLayer; // the layer the row graphics are on
 };

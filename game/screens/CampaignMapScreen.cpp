@@ -18,8 +18,10 @@
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapScreenController.h"
 #include "screens/MapScroller.h"
+#include "shell/GLayerManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -137,6 +139,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     PatchRewrittenDistances();
     // The nearest-city rule needs the distances just read.
     hexMap_->CompleteTerritories();
+    // The borders follow the completed territories.
+    CitiesManager::Instance()->RebuildBorders(false);
     commands_ = std::make_unique<ArmyCommandsImpl>(hexMap_.get(), controller_.get(), scroller_.get(), this,
                                                    interactions_.get());
     CitiesManager::Instance()->SetArmyCommands(commands_.get());
@@ -248,6 +252,9 @@ void CampaignMapScreen::BuildGraphics()
         return;
     LoadMapMarkerAtlases();
     ArmiesManager::Instance()->RefreshAllMapIcons();
+    CitiesManager::Instance()->CreateMapGraphics();
+    if (background_)
+        background_->Refresh();
     markers_->CreateSelectionFrame();
     hexMap_->BuildGraphics(markers_.get());
     graphics_ = true;
@@ -264,6 +271,9 @@ void CampaignMapScreen::ReleaseGraphics()
     markers_->Clear();
     hexMap_->ReleaseGraphics();
     ArmiesManager::Instance()->ReleaseAllMapIcons();
+    CitiesManager::Instance()->ReleaseMapGraphics();
+    if (background_)
+        background_->ReleaseTiles();
     ReleaseMapMarkerAtlases();
     graphics_ = false;
 }
@@ -274,6 +284,21 @@ void CampaignMapScreen::UpdateView()
         return;
     hexMap_->RefreshVisibleHexes(false);
     markers_->PlaceSelectionFrame(selected_);
+    PlaceBackground();
+}
+
+void CampaignMapScreen::PlaceBackground()
+{
+    if (!background_)
+        return;
+    // The picture follows the camera, in whole pixels of the window.
+    const GLayerManager* layers = GLayerManager::Instance();
+    const Ostrel::Vector2& origin = hexMap_->CameraOrigin();
+    const auto pixels = [](f32 world, f32 perPixel) {
+        return static_cast<u16>(std::clamp<long>(std::lround(world / perPixel), 0, 0xFFFF));
+    };
+    background_->SetViewOrigin(pixels(origin.x, layers->PixelsToWorldX(1)), pixels(origin.y, layers->PixelsToWorldY(1)));
+    background_->PositionTiles();
 }
 
 void CampaignMapScreen::SelectHex(CampaignNode* hex)

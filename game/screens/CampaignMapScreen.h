@@ -122,6 +122,8 @@ public:
 
 private:
     void ClearManagers();
+    // The world picture's tiles placed for the camera.
+    void PlaceBackground();
     // The markers as the player sees them, when the player is human and the map is drawn.
     void ShowMarkersFor(Player* player);
     void PatchRewrittenDistances();

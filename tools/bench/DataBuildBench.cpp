@@ -72,12 +72,24 @@ int RunDataBuildBench(const std::filesystem::path& sourceFolder)
             std::filesystem::remove_all(out);
             databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps());
         });
+        // The same build without the world picture's tiles.
+        std::vector<databuild::BuildStep> withoutPicture;
+        for (const databuild::BuildStep& step : databuild::AllBuildSteps())
+            if (std::string(step.name) != "world picture")
+                withoutPicture.push_back(step);
+        const Cost noPicture = Best([&] {
+            std::filesystem::remove_all(out);
+            databuild::BuildDataFolder(sourceFolder, out, withoutPicture);
+        });
+        std::filesystem::remove_all(out);
+        databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps());
         databuild::BuildSummary again;
         const Cost rebuild =
             Best([&] { again = databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps()); });
         std::filesystem::remove_all(out);
         Print("reference", reference);
         Print("full", full);
+        Print("nopicture", noPicture);
         Print("rebuild", rebuild);
         std::printf("rebuild_written %zu\n", again.written);
         return 0;

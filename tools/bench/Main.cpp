@@ -10,6 +10,9 @@
 //                                           arrow in flight
 //   veltrum_bench battle-ai [battles]       the tactical AI's nine stages timed over whole
 //                                           all-computer battles, beside a bare frame
+//   veltrum_bench campaign-scroll [frames] [warm-up]  the largest campaign's map (world picture,
+//                                           borders, cities, armies) scrolled across its whole
+//                                           window, a step a frame
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
@@ -34,6 +37,7 @@
 #include "BattleAIBench.h"
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
+#include "CampaignFrameScene.h"
 #include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
@@ -132,6 +136,15 @@ int RunBattle(const Options& options)
     BattleFrameScene battle;
     GameRun run;
     if (!run.Start() || !run.Turn() || !battle.Show([&run] { return run.Turn(); }))
+        return 1;
+    return PrintGameFrames(options, run);
+}
+
+int RunCampaignScroll(const Options& options)
+{
+    CampaignFrameScene campaign;
+    GameRun run;
+    if (!run.Start() || !run.Turn() || !campaign.Show([&run] { return run.Turn(); }))
         return 1;
     return PrintGameFrames(options, run);
 }
@@ -236,6 +249,8 @@ int main(int argc, char** argv)
             return RunBare(options);
         if (options.mode == "battle")
             return RunBattle(options);
+        if (options.mode == "campaign-scroll")
+            return RunCampaignScroll(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
@@ -249,7 +264,7 @@ int main(int argc, char** argv)
         if (options.mode == "saves")
             return RunSaveBench(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle [frames] [warm-up] | startup | bare-startup | "
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll [frames] [warm-up] | startup | bare-startup | "
                          "battle-ai [battles] | battle-paths [rounds] | paths [repeats] | saves [repeats] | databuild <source folder>\n");
     return 2;
 }

@@ -29,14 +29,7 @@ Rgba Mixed(Rgba a, Rgba b, f64 t)
     return out;
 }
 
-// A repeatable pseudo-random number in [0, 1) for integer coordinates and a seed.
-f64 Hash(u32 x, u32 y, u32 seed)
-{
-    u32 h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h & 0xFFFFFF) / static_cast<f64>(0x1000000);
-}
+f64 Hash(u32 x, u32 y, u32 seed) { return PixelHash(x, y, seed); }
 
 void Sky(const RecipeLine& line, Canvas& picture)
 {
@@ -205,6 +198,14 @@ constexpr LayerKind kLayers[] = {
 };
 
 } // namespace
+
+f64 PixelHash(u32 x, u32 y, u32 seed)
+{
+    u32 h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / static_cast<f64>(0x1000000);
+}
 
 void PaintBackgroundLayer(const RecipeLine& line, Canvas& picture)
 {

@@ -21,4 +21,7 @@ namespace databuild {
 //   and every shape of the atlas recipes.
 void PaintBackgroundLayer(const RecipeLine& line, Canvas& picture);
 
+// A repeatable pseudo-random number in [0, 1) for integer coordinates and a seed.
+f64 PixelHash(u32 x, u32 y, u32 seed);
+
 } // namespace databuild

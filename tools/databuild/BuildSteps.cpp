@@ -9,6 +9,7 @@
 #include "databuild/MusicBuilder.h"
 #include "databuild/RulesStep.h"
 #include "databuild/SoundEffectsBuilder.h"
+#include "databuild/WorldPictureStep.h"
 
 namespace databuild {
 
@@ -25,6 +26,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"languages", &BuildLanguages},
         {"rules", &BuildRules},
         {"campaign maps", &BuildCampaignMaps},
+        {"world picture", &BuildWorldPicture},
     };
     return steps;
 }

@@ -1,119 +1,28 @@
 // A built campaign on the campaign test screen as a player meets it: real pointer events in the
 // real game loop select an army, light up the hexes it can reach and walk it to one of them;
 // checked by the model, by pixels of the drawn frame and by screenshots kept in test-artifacts.
-#include "CampaignTestScreen.h"
-#include "ai/AIManager.h"
-#include "battle/BattleGroundTemplates.h"
-#include "campaign/CampaignManagers.h"
-#include "campaign/HexMap.h"
+#include "CampaignTestScreenFixture.h"
 #include "campaign/HexMarkerOverlay.h"
-#include "campaign/RulesSchema.h"
-#include "files/CompressedFilesystemManager.h"
-#include "game/frontend/FrontEndFixture.h"
-#include "screens/CampaignMapScreen.h"
 #include "shell/Sprite.h"
-#include "support/Screenshot.h"
-#include "ui/MenuSprites.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr u32 Campaign = 28;
-
-class CampaignTestScreenTest : public FrontEndFixture {
-protected:
-    void SetUp() override
-    {
-        FrontEndFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        std::string error;
-        ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
-        screen_ = new campaigntest::CampaignTestScreen(built_, Campaign, 0);
-        GameStateManager::Instance()->Push(screen_);
-        RealFrame();
-        ASSERT_TRUE(screen_->Error().empty()) << screen_->Error();
-    }
-    void TearDown() override
-    {
-        GameStateManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
-        FrontEndFixture::TearDown();
-    }
-    HexMap& Map() const { return *screen_->Campaign().GetHexMap(); }
-    // The middle of the hex on screen, in world units.
-    static Ostrel::Vector2 MiddleOf(const CampaignNode& hex)
-    {
-        Ostrel::Vector2 at;
-        hex.ScreenPosition(at);
-        return at + Ostrel::Vector2{MenuSprites::PlainX(38), MenuSprites::PlainY(44)};
-    }
-    Ostrel::Colour PixelAt(Ostrel::Vector2 at) const
-    {
-        i32 px = 0;
-        i32 py = 0;
-        screen->WorldToPixel(at.x, at.y, px, py);
-        return screen->FramePixel(px, py);
-    }
-    void ClickHex(const CampaignNode& hex)
-    {
-        const Ostrel::Vector2 at = MiddleOf(hex);
-        RealClick(at.x, at.y);
-    }
-    void Screenshot(const std::string& name)
-    {
-        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
-                         return screen->FramePixel(x, y);
-                     }).empty());
-    }
-    // The human's first field army that can move.
-    Army* MovingArmy() const
-    {
-        const Player* human = screen_->Campaign().CurrentPlayer();
-        for (Army* army : ArmiesManager::Instance()->ArmiesOf(human->NationId()))
-            if (!army->IsGarrison() && army->CanStillMove())
-                return army;
-        return nullptr;
-    }
-    // A lit hex with nothing on it, as far from the army as the set reaches within the view.
-    CampaignNode* FarthestLitHex(const CampaignNode& from) const
-    {
-        CampaignNode* best = nullptr;
-        u32 bestDistance = 0;
-        for (const auto& step : Map().Highlighted()) {
-            CampaignNode* hex = Map().HexAtCoord(step->hex);
-            const Ostrel::Vector2 at = MiddleOf(*hex);
-            const GLayerManager* layers = GLayerManager::Instance();
-            const bool inView = at.x > layers->ViewLeft() && at.x < layers->ViewRight() && at.y > layers->ViewTopEdge() &&
-                                at.y < layers->ViewBottomEdge();
-            const u32 distance = static_cast<u32>(HexDistance(&from.coord, &hex->coord, 1));
-            if (hex->HasFlag(CampaignNodeFlag::Highlighted) && !hex->army && !hex->city && inView && distance > bestDistance) {
-                best = hex;
-                bestDistance = distance;
-            }
-        }
-        return best;
-    }
-
-    void SelectAndWalk(const std::string& suffix);
-
-    Ostrel::CompressedFilesystemManager built_;
-    campaigntest::CampaignTestScreen* screen_ = nullptr;
-};
-
+// A lit hex is much brighter than the world picture under it.
 bool Brighter(Ostrel::Colour lit, Ostrel::Colour plain)
 {
-    return lit.r > plain.r + 40 && lit.g > plain.g + 40 && lit.b > plain.b + 40;
+    return lit.r + lit.g + lit.b > plain.r + plain.g + plain.b + 60;
 }
 
 // Selects the human's first army by a click, checks its lit reach, walks it by a second click;
 // the screenshots' names end with the suffix.
-void CampaignTestScreenTest::SelectAndWalk(const std::string& suffix)
+class CampaignTestScreenWalkTest : public CampaignTestScreenTest {
+protected:
+    void SelectAndWalk(const std::string& suffix);
+};
+
+void CampaignTestScreenWalkTest::SelectAndWalk(const std::string& suffix)
 {
     Army* army = MovingArmy();
     ASSERT_NE(army, nullptr);
@@ -130,6 +39,8 @@ void CampaignTestScreenTest::SelectAndWalk(const std::string& suffix)
     const Ostrel::Colour markerPixel = PixelAt({marker.x + marker.w * 0.75f * 7.0f / 32.0f, marker.y + marker.h * 0.375f});
     EXPECT_GT(markerPixel.g, markerPixel.r + 30) << "the green mark of an own army able to move";
     Screenshot("campaign_map_start" + suffix + ".png");
+    const Ostrel::Vector2 startSpot = MiddleOf(*start) + Ostrel::Vector2{0.0f, MenuSprites::PlainY(30)};
+    const Ostrel::Colour startBefore = PixelAt(startSpot);
 
     // First click: the army's hex is selected, framed, and the hexes it can reach light up.
     ClickHex(*start);
@@ -138,9 +49,9 @@ void CampaignTestScreenTest::SelectAndWalk(const std::string& suffix)
     EXPECT_TRUE(markers.SelectionFrame()->Shape()->IsVisible());
     CampaignNode* target = FarthestLitHex(*start);
     ASSERT_NE(target, nullptr) << "the army reaches some free hex in view";
-    const Ostrel::Colour lit = PixelAt(MiddleOf(*target));
-    EXPECT_TRUE(Brighter(lit, {46, 64, 40, 255})) << "a lit hex over the land: " << int(lit.r) << "," << int(lit.g)
-                                                   << "," << int(lit.b);
+    // Beside the middle, where the army will not stand once it has walked there.
+    const Ostrel::Vector2 targetSpot = MiddleOf(*target) + Ostrel::Vector2{-MenuSprites::PlainX(25), 0.0f};
+    const Ostrel::Colour lit = PixelAt(targetSpot);
     const Ostrel::Colour frame = PixelAt(MiddleOf(*start) + Ostrel::Vector2{0.0f, -MenuSprites::PlainY(43)});
     EXPECT_GT(frame.r, 150) << "the gold selection frame at the hex's top point";
     Screenshot("campaign_map_reach" + suffix + ".png");
@@ -157,20 +68,22 @@ void CampaignTestScreenTest::SelectAndWalk(const std::string& suffix)
     EXPECT_EQ(start->army, nullptr);
     EXPECT_TRUE(Map().Highlighted().empty());
     RealFrame();
-    EXPECT_FALSE(Brighter(PixelAt(MiddleOf(*start) + Ostrel::Vector2{0.0f, MenuSprites::PlainY(30)}), {46, 64, 40, 255}))
-        << "the old hex is dark again";
+    EXPECT_FALSE(Brighter(PixelAt(startSpot), startBefore)) << "the old hex shows the picture again";
+    const Ostrel::Colour unlit = PixelAt(targetSpot);
+    EXPECT_TRUE(Brighter(lit, unlit)) << "the hex was lit over the picture: " << int(lit.r) << "," << int(lit.g) << ","
+                                      << int(lit.b) << " against " << int(unlit.r) << "," << int(unlit.g) << "," << int(unlit.b);
     ASSERT_NE(markers.MarkerAt(target), nullptr) << "the marker came along";
     EXPECT_EQ(HexMarkerOverlay::FrameFor(*target, screen_->Campaign().CurrentPlayer()), MarkerFrame::OwnDone)
         << "and shows the army done for the turn";
     Screenshot("campaign_map_walked" + suffix + ".png");
 }
 
-TEST_F(CampaignTestScreenTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecondClickPoints)
+TEST_F(CampaignTestScreenWalkTest, AClickedArmyLightsUpItsReachAndWalksWhereTheSecondClickPoints)
 {
     SelectAndWalk("");
 }
 
-class CampaignTestScreenShortTest : public CampaignTestScreenTest {
+class CampaignTestScreenShortTest : public CampaignTestScreenWalkTest {
 protected:
     CampaignTestScreenShortTest() { screenHeight = 600; }
 };

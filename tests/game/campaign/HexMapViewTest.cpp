@@ -172,20 +172,25 @@ TEST_F(HexMapViewTest, ASecondRefreshWithoutAMoveOnlyAnimatesAndReleasedGraphics
     EXPECT_TRUE(OnLayer(CampaignMapLayer::Highlights, Hex(1, 1).HighlightSprite()));
 }
 
-TEST_F(HexMapViewTest, TargetModeTintsTheOutlineAndTheArmyAndAnotherSelectionUndoesIt)
+TEST_F(HexMapViewTest, TargetModeTintsTheOutlineTheArmyAndTheCityAndAnotherSelectionUndoesIt)
 {
     Army* enemy = ArmyAt(5, {3, 2});
+    City* city = citytest::AddCity(5, {3, 2});
+    city->CreateMapSprites();
+    Hex(3, 2).SetCity(city);
     map_->RefreshVisibleHexes(true);
     CampaignNode& target = Hex(3, 2);
     target.SetSelected(true, true);
     EXPECT_TRUE(target.HighlightSprite()->Shape()->IsVisible());
     EXPECT_EQ(ColourOf(target.HighlightSprite()), (Ostrel::Colour{255, 25, 25, 153}));
     EXPECT_EQ(ColourOf(enemy->MapIcon()), (Ostrel::Colour{155, 0, 0, 255}));
+    EXPECT_EQ(ColourOf(city->MapIcon()), (Ostrel::Colour{155, 0, 0, 255})) << "the city under attack is tinted too";
     target.SetSelected(false, false);
     Hex(4, 4).SetSelected(true, false);
     EXPECT_FALSE(target.HighlightSprite()->Shape()->IsVisible());
     EXPECT_EQ(ColourOf(target.HighlightSprite()), (Ostrel::Colour{255, 255, 255, 178}));
     EXPECT_EQ(ColourOf(enemy->MapIcon()), (Ostrel::Colour{255, 255, 255, 255}));
+    EXPECT_EQ(ColourOf(city->OwnerFlag()), (Ostrel::Colour{255, 255, 255, 255}));
     EXPECT_EQ(ColourOf(Hex(4, 4).HighlightSprite()), (Ostrel::Colour{153, 153, 255, 153}));
 }
 
