@@ -33,7 +33,9 @@ public:
     void SetState(const State& state) { state_ = state; }
 
 private:
-    State state_ = {{0, 0}, {0, 0}};
+    // As Seed(0) leaves it: an all-zero state would give 0 for ever, and a loop drawing until it
+    // meets a free choice would never end.
+    State state_ = {{0, 15539}, {421, 22147}};
 };
 
 class GameRandom {

@@ -32,6 +32,16 @@ TEST(GameRandomTest, ReplaysTheHandWorkedSequenceOfSeedZero)
     EXPECT_EQ(GameRandom::GetState(), (GameRandom::State{{0xCBAB, 0x4040}, {0x3C5C, 0x17A3}}));
 }
 
+// A generator nobody seeded starts where seed 0 puts it: from all zeros it would draw 0 for ever.
+TEST(GameRandomTest, AnUnseededGeneratorStartsAsSeedZero)
+{
+    MultiplyWithCarry fresh;
+    MultiplyWithCarry seeded;
+    seeded.Seed(0);
+    EXPECT_EQ(fresh.GetState(), seeded.GetState());
+    EXPECT_EQ(fresh.Next(), 0x3CB3DB76u);
+}
+
 // Seed t = 1000000: s1 = 1776015539 = 0x69DBD8B3; s1 * 1776 + 15539 = 3154203612803 wraps to
 // 0x652F9683 (the product's bits above 32 are dropped).
 //   lane 1: state 0x69DB = 27099, carry 0xD8B3 = 55475; lane 2: state 0x652F = 25903, carry 0x9683 = 38531
