@@ -47,16 +47,6 @@ protected:
         RealFrame();
         RealFrame();
     }
-    void ClickWorld(f32 x, f32 y)
-    {
-        i32 px = 0;
-        i32 py = 0;
-        screen->WorldToPixel(x, y, px, py);
-        Injector().MouseMove(px, py);
-        Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
-        Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
-        RealFrame();
-    }
     // A point inside the cell, clear of its edges.
     static Ostrel::Vector2 CellPoint(const StatIndicator& cell)
     {
@@ -139,14 +129,14 @@ protected:
         Screenshot(screenshot);
 
         const Ostrel::Vector2 quarry = CellPoint(*list.Cells()[2]);
-        ClickWorld(quarry.x, quarry.y);
+        RealClick(quarry.x, quarry.y);
         EXPECT_EQ(shown.LastClick(), B::Quarry);
         EXPECT_EQ(list.SelectedId(), B::Quarry);
         EXPECT_EQ(Played(SoundButton2), 1u);
         const Ostrel::Vector2 close = list.CloseButton()->NormalSprite()->Shape()->GetPosition();
         PointAtWorld(close.x + Px(8), close.y + Py(8));
         EXPECT_TRUE(list.CloseButton()->IsHighlighted());
-        ClickWorld(close.x + Px(8), close.y + Py(8));
+        RealClick(close.x + Px(8), close.y + Py(8));
         EXPECT_EQ(shown.LastClick(), UnitListPanel::OutsideBuildingList);
         EXPECT_EQ(list.SelectedId(), B::Quarry);
     }
@@ -183,7 +173,7 @@ TEST_F(CityPanelsScreenTest, HoveringAUnitCellSlidesInTheUnitPanel)
     EXPECT_EQ(list.Cells()[2]->Icon()->GetMaterial()->background.r, UnitListPanel::GreyShade);
     Screenshot("city_panels_units_768.png");
     const SpriteGroup& bg = *list.Background();
-    ClickWorld(bg.X() + bg.Width() + Px(30), bg.Y() + Py(30));
+    RealClick(bg.X() + bg.Width() + Px(30), bg.Y() + Py(30));
     EXPECT_EQ(shown.LastClick(), UnitListPanel::OutsideUnitList);
 }
 
