@@ -141,6 +141,36 @@ protected:
         EXPECT_EQ(list.SelectedId(), B::Quarry);
     }
 
+    // The Barracks list of a city with a level-2 Fortification and 400 gold: hovering the
+    // Spearmen slides in their costs and values, the drawn panel is probed, then a click outside.
+    void UnitListFlow(const std::string& screenshot)
+    {
+        City* city = MakeCity(Human, {{B::TownHall, 0}, {B::Barracks, 0}, {B::Fortification, 2}}, 50, 400);
+        CityPanelsTestScreen& shown = Show(city, 2);
+        UnitListPanel& list = *shown.List();
+        CityUnitStats& panel = shown.UnitPanel();
+        EXPECT_FALSE(panel.IsHidden());
+        EXPECT_TRUE(shown.BuildingPanel().IsHidden());
+        const Ostrel::Vector2 spearmen = CellPoint(*list.Cells()[1]);
+        PointAtWorld(spearmen.x, spearmen.y);
+        EXPECT_EQ(std::u16string(panel.Text(CityUnitStats::NameText)->GetText()), GameTexts::Instance()->UnitName(3));
+        EXPECT_EQ(std::u16string(panel.Text(CityUnitStats::GoldText)->GetText()), u"30");
+        // Defence 3 raised by the level-2 Fortification.
+        EXPECT_EQ(std::u16string(panel.Text(CityUnitStats::FirstValue + 3)->GetText()), u"4");
+        ExpectOnScreen(panel.Background());
+        EXPECT_TRUE(NearRgb(PixelOf(panel.Background(), 142, 158), {214, 172, 54, 255}, 30))
+            << "the coin before the gold cost";
+        EXPECT_TRUE(panel.Picture()->Shape()->IsVisible());
+        // The unit needing a Blacksmith is dark, the one too dear grey, the one in reach untinted.
+        EXPECT_EQ(list.Cells()[0]->Icon()->GetMaterial()->background.r, 255);
+        EXPECT_EQ(list.Cells()[1]->Icon()->GetMaterial()->background.r, UnitListPanel::DarkShade);
+        EXPECT_EQ(list.Cells()[2]->Icon()->GetMaterial()->background.r, UnitListPanel::GreyShade);
+        Screenshot(screenshot);
+        const SpriteGroup& bg = *list.Background();
+        RealClick(bg.X() + bg.Width() + Px(30), bg.Y() + Py(30));
+        EXPECT_EQ(shown.LastClick(), UnitListPanel::OutsideUnitList);
+    }
+
     CityPanelsTestScreen* screen_ = nullptr;
 };
 
@@ -149,33 +179,7 @@ TEST_F(CityPanelsScreenTest, HoveringAnEconomyCellDescribesItAndClicksPickOrRepo
     EconomyListFlow("city_panels_economy_768.png");
 }
 
-TEST_F(CityPanelsScreenTest, HoveringAUnitCellSlidesInTheUnitPanel)
-{
-    City* city = MakeCity(Human, {{B::TownHall, 0}, {B::Barracks, 0}, {B::Fortification, 2}}, 50, 400);
-    CityPanelsTestScreen& shown = Show(city, 2);
-    UnitListPanel& list = *shown.List();
-    CityUnitStats& panel = shown.UnitPanel();
-    EXPECT_FALSE(panel.IsHidden());
-    EXPECT_TRUE(shown.BuildingPanel().IsHidden());
-    const Ostrel::Vector2 spearmen = CellPoint(*list.Cells()[1]);
-    PointAtWorld(spearmen.x, spearmen.y);
-    EXPECT_EQ(std::u16string(panel.Text(CityUnitStats::NameText)->GetText()), GameTexts::Instance()->UnitName(3));
-    EXPECT_EQ(std::u16string(panel.Text(CityUnitStats::GoldText)->GetText()), u"30");
-    // Defence 3 raised by the level-2 Fortification.
-    EXPECT_EQ(std::u16string(panel.Text(CityUnitStats::FirstValue + 3)->GetText()), u"4");
-    ExpectOnScreen(panel.Background());
-    EXPECT_TRUE(NearRgb(PixelOf(panel.Background(), 142, 158), {214, 172, 54, 255}, 30))
-        << "the coin before the gold cost";
-    EXPECT_TRUE(panel.Picture()->Shape()->IsVisible());
-    // The unit needing a Blacksmith is dark, the one too dear grey, the one in reach untinted.
-    EXPECT_EQ(list.Cells()[0]->Icon()->GetMaterial()->background.r, 255);
-    EXPECT_EQ(list.Cells()[1]->Icon()->GetMaterial()->background.r, UnitListPanel::DarkShade);
-    EXPECT_EQ(list.Cells()[2]->Icon()->GetMaterial()->background.r, UnitListPanel::GreyShade);
-    Screenshot("city_panels_units_768.png");
-    const SpriteGroup& bg = *list.Background();
-    RealClick(bg.X() + bg.Width() + Px(30), bg.Y() + Py(30));
-    EXPECT_EQ(shown.LastClick(), UnitListPanel::OutsideUnitList);
-}
+TEST_F(CityPanelsScreenTest, HoveringAUnitCellSlidesInTheUnitPanel) { UnitListFlow("city_panels_units_768.png"); }
 
 class CityPanels600Test : public CityPanelsScreenTest {
 protected:
@@ -194,5 +198,7 @@ TEST_F(CityPanels600Test, PanelsAndListFitAShortScreen)
     EXPECT_GE(px, 0);
     EXPECT_LE(py, 600) << "the buttons under the list";
 }
+
+TEST_F(CityPanels600Test, TheUnitPanelFitsAShortScreen) { UnitListFlow("city_panels_units_600.png"); }
 
 } // namespace
