@@ -1,6 +1,10 @@
 #include "screens/UnitListPanel.h"
 
+#include "campaign/Building.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/City.h"
 #include "campaign/UnitTypes.h"
+#include "screens/CityUnitStats.h"
 #include "render/TextureMaterial.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
@@ -10,11 +14,13 @@
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"
 #include "ui/DesignPixels.h"
+#include "ui/MenuSprites.h"
 #include "ui/StatIndicator.h"
 #include "ui/TexButton.h"
 #include "ui/UiFeedback.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace {
@@ -22,7 +28,16 @@ constexpr u16 MarkerFrame = 53;
 constexpr u16 CellFrame = 43;
 constexpr u16 ButtonFrame = 29;
 constexpr u16 ButtonHighlightFrame = 30;
-constexpr u32 AcceptText = 106;
+constexpr u32 BuildText = 105;
+constexpr u32 RecruitText = 106;
+constexpr AtlasId BuildingAtlas = 0;
+constexpr u8 BuildingCellCount = 7;
+constexpr i32 BuildingLinePitch = 140; // pixels between the two lines of a building list
+constexpr i32 BuildingPictureSide = 87;
+// Sort keys of a building list: the type itself when the city can build it now, + 20 when it
+// cannot, + 40 when it has it already.
+constexpr u8 CannotBuildKey = 20;
+constexpr u8 HasBuildingKey = 40;
 constexpr u32 CloseText = 3;
 constexpr u8 PanelCursor = 10;
 constexpr u8 PlainCursor = 1;
@@ -47,6 +62,8 @@ const std::vector<UnitRow>& UnitRows(ChoiceListMode mode)
 
 u8 CellCount(ChoiceListMode mode)
 {
+    if (mode < 2)
+        return BuildingCellCount;
     const std::vector<UnitRow>& rows = UnitRows(mode);
     return static_cast<u8>(rows.back().first + 1);
 }
@@ -67,6 +84,13 @@ u32 UnitPictureFrame(u32 type)
     return type > 27 ? 18 : UnitTypeFrame(type);
 }
 
+UnitListPanel::UnitListPanel(City* city, ChoiceListMode mode)
+    : city_(city), nation_(city->Owner()), mode_(std::min<ChoiceListMode>(mode, 5)),
+      unitAtlas_(CityUnitStats::ArmyAtlasOf(*city))
+{
+    BuildLayout();
+}
+
 UnitListPanel::UnitListPanel(NationId nation, ChoiceListMode mode, u8 unitAtlas)
     : nation_(nation), mode_(std::clamp<ChoiceListMode>(mode, 2, 5)), unitAtlas_(unitAtlas)
 {
@@ -84,7 +108,7 @@ void UnitListPanel::BuildLayout()
     const f32 top = Py(100) - Py(300);
     for (u8 i = 0; i < cellCount_; ++i) {
         const f32 x = left + Px(CellPitch) * static_cast<f32>(i % 4);
-        const f32 y = top + (i < 4 ? 0.0f : Px(CellPitch));
+        const f32 y = top + (i < 4 ? 0.0f : IsBuildingList() ? Py(BuildingLinePitch) : Px(CellPitch));
         cells_.push_back(std::make_unique<StatIndicator>(x, y));
     }
     marker_.reset(atlases->MakeSprite(AtlasIds::Interface, MarkerFrame, 0));
@@ -111,9 +135,12 @@ void UnitListPanel::Build(u8 layer)
         button->AttachToLayer(layer, atlases->MakeSprite(AtlasIds::Interface, ButtonFrame, 0), layers->MainFont());
     for (TexButton* button : {accept_.get(), close_.get()})
         button->SetHighlightSprite(atlases->MakeSprite(AtlasIds::Interface, ButtonHighlightFrame, 0));
-    accept_->SetText(GameTexts::Instance()->ButtonText(AcceptText));
-    for (const auto& [cell, type] : UnitRows(mode_))
-        AddUnitRow(cell, type);
+    accept_->SetText(GameTexts::Instance()->ButtonText(IsBuildingList() ? BuildText : RecruitText));
+    if (IsBuildingList())
+        AddBuildingCells();
+    else
+        for (const auto& [cell, type] : UnitRows(mode_))
+            AddUnitRow(cell, type);
     layers->AddNode(layer, marker_->Shape().Get());
     PlaceSelectionMarker(0);
 }
@@ -127,8 +154,53 @@ void UnitListPanel::AddUnitRow(u8 cell, u8 type)
     picture->Shape()->SetSize(picture->Shape()->Width() * PictureScale, picture->Shape()->Height() * PictureScale);
     if (Ostrel::RefPtr<Ostrel::TextureMaterial> texture = picture->GetTextureMaterial())
         texture->envMode = 1; // modulate: the material colour can darken the picture
+    const u8 shade = UnitShade(type);
+    if (shade != 255)
+        MenuSprites::SetColour(picture, shade, shade, shade, 255);
     cells_[cell]->Attach(layer_, atlases->MakeSprite(AtlasIds::Interface, CellFrame, 0), picture);
     ids_.push_back(type);
+}
+
+u8 UnitListPanel::UnitShade(u8 type) const
+{
+    if (!city_)
+        return 255;
+    if (!city_->CanRecruitUnitEx(type, false, true))
+        return DarkShade;
+    return CitiesManager::Instance()->CanRecruit(city_, type) ? 255 : GreyShade;
+}
+
+void UnitListPanel::AddBuildingCells()
+{
+    if (!city_)
+        return;
+    const BuildingType first = mode_ == 0 ? BuildingTypes::Houses : BuildingTypes::Barracks;
+    std::set<u8> keys;
+    for (BuildingType type = first + BuildingCellCount; type-- > first;) {
+        u8 key = static_cast<u8>(type);
+        if (city_->HasBuilding(type, 0))
+            key += HasBuildingKey;
+        else if (!CitiesManager::Instance()->CanBuild(city_, type, 0, true))
+            key += CannotBuildKey;
+        keys.insert(key);
+    }
+    const GAtlasManager* atlases = GAtlasManager::Instance();
+    u8 cell = 0;
+    for (const u8 key : keys) {
+        const u8 type = key % CannotBuildKey;
+        Sprite* picture = atlases->MakeSprite(BuildingAtlas, BuildingTypeFrame(type), 1);
+        const auto& shape = picture->Shape();
+        const f32 scale = Px(BuildingPictureSide) / std::max(shape->Width(), shape->Height());
+        shape->SetSize(shape->Width() * scale, shape->Height() * scale);
+        if (Ostrel::RefPtr<Ostrel::TextureMaterial> texture = picture->GetTextureMaterial())
+            texture->envMode = 1;
+        if (key >= CannotBuildKey) {
+            const u8 shade = key >= HasBuildingKey ? DarkShade : GreyShade;
+            MenuSprites::SetColour(picture, shade, shade, shade, 255);
+        }
+        cells_[cell++]->Attach(layer_, atlases->MakeSprite(AtlasIds::Interface, CellFrame, 0), picture);
+        ids_.push_back(type);
+    }
 }
 
 void UnitListPanel::PlaceSelectionMarker(u8 cell)
@@ -159,7 +231,7 @@ u8 UnitListPanel::CellAt(f32 x, f32 y) const
 u8 UnitListPanel::ClickAt(f32 x, f32 y)
 {
     if (!InsideBackground(x, y))
-        return OutsideUnitList;
+        return Outside();
     const u8 cell = CellAt(x, y);
     if (cell == NoCell || cell >= ids_.size())
         return NoCell;
@@ -207,7 +279,7 @@ u8 UnitListPanel::HoverAt(f32 x, f32 y)
 
 u8 UnitListPanel::SelectedId() const
 {
-    return selected_ < ids_.size() ? ids_[selected_] : OutsideUnitList;
+    return selected_ < ids_.size() ? ids_[selected_] : Outside();
 }
 
 bool UnitListPanel::IsOverAcceptButton(f32 x, f32 y) const
