@@ -8,9 +8,11 @@
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
 #include "campaign/RulesSchema.h"
+#include "core/GameRandom.h"
 #include "files/CompressedFilesystemManager.h"
 #include "game/frontend/FrontEndFixture.h"
 #include "screens/CampaignMapScreen.h"
+#include "screens/MapScroller.h"
 #include "shell/Sprite.h"
 #include "support/Screenshot.h"
 #include "ui/MenuSprites.h"
@@ -30,6 +32,8 @@ protected:
             return;
         std::string error;
         ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
+        // The game seeds its generator at start-up; the start set-up's draws need it.
+        GameRandom::Seed(31);
         screen_ = new campaigntest::CampaignTestScreen(built_, Campaign, 0);
         GameStateManager::Instance()->Push(screen_);
         RealFrame();
@@ -119,7 +123,8 @@ void CampaignTestScreenTest::SelectAndWalk(const std::string& suffix)
     ASSERT_NE(army, nullptr);
     CampaignNode* start = Map().HexAtCoord(army->Position());
     screen_->LookAt(start);
-    RealFrame();
+    for (int frame = 0; frame < 200 && screen_->Campaign().Scroller()->IsMoving(); ++frame)
+        RealFrame();
     RealFrame();
     ASSERT_TRUE(start->HasFlag(CampaignNodeFlag::Shown));
 
