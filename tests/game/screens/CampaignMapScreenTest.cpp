@@ -1,0 +1,373 @@
+// The campaign map screen as a player meets it: pushed on the real screen stack over the main
+// menu, in a real window, driven by real key and pointer events. The player picks a nation on
+// the first card, reads the briefing, scrolls by keys, screen edges and dragging, selects hexes,
+// cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, and
+// leaves with Escape. Checked by the screen's state and by screenshots kept in test-artifacts.
+#include "ai/AIManager.h"
+#include "battle/BattleGroundTemplates.h"
+#include "battle/ComputerTurnFlag.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/CampaignObjectives.h"
+#include "campaign/HexMap.h"
+#include "campaign/RulesSchema.h"
+#include "core/GameRandom.h"
+#include "files/CompressedFilesystemManager.h"
+#include "frontend/MainMenuScreen.h"
+#include "game/frontend/FrontEndFixture.h"
+#include "screens/CampaignMapScreen.h"
+#include "screens/MapScroller.h"
+#include "screens/ScrollMode.h"
+#include "support/MemoryFilesystem.h"
+#include "support/Screenshot.h"
+#include "ui/BusyStateNotifier.h"
+#include "ui/ChooseHumanPlayerCard.h"
+#include "ui/MenuSprites.h"
+#include "ui/RUSureDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+// The smallest built campaign with four or more nations.
+constexpr u32 Campaign = 11;
+
+// A screen between the main menu and the map (a set-up page, the slots).
+class PageBetween : public IGameState {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Activate() override {}
+    void Deactivate() override {}
+    bool HandleInput() override { return false; }
+    void Draw() override {}
+    void Update() override {}
+};
+
+class CampaignMapScreenTest : public FrontEndFixture {
+protected:
+    void SetUp() override
+    {
+        FrontEndFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        std::string error;
+        ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
+        BusyStateNotifier::Instance()->Init();
+        GameRandom::Seed(31);
+        SmoothScrollMode::ResetStepSize();
+            SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
+        Settings()->SetCampaignId(Campaign);
+    }
+    void TearDown() override
+    {
+        GameStateManager::DeleteInstance();
+        BattleGroundTemplates::DeleteInstance();
+        CitiesManager::DeleteInstance();
+        ArmiesManager::DeleteInstance();
+        PlayersManager::DeleteInstance();
+        AIManager::DeleteInstance();
+        ComputerTurnFlag = 0;
+        FrontEndFixture::TearDown();
+    }
+    static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
+    static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
+    static GameStateManager* Stack() { return GameStateManager::Instance(); }
+
+    // The main menu, the given number of pages, then the map screen of the data name.
+    void PushMap(u32 pagesBetween = 0, const std::string& dataName = GameModeSettings::CampaignDataName(Campaign),
+                 Ostrel::FilesystemManager* files = nullptr)
+    {
+        Stack()->Push(new MainMenuScreen());
+        // The menu reads settings.sav (autosave on); the test's choice comes after.
+        Settings()->SetAutosave(autosave_);
+        for (u32 i = 0; i < pagesBetween; ++i)
+            Stack()->Push(new PageBetween());
+        map_ = new CampaignMapScreen(dataName);
+        map_->SetFileSystem(files ? files : &built_);
+        Stack()->Push(map_);
+        RealFrame();
+    }
+    // Pushes the map, takes the first nation on the player card and closes the briefing.
+    void StartCampaign()
+    {
+        PushMap();
+        ASSERT_TRUE(map_->Error().empty()) << map_->Error();
+        ASSERT_TRUE(Dialog()->IsShown());
+        ASSERT_NE(dynamic_cast<ChooseHumanPlayerCard*>(Dialog()->OpenCard()), nullptr) << "the nation is asked first";
+        Screenshot("campaign_map_screen_choose.png");
+        RealKey(SDL_SCANCODE_RETURN);
+        ASSERT_NE(map_->CurrentPlayer(), nullptr);
+        ASSERT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+        ASSERT_TRUE(Dialog()->IsShown()) << "the briefing";
+        Screenshot("campaign_map_screen_briefing.png");
+        RealKey(SDL_SCANCODE_RETURN);
+        ASSERT_FALSE(Dialog()->IsShown());
+        Rest();
+    }
+    // Frames until the view rests.
+    void Rest()
+    {
+        for (int frame = 0; frame < 200 && map_->Scroller()->IsMoving(); ++frame)
+            RealFrame();
+    }
+    void Hold(SDL_Scancode key, int frames)
+    {
+        Injector().KeyDown(key);
+        for (int frame = 0; frame < frames; ++frame)
+            RealFrame();
+        Injector().KeyUp(key);
+        RealFrame();
+    }
+    u32 CardsSaying(const std::u16string& text) const
+    {
+        u32 count = 0;
+        for (const std::u16string& card : map_->ShownCards())
+            count += card.find(text) != std::u16string::npos ? 1 : 0;
+        return count;
+    }
+    static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
+    void Screenshot(const std::string& name)
+    {
+        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
+                         return screen->FramePixel(x, y);
+                     }).empty());
+    }
+    // The middle of the hex on screen, in world units.
+    static Ostrel::Vector2 MiddleOf(const CampaignNode& hex)
+    {
+        Ostrel::Vector2 at;
+        hex.ScreenPosition(at);
+        return at + Ostrel::Vector2{MenuSprites::PlainX(38), MenuSprites::PlainY(44)};
+    }
+    void PixelOf(Ostrel::Vector2 at, i32& px, i32& py) const { screen->WorldToPixel(at.x, at.y, px, py); }
+    // Frames until a human's turn has come back (at most 400).
+    void PassComputerTurns()
+    {
+        for (int frame = 0; frame < 400; ++frame) {
+            RealFrame();
+            const Player* current = map_->CurrentPlayer();
+            if (!map_->HasQueuedActions() && current && PlayersManager::Instance()->IsHumanIndex(current->Index()) &&
+                !map_->EndTurnRequested())
+                return;
+        }
+    }
+
+    Ostrel::CompressedFilesystemManager built_;
+    CampaignMapScreen* map_ = nullptr;
+    bool autosave_ = false;
+};
+
+TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
+{
+    StartCampaign();
+    Player* human = map_->CurrentPlayer();
+    MapScroller& scroller = *map_->Scroller();
+    ASSERT_GT(scroller.MaxX(), 0);
+    Screenshot("campaign_map_screen_start.png");
+
+    // Keys: Right moves the view right; Left and Right together move it left.
+    scroller.ClampedScroll(static_cast<i16>(scroller.MaxX() / 2), static_cast<i16>(scroller.MaxY() / 2));
+    Rest();
+    const u16 x0 = scroller.OriginX();
+    Hold(SDL_SCANCODE_RIGHT, 2);
+    Rest();
+    EXPECT_GT(scroller.OriginX(), x0);
+    const u16 x1 = scroller.OriginX();
+    Injector().KeyDown(SDL_SCANCODE_RIGHT);
+    Injector().KeyDown(SDL_SCANCODE_LEFT);
+    RealFrame();
+    RealFrame();
+    Injector().KeyUp(SDL_SCANCODE_RIGHT);
+    Injector().KeyUp(SDL_SCANCODE_LEFT);
+    RealFrame();
+    Rest();
+    EXPECT_LT(scroller.OriginX(), x1) << "the later test wins: left";
+
+    // The pointer resting in the upper-left corner scrolls up and left; moving it stops that.
+    scroller.ClampedScroll(static_cast<i16>(scroller.MaxX() / 2), static_cast<i16>(scroller.MaxY() / 2));
+    Rest();
+    const u16 cx = scroller.OriginX(), cy = scroller.OriginY();
+    Injector().MouseMove(2, 2);
+    RealFrame();
+    EXPECT_FALSE(scroller.IsMoving()) << "a moving pointer does not scroll";
+    RealFrame();
+    RealFrame();
+    Injector().MouseMove(512, screenHeight / 2);
+    RealFrame();
+    Rest();
+    EXPECT_LT(scroller.OriginX(), cx);
+    EXPECT_LT(scroller.OriginY(), cy);
+
+    // A drag moves the map and is no click: the selection stays.
+    CampaignNode* selected = map_->SelectedHex();
+    const u16 dx0 = scroller.OriginX();
+    Injector().MouseMove(600, 300);
+    RealFrame();
+    Injector().ButtonDown(SDL_BUTTON_LEFT, 600, 300);
+    RealFrame();
+    Injector().MouseMove(500, 300);
+    RealFrame();
+    Injector().ButtonUp(SDL_BUTTON_LEFT, 500, 300);
+    RealFrame();
+    Rest();
+    EXPECT_GT(scroller.OriginX(), dx0) << "dragged left, the view moved right";
+    EXPECT_EQ(map_->SelectedHex(), selected);
+
+    // Home: the player's first city is selected and comes into view; a click selects a hex.
+    RealKey(SDL_SCANCODE_HOME);
+    Rest();
+    ASSERT_NE(map_->SelectedHex(), nullptr);
+    ASSERT_NE(map_->SelectedHex()->city, nullptr);
+    EXPECT_EQ(map_->SelectedHex()->city->Owner(), human->NationId());
+    Screenshot("campaign_map_screen_city.png");
+    CampaignNode* cityHex = map_->SelectedHex();
+    HexMap& hexes = *map_->GetHexMap();
+    CampaignNode* neighbour = hexes.HexAt(cityHex->coord.column == 0 ? 1 : cityHex->coord.column - 1, cityHex->coord.row);
+    const Ostrel::Vector2 at = MiddleOf(*neighbour);
+    RealClick(at.x, at.y);
+    EXPECT_EQ(map_->SelectedHex(), neighbour);
+
+    // Page Up: one of the player's armies.
+    if (!ArmiesManager::Instance()->ArmiesOf(human->NationId()).empty()) {
+        RealKey(SDL_SCANCODE_PAGEUP);
+        ASSERT_NE(map_->SelectedHex()->army, nullptr);
+        EXPECT_EQ(map_->SelectedHex()->army->Owner(), human->NationId());
+    }
+
+    // Enter asks "End Turn?"; its OK passes the computers' turns and the turn comes back.
+    const u16 year = map_->Objectives()->CurrentYear();
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
+    Screenshot("campaign_map_screen_end_turn.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(map_->EndTurnRequested());
+    EXPECT_TRUE(map_->HasQueuedActions());
+    PassComputerTurns();
+    EXPECT_EQ(map_->CurrentPlayer(), human);
+    EXPECT_EQ(map_->RoundsClosed(), 1u) << "the objectives were judged once";
+    EXPECT_NE(map_->Objectives()->CurrentYear(), year);
+    EXPECT_EQ(ComputerTurnFlag, 0);
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN); // the turn's finances
+
+    // Escape asks to leave; OK lands on the main menu.
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(map_->ShownCards().back(), Message(21));
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    ASSERT_EQ(Stack()->Size(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenuScreen*>(Stack()->Top()), nullptr);
+    EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty()) << "the campaign is gone";
+    EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
+    EXPECT_TRUE(ArmiesManager::Instance()->AllArmies().empty());
+}
+
+TEST_F(CampaignMapScreenTest, TheTurnTimeRunsOutAfterSixtySecondsOfPlayNotCountingCards)
+{
+    Settings()->SetTurnTimeLimit(60);
+    StartCampaign();
+    // Time under a card does not count: "End Turn?" stays open for ten frames, then is refused.
+    const f32 left = Settings()->TurnTimeLeft();
+    EXPECT_GT(left, 60000.0f - 10 * FrameMs) << "nothing counted under the nation and briefing cards";
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown());
+    for (int frame = 0; frame < 10; ++frame)
+        RealFrame();
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(Dialog()->IsShown());
+    // 300 ms frames: the frames of the keys and the rest of the minute; the last one raises the card.
+    const f32 counted = 60000.0f - Settings()->TurnTimeLeft();
+    const int frames = static_cast<int>((60000.0f - counted) / FrameMs);
+    EXPECT_FLOAT_EQ(counted, (60000.0f - left) + 2 * FrameMs) << "only the two frames of the key after the card closed";
+    for (int frame = 0; frame < frames - 1; ++frame)
+        RealFrame();
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_FLOAT_EQ(Settings()->TurnTimeLeft(), static_cast<f32>(FrameMs));
+    RealFrame();
+    ASSERT_TRUE(Dialog()->IsShown());
+    for (int frame = 0; frame < 5; ++frame)
+        RealFrame();
+    EXPECT_EQ(CardsSaying(Message(41)), 1u) << "raised once";
+    Screenshot("campaign_map_screen_time_up.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(map_->EndTurnRequested());
+    PassComputerTurns();
+    EXPECT_EQ(CardsSaying(Message(41)), 1u);
+    EXPECT_FLOAT_EQ(Settings()->TurnTimeLeft(), 60000.0f) << "a new turn, a new minute (the finances card is up)";
+    EXPECT_TRUE(Dialog()->IsShown());
+}
+
+TEST_F(CampaignMapScreenTest, SavingIntoAFolderThatCannotBeWrittenSaysSoAndPlayGoesOn)
+{
+    StartCampaign();
+    Settings()->SetCurrentSlot(2);
+    map_->SaveNow();
+    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    RealKey(SDL_SCANCODE_RETURN);
+
+    // A plain file where the save folder should be: nothing can be written under it.
+    const std::string blocked = documents_.Path() + "/blocked";
+    std::ofstream(blocked) << "x";
+    SaveGameManager::Instance()->SetSaveFolder(blocked + "/");
+    map_->SaveNow();
+    EXPECT_EQ(map_->ShownCards().back(), Message(71));
+    RealKey(SDL_SCANCODE_RETURN);
+
+    // The autosave fails the same way: one card, then the turn goes on to the computers.
+    Settings()->SetAutosave(true);
+    const u32 before = CardsSaying(Message(71));
+    RealKey(SDL_SCANCODE_RETURN);
+    RealKey(SDL_SCANCODE_RETURN);
+    for (int frame = 0; frame < 4; ++frame)
+        RealFrame();
+    EXPECT_EQ(CardsSaying(Message(71)), before + 1);
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    PassComputerTurns();
+    EXPECT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+}
+
+TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheMainMenu)
+{
+    // From every stack shape the map may sit on, leaving lands on the main menu.
+    for (u32 pages = 0; pages < 4; ++pages) {
+        PushMap(pages, "NoSuchCampaign");
+        ASSERT_TRUE(Dialog()->IsShown()) << pages;
+        EXPECT_NE(map_->ShownCards().back().find(u"NoSuchCampaign.cmap"), std::u16string::npos);
+        RealKey(SDL_SCANCODE_RETURN);
+        RealFrame();
+        ASSERT_EQ(Stack()->Size(), 1u) << pages;
+        EXPECT_NE(dynamic_cast<MainMenuScreen*>(Stack()->Top()), nullptr);
+        Stack()->Pop(1);
+    }
+
+    // A truncated distance file stops the load with no half-loaded map.
+    const std::string name = GameModeSettings::CampaignDataName(Campaign);
+    const auto read = [this](const std::string& file) {
+        std::vector<u8> bytes;
+        if (const auto handle = built_.Open(file, Ostrel::FileMode::Read, Ostrel::FileKind::Package))
+            handle->ReadAll(bytes);
+        return bytes;
+    };
+    testsupport::MemoryFilesystem files;
+    files.AddFile("Cut.cmap", read(name + ".cmap"));
+    std::vector<u8> dist = read(name + ".dist");
+    ASSERT_GT(dist.size(), 10u);
+    dist.resize(dist.size() / 2);
+    files.AddFile("Cut.dist", dist);
+    PushMap(0, "Cut", &files);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_NE(map_->ShownCards().back().find(u"Cut.dist"), std::u16string::npos);
+    EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
+    EXPECT_EQ(map_->GetHexMap(), nullptr);
+    Screenshot("campaign_map_screen_refused.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_EQ(Stack()->Size(), 1u);
+}
+
+} // namespace
