@@ -177,6 +177,7 @@ public:
     // The action queue; the screen owns queued actions.
     void QueueAction(std::unique_ptr<CampaignAction> action);
     bool HasQueuedActions() const { return !actions_.empty(); }
+    const std::deque<std::unique_ptr<CampaignAction>>& QueuedActions() const { return actions_; }
 
 private:
     // A one- or two-button card with the text, shown while the screen is active.

@@ -352,9 +352,12 @@ void CampaignMapScreen::AdvanceToNextPlayer()
         BusyStateNotifier::Instance()->Hide();
     if (scroller_)
         scroller_->SetScrollingAllowed(true);
-    if (computer)
+    if (computer) {
         ComputerTurnFlag = 1;
-    else
+        if (active_)
+            BusyStateNotifier::Instance()->ShowAIProgress(players->CountLivingComputers(),
+                                                          players->ComputerTurnsLeftInRound(next));
+    } else
         StartHumanTurn();
     if (players->IsRoundStart(next))
         CloseRound();

@@ -161,6 +161,8 @@ protected:
 
 TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
 {
+    autosave_ = true;
+    Settings()->SetCurrentSlot(0);
     StartCampaign();
     Player* human = map_->CurrentPlayer();
     MapScroller& scroller = *map_->Scroller();
@@ -242,10 +244,24 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     ASSERT_TRUE(Dialog()->IsShown());
     EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
     Screenshot("campaign_map_screen_end_turn.png");
-    RealKey(SDL_SCANCODE_RETURN);
+    Injector().KeyDown(SDL_SCANCODE_RETURN);
+    RealFrame();
     EXPECT_TRUE(map_->EndTurnRequested());
     EXPECT_TRUE(map_->HasQueuedActions());
+    // From a human to a computer: the dimmed notice that the others move, while the autosave
+    // writes the slot.
+    const BusyStateNotifier* busy = BusyStateNotifier::Instance();
+    EXPECT_EQ(busy->GetState(), BusyShownDimmed);
+    ASSERT_TRUE(busy->Text());
+    EXPECT_EQ(std::u16string(busy->Text()->GetText()), GameTexts::Instance()->OtherText(44));
+    Screenshot("campaign_map_screen_others_move.png");
+    Injector().KeyUp(SDL_SCANCODE_RETURN);
+    RealFrame();
+    RealFrame();
+    EXPECT_EQ(map_->AutoSaves(), 1u);
+    EXPECT_TRUE(busy->IsShowingAIProgress()) << "the computers' turns";
     PassComputerTurns();
+    EXPECT_EQ(busy->GetState(), BusyHidden);
     EXPECT_EQ(map_->CurrentPlayer(), human);
     EXPECT_EQ(map_->RoundsClosed(), 1u) << "the objectives were judged once";
     EXPECT_NE(map_->Objectives()->CurrentYear(), year);
