@@ -231,11 +231,23 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     RealClick(at.x, at.y);
     EXPECT_EQ(map_->SelectedHex(), neighbour);
 
-    // Page Up: one of the player's armies.
+    // Home and Page Up in one frame: only the city cycle runs.
+    Injector().KeyDown(SDL_SCANCODE_HOME);
+    Injector().KeyDown(SDL_SCANCODE_PAGEUP);
+    RealFrame();
+    Injector().KeyUp(SDL_SCANCODE_HOME);
+    Injector().KeyUp(SDL_SCANCODE_PAGEUP);
+    RealFrame();
+    ASSERT_NE(map_->SelectedHex(), nullptr);
+    EXPECT_NE(map_->SelectedHex()->city, nullptr);
+
+    // Page Down: one of the player's armies (backward, so that every army counts).
     if (!ArmiesManager::Instance()->ArmiesOf(human->NationId()).empty()) {
-        RealKey(SDL_SCANCODE_PAGEUP);
-        ASSERT_NE(map_->SelectedHex()->army, nullptr);
-        EXPECT_EQ(map_->SelectedHex()->army->Owner(), human->NationId());
+        RealKey(SDL_SCANCODE_PAGEDOWN);
+        const Army* army = ArmiesManager::Instance()->CurrentArmy();
+        ASSERT_NE(army, nullptr);
+        EXPECT_EQ(army->Owner(), human->NationId());
+        EXPECT_EQ(map_->SelectedHex()->coord, army->Position());
     }
 
     // Enter asks "End Turn?"; its OK passes the computers' turns and the turn comes back.
@@ -381,6 +393,24 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
     EXPECT_EQ(map_->GetHexMap(), nullptr);
     Screenshot("campaign_map_screen_refused.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_EQ(Stack()->Size(), 1u);
+    Stack()->Pop(1);
+
+    // A save slot of 100 bytes: refused by name, and back to the menu.
+    std::ofstream(SaveFolder() + SaveGameManager::SlotFileName(3), std::ios::binary) << std::string(100, 'x');
+    Settings()->SetLoadingSavedGame(true);
+    Settings()->SetCurrentSlot(3);
+    PushMap();
+    Settings()->SetLoadingSavedGame(false);
+    ASSERT_TRUE(Dialog()->IsShown());
+    const std::u16string slotName = [] {
+        const std::string name = SaveGameManager::SlotFileName(3);
+        return std::u16string(name.begin(), name.end());
+    }();
+    EXPECT_NE(map_->ShownCards().back().find(slotName), std::u16string::npos);
+    EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty());
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     EXPECT_EQ(Stack()->Size(), 1u);
