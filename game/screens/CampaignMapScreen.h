@@ -121,7 +121,7 @@ public:
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.
-    virtual void OfferEndTurn() { ++endTurnOffers_; }
+    virtual void OfferEndTurn();
     u32 EndTurnOffers() const { return endTurnOffers_; }
     // Enter and the end-turn button: "End Turn?".
     void AskEndTurn();
@@ -162,10 +162,7 @@ public:
         bool cityTaken;
     };
     // A message card about an attack on a human player.
-    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken)
-    {
-        attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
-    }
+    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken);
     const std::vector<AttackMessage>& AttackMessages() const { return attackMessages_; }
     // Saves the game into the current slot for the player whose turn it is (the autosave and the
     // save command). A failure is kept, for the map screens to show, until the next save.

@@ -21,6 +21,7 @@
 #include "shell/GSoundManager.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
+#include "shell/TutorialHints.h"
 #include "ui/BasicTextCard.h"
 #include "ui/BusyStateNotifier.h"
 #include "ui/ChooseHumanPlayerCard.h"
@@ -31,6 +32,14 @@ namespace {
 
 // Texts of group 11.
 constexpr u32 TreasuryFullMessage = 8;
+constexpr u32 AttackAtCityMessage = 11;
+constexpr u32 NationAttackedMessage = 12;
+constexpr u32 CityAttackedMessage = 13;
+constexpr u32 ArmyAttackedMessage = 14;
+constexpr u32 AllMovedMessage = 36;
+constexpr u32 CityTakenMessage = 66;
+// Attacked cities are named by at most this many characters.
+constexpr std::size_t CityNameLength = 24;
 constexpr u32 LeaveMessage = 21;
 constexpr u32 VictoryMessage = 22;
 constexpr u32 DefeatMessage = 23;
@@ -49,6 +58,11 @@ constexpr u32 ObjectivesHeading = 97;
 constexpr u32 ObjectiveLineLength = 1024;
 constexpr u8 BusyIconAtlas = 6;
 constexpr u8 BusyIconFrame = 16;
+// Hint pages shown once: on a new campaign, over the map, at the second turn.
+constexpr u8 WelcomeHint = 2;
+constexpr u8 NationChoiceHint = 3;
+constexpr u8 MapHint = 4;
+constexpr u8 SecondTurnHint = 23;
 // The walk animation finished and the queue emptied: with the view at rest the AI may go on.
 constexpr u8 QueueEmptiedBit = 1;
 
@@ -134,12 +148,16 @@ void CampaignMapScreen::Update()
         LeaveCampaign();
         return;
     }
+    if (active_)
+        TutorialHints::Instance()->ShowOnce(MapHint, 0);
     if (hexMap_)
         hexMap_->UpdateWalk();
     if (scroller_)
         scroller_->Update(false);
     UpdateView();
     RunActionQueue();
+    if (active_ && objectives_ && objectives_->ElapsedTurns() == 1)
+        TutorialHints::Instance()->ShowOnce(SecondTurnHint, 0);
     EndComputerTurnWhenIdle();
     CheckTurnLimits();
 }
@@ -174,6 +192,8 @@ void CampaignMapScreen::ChooseHumanPlayers()
     players->PlayablePlayers(playable);
     if (playable.empty())
         return;
+    TutorialHints::Instance()->ShowOnce(WelcomeHint, dialogsFramed_ ? 1 : 0);
+    TutorialHints::Instance()->ShowOnce(NationChoiceHint, dialogsFramed_ ? 1 : 0);
     choice_ = playable.front();
     if (GameModeSettings::Instance()->IsMultiplayer() && playable.size() > 1) {
         secondChoice_ = playable[1];
@@ -269,6 +289,32 @@ void CampaignMapScreen::WarnTreasuryAtCap()
 }
 
 // --- Turn flow --------------------------------------------------------------------------------
+
+void CampaignMapScreen::OfferEndTurn()
+{
+    ++endTurnOffers_;
+    dialogsFramed_ = true;
+    ShowCard(GameTexts::Instance()->MessageText(AllMovedMessage), 1, [this] { RequestEndTurn(); }, dialogsFramed_);
+}
+
+void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken)
+{
+    // The attack mode's card comes with the attack mode; the text is shown already.
+    attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
+    const GameTexts* texts = GameTexts::Instance();
+    const std::u16string attackerName = OrEmpty(texts->NationName(attacker));
+    const std::u16string defenderName = OrEmpty(texts->NationName(defender));
+    const std::u16string cityName = city ? Widen(city->Name().substr(0, CityNameLength)) : std::u16string();
+    std::u16string text;
+    if (PlayersManager::Instance()->CountLivingHumans() >= 2)
+        text = city ? texts->MessageText(AttackAtCityMessage, attackerName.c_str(), defenderName.c_str(), cityName.c_str())
+                    : texts->MessageText(NationAttackedMessage, attackerName.c_str(), defenderName.c_str());
+    else if (!city)
+        text = texts->MessageText(ArmyAttackedMessage, attackerName.c_str());
+    else
+        text = texts->MessageText(cityTaken ? CityTakenMessage : CityAttackedMessage, attackerName.c_str(), cityName.c_str());
+    ShowCard(text, 0, {});
+}
 
 void CampaignMapScreen::AskEndTurn()
 {

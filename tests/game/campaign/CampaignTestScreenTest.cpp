@@ -1,16 +1,11 @@
 // A built campaign on the campaign test screen as a player meets it: real pointer events in the
 // real game loop select an army, light up the hexes it can reach and walk it to one of them;
 // checked by the model, by pixels of the drawn frame and by screenshots kept in test-artifacts.
+#include "BuiltCampaignFixture.h"
 #include "CampaignTestScreen.h"
-#include "ai/AIManager.h"
-#include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
-#include "campaign/RulesSchema.h"
-#include "core/GameRandom.h"
-#include "files/CompressedFilesystemManager.h"
-#include "game/frontend/FrontEndFixture.h"
 #include "screens/CampaignMapScreen.h"
 #include "screens/MapScroller.h"
 #include "shell/Sprite.h"
@@ -23,31 +18,17 @@ namespace {
 
 constexpr u32 Campaign = 28;
 
-class CampaignTestScreenTest : public FrontEndFixture {
+class CampaignTestScreenTest : public BuiltCampaignFixture {
 protected:
     void SetUp() override
     {
-        FrontEndFixture::SetUp();
+        BuiltCampaignFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        std::string error;
-        ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
-        // The game seeds its generator at start-up; the start set-up's draws need it.
-        GameRandom::Seed(31);
         screen_ = new campaigntest::CampaignTestScreen(built_, Campaign, 0);
         GameStateManager::Instance()->Push(screen_);
         RealFrame();
         ASSERT_TRUE(screen_->Error().empty()) << screen_->Error();
-    }
-    void TearDown() override
-    {
-        GameStateManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
-        FrontEndFixture::TearDown();
     }
     HexMap& Map() const { return *screen_->Campaign().GetHexMap(); }
     // The middle of the hex on screen, in world units.
@@ -106,7 +87,6 @@ protected:
 
     void SelectAndWalk(const std::string& suffix);
 
-    Ostrel::CompressedFilesystemManager built_;
     campaigntest::CampaignTestScreen* screen_ = nullptr;
 };
 

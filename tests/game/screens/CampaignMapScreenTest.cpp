@@ -3,17 +3,12 @@
 // the first card, reads the briefing, scrolls by keys, screen edges and dragging, selects hexes,
 // cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, and
 // leaves with Escape. Checked by the screen's state and by screenshots kept in test-artifacts.
-#include "ai/AIManager.h"
-#include "battle/BattleGroundTemplates.h"
+#include "../campaign/BuiltCampaignFixture.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/HexMap.h"
-#include "campaign/RulesSchema.h"
-#include "core/GameRandom.h"
-#include "files/CompressedFilesystemManager.h"
 #include "frontend/MainMenuScreen.h"
-#include "game/frontend/FrontEndFixture.h"
 #include "screens/CampaignMapScreen.h"
 #include "screens/MapScroller.h"
 #include "screens/ScrollMode.h"
@@ -45,31 +40,22 @@ public:
     void Update() override {}
 };
 
-class CampaignMapScreenTest : public FrontEndFixture {
+class CampaignMapScreenTest : public BuiltCampaignFixture {
 protected:
     void SetUp() override
     {
-        FrontEndFixture::SetUp();
+        BuiltCampaignFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        std::string error;
-        ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
         BusyStateNotifier::Instance()->Init();
-        GameRandom::Seed(31);
         SmoothScrollMode::ResetStepSize();
-            SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
+        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
         Settings()->SetCampaignId(Campaign);
     }
     void TearDown() override
     {
-        GameStateManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
+        BuiltCampaignFixture::TearDown();
         ComputerTurnFlag = 0;
-        FrontEndFixture::TearDown();
     }
     static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
     static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
@@ -154,7 +140,6 @@ protected:
         }
     }
 
-    Ostrel::CompressedFilesystemManager built_;
     CampaignMapScreen* map_ = nullptr;
     bool autosave_ = false;
 };
@@ -414,6 +399,26 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     EXPECT_EQ(Stack()->Size(), 1u);
+}
+
+class CampaignMapScreenShortTest : public CampaignMapScreenTest {
+protected:
+    CampaignMapScreenShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignMapScreenShortTest, OnAShortScreenTheViewStillKeepsToThePictureAndShowsTheCycledCity)
+{
+    StartCampaign();
+    MapScroller& scroller = *map_->Scroller();
+    Hold(SDL_SCANCODE_DOWN, 40);
+    Rest();
+    EXPECT_EQ(scroller.OriginY(), scroller.MaxY()) << "down to the picture's bottom and no further";
+    RealKey(SDL_SCANCODE_HOME);
+    Rest();
+    RealFrame();
+    ASSERT_NE(map_->SelectedHex(), nullptr);
+    EXPECT_TRUE(map_->SelectedHex()->HasFlag(CampaignNodeFlag::Shown)) << "the city came into view";
+    Screenshot("campaign_map_screen_city_600.png");
 }
 
 } // namespace
