@@ -54,7 +54,8 @@ bool AutoSaveAction::Start()
 }
 
 CampaignMapScreen::CampaignMapScreen(std::string dataName, bool continued)
-    : dataName_(std::move(dataName)), continued_(continued), markers_(std::make_unique<HexMarkerOverlay>())
+    : dataName_(std::move(dataName)), continued_(continued), markers_(std::make_unique<HexMarkerOverlay>()),
+      multiplayerBriefingPending_(GameModeSettings::Instance()->IsMultiplayer())
 {
 }
 

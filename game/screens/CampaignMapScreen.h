@@ -239,6 +239,8 @@ private:
     Player* choice_ = nullptr;
     Player* secondChoice_ = nullptr;
     bool pendingLoadError_ = false;
+    // In a hot-seat game the second human reads the briefing at its first turn.
+    bool multiplayerBriefingPending_ = false;
     u32 roundsClosed_ = 0;
     std::vector<std::u16string> shownCards_;
 };

@@ -427,6 +427,10 @@ void CampaignMapScreen::StartHumanTurn()
         settings->RefillActions();
     if (active_)
         players->ShowTurnFinances(current_, dialogsFramed_ ? 1 : 0);
+    if (settings->IsMultiplayer() && multiplayerBriefingPending_) {
+        ShowBriefing();
+        multiplayerBriefingPending_ = false;
+    }
     WarnTreasuryAtCap();
     endTurnRequested_ = false;
 }

@@ -401,6 +401,39 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     EXPECT_EQ(Stack()->Size(), 1u);
 }
 
+TEST_F(CampaignMapScreenTest, InAHotSeatGameBothChosenNationsPlayAndTheRoundComesBackToTheFirst)
+{
+    Settings()->SetMultiplayer();
+    Settings()->SetGameMode(3);
+    PushMap();
+    ASSERT_TRUE(Dialog()->IsShown());
+    ASSERT_NE(dynamic_cast<ChooseMultiHumanPlayerCard*>(Dialog()->OpenCard()), nullptr) << "two nations are asked";
+    Screenshot("campaign_map_screen_choose_two.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    const std::vector<Player*>& humans = PlayersManager::Instance()->HumanPlayers();
+    ASSERT_EQ(humans.size(), 2u);
+    Player* first = map_->CurrentPlayer();
+    EXPECT_EQ(first, humans.front()) << "the first chosen opens every round";
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    Rest();
+    // Each human ends a turn in turn; the computers pass between them.
+    for (int turn = 0; turn < 2; ++turn) {
+        Player* ending = map_->CurrentPlayer();
+        RealKey(SDL_SCANCODE_RETURN);
+        RealKey(SDL_SCANCODE_RETURN);
+        PassComputerTurns();
+        ASSERT_NE(map_->CurrentPlayer(), ending);
+        EXPECT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+        while (Dialog()->IsShown())
+            RealKey(SDL_SCANCODE_RETURN);
+    }
+    EXPECT_EQ(map_->CurrentPlayer(), first);
+    EXPECT_EQ(map_->RoundsClosed(), 1u);
+    EXPECT_EQ(CardsSaying(GameTexts::Instance()->OtherText(46)), 2u) << "each human read the briefing once";
+    Settings()->ClearMultiplayer();
+}
+
 class CampaignMapScreenShortTest : public CampaignMapScreenTest {
 protected:
     CampaignMapScreenShortTest() { screenHeight = 600; }
