@@ -19,6 +19,7 @@
 #include "screens/CampaignMapScreenController.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
+#include "battle/ComputerTurnFlag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +50,14 @@ bool EndTurnAction::Start()
 bool AutoSaveAction::Start()
 {
     screen_->NoteAutoSave();
-    screen_->SaveGame();
+    if (!screen_->SaveGame())
+        screen_->ReportAutoSaveFailure();
     return true;
 }
 
 CampaignMapScreen::CampaignMapScreen(std::string dataName, bool continued)
-    : dataName_(std::move(dataName)), continued_(continued), markers_(std::make_unique<HexMarkerOverlay>())
+    : dataName_(std::move(dataName)), continued_(continued), markers_(std::make_unique<HexMarkerOverlay>()),
+      multiplayerBriefingPending_(GameModeSettings::Instance()->IsMultiplayer())
 {
 }
 
@@ -83,6 +86,10 @@ void CampaignMapScreen::UnloadCampaign()
     actions_.clear();
     ClearManagers();
     current_ = nullptr;
+    selected_ = nullptr;
+    choice_ = nullptr;
+    secondChoice_ = nullptr;
+    ComputerTurnFlag = 0;
     defendPoints_.clear();
     commands_.reset();
     interactions_.reset();
@@ -121,7 +128,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
         if (settings->EndlessPlay())
             objectives_->SetDefaultObjective();
     }
-    scroller_ = std::make_unique<MapScroller>(hexMap_.get());
+    scroller_ = std::make_unique<MapScroller>(hexMap_.get(), background_.get(), this);
     controller_ = std::make_unique<CampaignMapScreenController>(this);
     interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
@@ -152,6 +159,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     AIManager::Instance()->InitCampaign(points);
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
+    SelectHex(hexMap_->HexAtCoord({0, 0}));
     return true;
 }
 
@@ -208,8 +216,10 @@ void CampaignMapScreen::SetHumanPlayers(Player* first, Player* second, bool noTu
     if (!continued_ && !settings->LoadingSavedGame() && !AIManager::Instance()->CampaignStartSetupDone())
         ApplyComputerStartSetup();
     current_ = firstMoves || !second ? first : second;
-    if (!noTurnStart && current_)
-        BeginTurn(current_);
+    if (noTurnStart)
+        firstTurnPending_ = true;
+    else if (current_)
+        StartFirstTurn(current_);
     players->SetRoundStart(first);
 }
 
@@ -310,57 +320,6 @@ void CampaignMapScreen::SelectHex(CampaignNode* hex)
         hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
 }
 
-void CampaignMapScreen::RequestEndTurn()
-{
-    PlayersManager* players = PlayersManager::Instance();
-    if (!current_)
-        return;
-    players->RecordTurnFinances(current_);
-    if (GameModeSettings::Instance()->Autosave() && players->IsHumanIndex(current_->Index()))
-        QueueAction(std::make_unique<AutoSaveAction>(this));
-    QueueAction(std::make_unique<EndTurnAction>(this));
-}
-
-void CampaignMapScreen::AdvanceToNextPlayer()
-{
-    PlayersManager* players = PlayersManager::Instance();
-    GameModeSettings* settings = GameModeSettings::Instance();
-    if (!current_ || !objectives_)
-        return;
-    objectives_->RunTurnStep(current_->NationId());
-    Player* next = players->NextLivingPlayer(current_);
-    if (!next)
-        return;
-    current_ = next;
-    players->ResetMovesDonePrompt();
-    if (players->IsHumanIndex(next->Index())) {
-        ArmiesManager::Instance()->SetCurrentArmy(nullptr);
-        objectives_->SetCurrentPlayer(next);
-        ShowMarkersFor(next);
-        if (settings->HasTurnTimeLimit()) {
-            settings->RestartTurnTimer();
-            settings->ResumeTurnTimer();
-        }
-        if (settings->HasActionLimit())
-            settings->RefillActions();
-        players->ShowTurnFinances(next, 0);
-    }
-    if (!players->IsRoundStart(next))
-        return;
-    const u32 result = objectives_->EndRound();
-    if (result == CampaignOpen)
-        return;
-    const std::vector<Player*>& humans = players->HumanPlayers();
-    const NationId nation = humans.empty() ? NoNation : humans.front()->NationId();
-    ShowCampaignEnd(result == CampaignWon, nation, result == CampaignTimeUp);
-}
-
-void CampaignMapScreen::ShowCampaignEnd(bool victory, NationId nation, bool timeUp)
-{
-    if (!ended_)
-        ended_ = CampaignEnd{victory, nation, timeUp};
-}
-
 void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> action)
 {
     screen_->QueueAction(std::move(action));
@@ -372,18 +331,3 @@ void CampaignMapScreen::QueueAction(std::unique_ptr<CampaignAction> action)
         actions_.push_back(std::move(action));
 }
 
-void CampaignMapScreen::Update()
-{
-    if (hexMap_)
-        hexMap_->UpdateWalk();
-    if (actions_.empty()) {
-        if (current_ && !ended_ && !PlayersManager::Instance()->IsHumanIndex(current_->Index()))
-            RequestEndTurn();
-        return;
-    }
-    CampaignAction& front = *actions_.front();
-    if (!front.started)
-        front.started = front.Start();
-    else if (front.IsDone())
-        actions_.pop_front();
-}

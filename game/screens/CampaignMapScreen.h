@@ -1,14 +1,21 @@
 #pragma once
-// The campaign map screen as far as the campaign model needs it yet: it loads a campaign from its
-// map files into the hex map, players, cities, armies and objectives, runs the queue of campaign
-// actions and the turn flow from player to player and round to round, records the end of the
-// campaign, and, once given its graphics, shows the hex map view with the relation markers and
-// the selection frame. Its modes and panels come with the map's own screens.
+// The screen on which a campaign is played. It loads a campaign from its map files (or a save
+// slot) into the hex map, players, cities, armies and objectives, asks for the human nation,
+// runs the queue of campaign actions and the turn flow from player to player and round to round,
+// shows the hex map view with the relation markers and the selection frame, scrolls by keys,
+// screen edges and dragging, selects hexes, cycles cities and armies by key, ends the turn with
+// Enter and leaves with Escape. Its side menu, minimap, map modes and interaction modes come with
+// the map's own screens; until then the screen is its idle interaction and selects what is
+// clicked. The model half (loading, turn flow, queue) works without a window: cards are only
+// shown while the screen is active on the stack.
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignMapRecords.h"
 #include "core/Types.h"
+#include "core/Vector2.h"
+#include "shell/IGameState.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +37,7 @@ class MapBackground;
 class MapScroller;
 class Player;
 
-class CampaignMapScreen {
+class CampaignMapScreen : public IGameState {
 public:
     struct CampaignEnd {
         bool victory;
@@ -39,8 +46,24 @@ public:
         bool operator==(const CampaignEnd&) const = default;
     };
 
+    // continued: a saved game opened from the slots (the screen's Load reads the slot named by
+    // the game-mode settings when they say a saved game is being loaded).
     explicit CampaignMapScreen(std::string dataName = {}, bool continued = false);
-    virtual ~CampaignMapScreen();
+    ~CampaignMapScreen() override;
+
+    // The screen slots. Load reads the campaign from the file system given (the engine's when
+    // none); a refused file shows a card naming it and the screen leaves once it is closed.
+    void Load() override;
+    void Unload() override;
+    void Activate() override;
+    void Deactivate() override;
+    bool HandleInput() override;
+    void Draw() override;
+    // One frame: leaving, the view, the action queue, a computer's turn and the turn-time and
+    // action-limit checks.
+    void Update() override;
+    void SetFileSystem(Ostrel::FilesystemManager* fileSystem) { fileSystem_ = fileSystem; }
+    bool IsActive() const { return active_; }
     CampaignMapScreen(const CampaignMapScreen&) = delete;
     CampaignMapScreen& operator=(const CampaignMapScreen&) = delete;
 
@@ -82,15 +105,53 @@ public:
     // are known: each computer city's start bonus, the scripted garrisons and armies, the starting
     // relations.
     void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
+    // After each graphics rebuild: starts a pending first turn, or asks a new campaign's human
+    // nation on the player card.
+    void ChooseHumanPlayers();
+    // The view on the nation's last moved army, else its first city, else its first army, else
+    // hex (0, 0); that hex is selected.
+    void CentreOnNation(NationId nation);
+    // The current player's nation, cities and the campaign's objectives on a card.
+    void ShowBriefing();
+    std::u16string BriefingText() const;
+    // "\n \n", the objectives' heading and one line per objective.
+    std::u16string ObjectivesText() const;
+    void WarnTreasuryAtCap();
     void ApplyComputerStartSetup();
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.
-    virtual void OfferEndTurn() { ++endTurnOffers_; }
+    virtual void OfferEndTurn();
     u32 EndTurnOffers() const { return endTurnOffers_; }
+    // Enter and the end-turn button: "End Turn?".
+    void AskEndTurn();
     // The turn ends: its finances are recorded, the autosave and the end-turn action queued.
     void RequestEndTurn();
+    // A computer player has finished its turn: only the end-turn action is queued.
+    void QueueComputerEndTurn();
     void AdvanceToNextPlayer();
+    // The save command: the game in the current slot and a card saying whether it was saved.
+    void SaveNow();
+    // A failed autosave: the card saying so, once per failure; play goes on.
+    void ReportAutoSaveFailure();
+    // Escape and the exit button: asks a human player whether to leave.
+    void AskLeaveCampaign();
+    // The next Update leaves the campaign.
+    void RequestLeave() { leaveRequested_ = true; }
+    bool LeaveRequested() const { return leaveRequested_; }
+    // Pops the screens above the main menu (all of them when there is none), never the menu itself.
+    void LeaveCampaign();
+    // A single-player victory played on: conquer the rest, without a last turn.
+    void ContinueAfterVictory();
+    // Home/End and Page Up/Page Down: the current player's next or previous city or army.
+    void CycleCity(bool forward);
+    void CycleArmy(bool forward);
+    // Rounds closed so far (the objectives judged once each), and the texts of every card the
+    // screen raised, oldest first.
+    u32 RoundsClosed() const { return roundsClosed_; }
+    const std::vector<std::u16string>& ShownCards() const { return shownCards_; }
+    bool EndTurnRequested() const { return endTurnRequested_; }
+    bool FirstTurnPending() const { return firstTurnPending_; }
     virtual void ShowCampaignEnd(bool victory, NationId nation, bool timeUp);
     const std::optional<CampaignEnd>& Ended() const { return ended_; }
     struct AttackMessage {
@@ -101,10 +162,7 @@ public:
         bool cityTaken;
     };
     // A message card about an attack on a human player.
-    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken)
-    {
-        attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
-    }
+    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken);
     const std::vector<AttackMessage>& AttackMessages() const { return attackMessages_; }
     // Saves the game into the current slot for the player whose turn it is (the autosave and the
     // save command). A failure is kept, for the map screens to show, until the next save.
@@ -116,11 +174,29 @@ public:
     // The action queue; the screen owns queued actions.
     void QueueAction(std::unique_ptr<CampaignAction> action);
     bool HasQueuedActions() const { return !actions_.empty(); }
-    // One frame: works on the front action; with none, a computer player's turn ends (the
-    // computer players give no orders yet).
-    void Update();
+    const std::deque<std::unique_ptr<CampaignAction>>& QueuedActions() const { return actions_; }
 
 private:
+    // A one- or two-button card with the text, shown while the screen is active.
+    void ShowCard(const std::u16string& text, u32 twoButtons, std::function<void()> ok, bool framed = false);
+    void StartFirstTurn(Player* player);
+    void RunActionQueue();
+    void CheckTurnLimits();
+    void Expire(u32 message);
+    void EndComputerTurnWhenIdle();
+    void StartHumanTurn();
+    void CloseRound();
+    // Input steps; true ends the frame's input.
+    void UpdateHoverCursor(CampaignNode* hex) const;
+    void EdgeScroll();
+    bool HandlePrimaryButton();
+    bool HandleSecondaryButton();
+    void KeyScroll();
+    void HandleShortcuts();
+    // A click on the hex: the idle interaction, then the hex selected when it holds something.
+    void ClickHex(CampaignNode* hex, bool primary);
+    void IdleAct(CampaignNode* hex, bool primary);
+    void ScrollToHex(const HexCoord& hex);
     void ClearManagers();
     // The world picture's tiles placed for the camera.
     void PlaceBackground();
@@ -150,4 +226,23 @@ private:
     u32 endTurnOffers_ = 0;
     u32 autoSaves_ = 0;
     std::string saveFailure_;
+    Ostrel::FilesystemManager* fileSystem_ = nullptr;
+    bool active_ = false;
+    bool leaveRequested_ = false;
+    bool dragged_ = false;
+    bool firstTurnPending_ = false;
+    bool endTurnRequested_ = false;
+    bool dialogsFramed_ = false;
+    static constexpr f32 NoPoint = 666.0f;
+    Ostrel::Vector2 lastPointer_{0.0f, 0.0f};
+    Ostrel::Vector2 dragStart_{NoPoint, NoPoint};
+    Ostrel::Vector2 lastDrag_{NoPoint, NoPoint};
+    // The nation the human chooses on the first card.
+    Player* choice_ = nullptr;
+    Player* secondChoice_ = nullptr;
+    bool pendingLoadError_ = false;
+    // In a hot-seat game the second human reads the briefing at its first turn.
+    bool multiplayerBriefingPending_ = false;
+    u32 roundsClosed_ = 0;
+    std::vector<std::u16string> shownCards_;
 };

@@ -11,6 +11,7 @@
 #include "campaign/SaveGameManager.h"
 #include "core/Engine.h"
 #include "core/GameRandom.h"
+#include "core/Timer.h"
 #include "files/CompressedFilesystemManager.h"
 #include "files/SaveFolder.h"
 #include "frontend/GRankingManager.h"
@@ -29,6 +30,8 @@
 #include "ui/BottomMenu.h"
 #include "ui/BusyStateNotifier.h"
 #include "ui/ContextMenuManager.h"
+
+#include <algorithm>
 #include "ui/HotAreaRegistry.h"
 #include "ui/RUSureDialog.h"
 
@@ -172,10 +175,21 @@ void Game::Update()
     BottomMenu::Instance()->Update();
     if (saving)
         return;
+    CountDownTurnTime();
     if (RUSureDialog::Instance()->IsShown())
         RUSureDialog::Instance()->Update();
     else if (IGameState* top = TopScreen())
         top->Update();
+}
+
+void Game::CountDownTurnTime()
+{
+    // The stack pauses the timer around switches and battles; a shown card stops it too.
+    GameModeSettings* settings = GameModeSettings::Instance();
+    const Ostrel::Timer* timer = Ostrel::Engine::Instance().timer;
+    if (!timer || !settings->HasTurnTimeLimit() || settings->TurnTimerPaused() || RUSureDialog::Instance()->IsShown())
+        return;
+    settings->SetTurnTimeLeft(std::max(0.0f, settings->TurnTimeLeft() - timer->GetDelta()));
 }
 
 void Game::Draw()

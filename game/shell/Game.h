@@ -26,6 +26,8 @@ public:
 
 private:
     static bool RouteInput();
+    // The turn time left shrinks by the frame time while the timer runs and no card is shown.
+    static void CountDownTurnTime();
     // Loads the rules from the engine's file system; on failure shows the box, releases what
     // start-up made and ends the game.
     bool LoadRules();

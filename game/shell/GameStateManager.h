@@ -15,6 +15,8 @@ public:
     IGameState* Top() const { return stack_.back(); }
     bool Empty() const { return stack_.empty(); }
     std::size_t Size() const { return stack_.size(); }
+    // The screen at that place from the bottom (0).
+    IGameState* At(std::size_t index) const { return stack_.at(index); }
 
     ~GameStateManager();
 

@@ -12,6 +12,7 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/SaveSlotImage.h"
+#include "core/GameRandom.h"
 #include "screens/CampaignMapScreen.h"
 
 #include <cstdlib>
@@ -87,6 +88,8 @@ std::vector<u8> SlotFile(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InstallCampaign();
+    // The game seeds its generator at start-up; the computers' start set-up draws from it.
+    GameRandom::Seed(1);
     std::string error;
     if (!LoadRulesSchema(Files(), error))
         std::abort();

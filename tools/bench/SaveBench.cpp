@@ -8,6 +8,7 @@
 #include "campaign/SaveGameManager.h"
 #include "campaign/SaveSlotImage.h"
 #include "campaign/SettingsFile.h"
+#include "core/GameRandom.h"
 #include "files/CompressedFilesystemManager.h"
 #include "files/SafeFileWriter.h"
 #include "screens/CampaignMapScreen.h"
@@ -22,6 +23,8 @@ int RunSaveBench(unsigned repeats)
         return 1;
     std::string error;
     PlayersManager* players = PlayersManager::Instance();
+    // Seeded as the game seeds it: the computers' start set-up draws from it.
+    GameRandom::Seed(1);
     screen->SetHumanPlayers(players->PlayerAt(0), nullptr, false, true);
     SaveGameManager* saves = SaveGameManager::Instance();
     saves->InitSaveFolder();

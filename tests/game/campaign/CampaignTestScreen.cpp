@@ -67,7 +67,11 @@ void CampaignTestScreen::Unload()
 
 void CampaignTestScreen::LookAt(CampaignNode* hex)
 {
-    campaign_->Scroller()->ScrollTo(hex->position, nullptr, true);
+    MapScroller* scroller = campaign_->Scroller();
+    scroller->ScrollTo(hex->position, nullptr, true);
+    // A test looks at a hex at once: the view's glide is taken to its end here.
+    for (int step = 0; step < 1000 && scroller->IsMoving(); ++step)
+        scroller->Update(false);
 }
 
 void CampaignTestScreen::ScrollBy(i32 dx, i32 dy)

@@ -1,14 +1,9 @@
 #pragma once
 // The campaign test screen with a built campaign on a real screen, driven by real SDL events in
 // the real game loop; helpers to find hexes on screen, read the drawn frame and keep screenshots.
+#include "BuiltCampaignFixture.h"
 #include "CampaignTestScreen.h"
-#include "ai/AIManager.h"
-#include "battle/BattleGroundTemplates.h"
-#include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
-#include "campaign/RulesSchema.h"
-#include "files/CompressedFilesystemManager.h"
-#include "game/frontend/FrontEndFixture.h"
 #include "screens/CampaignMapScreen.h"
 #include "support/Screenshot.h"
 #include "ui/MenuSprites.h"
@@ -17,29 +12,17 @@
 
 inline constexpr u32 Campaign = 28;
 
-class CampaignTestScreenTest : public FrontEndFixture {
+class CampaignTestScreenTest : public BuiltCampaignFixture {
 protected:
     void SetUp() override
     {
-        FrontEndFixture::SetUp();
+        BuiltCampaignFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        std::string error;
-        ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
         screen_ = new campaigntest::CampaignTestScreen(built_, campaign_, 0);
         GameStateManager::Instance()->Push(screen_);
         RealFrame();
         ASSERT_TRUE(screen_->Error().empty()) << screen_->Error();
-    }
-    void TearDown() override
-    {
-        GameStateManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
-        FrontEndFixture::TearDown();
     }
     HexMap& Map() const { return *screen_->Campaign().GetHexMap(); }
     // The middle of the hex on screen, in world units.
@@ -113,7 +96,6 @@ protected:
 
     // The campaign the screen shows; a fixture may choose another before SetUp.
     u32 campaign_ = Campaign;
-    Ostrel::CompressedFilesystemManager built_;
     campaigntest::CampaignTestScreen* screen_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // checked by the model, by pixels of the drawn frame and by screenshots kept in test-artifacts.
 #include "CampaignTestScreenFixture.h"
 #include "campaign/HexMarkerOverlay.h"
+#include "screens/MapScroller.h"
 #include "shell/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ void CampaignTestScreenWalkTest::SelectAndWalk(const std::string& suffix)
     ASSERT_NE(army, nullptr);
     CampaignNode* start = Map().HexAtCoord(army->Position());
     screen_->LookAt(start);
-    RealFrame();
+    for (int frame = 0; frame < 200 && screen_->Campaign().Scroller()->IsMoving(); ++frame)
+        RealFrame();
     RealFrame();
     ASSERT_TRUE(start->HasFlag(CampaignNodeFlag::Shown));
 

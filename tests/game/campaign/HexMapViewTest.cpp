@@ -98,6 +98,13 @@ protected:
         Ostrel::Vector2 at;
         HexMap::HexPosition(at, hex);
         scroller_->ScrollTo(at, nullptr, true);
+        Settle();
+    }
+    // The view glides to its target frame by frame; here it is taken all the way at once.
+    void Settle()
+    {
+        for (int frame = 0; frame < 1000 && scroller_->IsMoving(); ++frame)
+            scroller_->Update(false);
     }
 
     Ostrel::ManualClock clock_;
@@ -380,8 +387,10 @@ TEST_F(HexMapViewTest, ATakenCityIsPlacedForTheViewAndTheAttackersMarkerGoes)
 
     const HexCoord target{11, 8};
     commands.Attack(attacker, &target);
-    for (int update = 0; update < 10 && screen.HasQueuedActions(); ++update)
+    for (int update = 0; update < 10 && screen.HasQueuedActions(); ++update) {
         screen.Update();
+        Settle();
+    }
     EXPECT_EQ(city->Owner(), 4);
     EXPECT_EQ(markers_.MarkerAt(&Hex(10, 8)), nullptr) << "the attacker moved into the city";
     EXPECT_NE(markers_.MarkerAt(&Hex(11, 8)), nullptr);

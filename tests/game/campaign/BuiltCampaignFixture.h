@@ -1,0 +1,36 @@
+#pragma once
+// The front-end fixture with the built rules loaded and the game's generator seeded as the game
+// seeds it at start-up (a campaign's start set-up draws from it); the tear-down deletes the
+// screen stack and the campaign's singletons.
+#include "ai/AIManager.h"
+#include "battle/BattleGroundTemplates.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/RulesSchema.h"
+#include "core/GameRandom.h"
+#include "files/CompressedFilesystemManager.h"
+#include "game/frontend/FrontEndFixture.h"
+
+class BuiltCampaignFixture : public FrontEndFixture {
+protected:
+    void SetUp() override
+    {
+        FrontEndFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        std::string error;
+        ASSERT_TRUE(LoadRulesSchema(built_, error)) << error;
+        GameRandom::Seed(31);
+    }
+    void TearDown() override
+    {
+        GameStateManager::DeleteInstance();
+        BattleGroundTemplates::DeleteInstance();
+        CitiesManager::DeleteInstance();
+        ArmiesManager::DeleteInstance();
+        PlayersManager::DeleteInstance();
+        AIManager::DeleteInstance();
+        FrontEndFixture::TearDown();
+    }
+
+    Ostrel::CompressedFilesystemManager built_;
+};

@@ -1,0 +1,457 @@
+// The campaign map screen as a player meets it: pushed on the real screen stack over the main
+// menu, in a real window, driven by real key and pointer events. The player picks a nation on
+// the first card, reads the briefing, scrolls by keys, screen edges and dragging, selects hexes,
+// cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, and
+// leaves with Escape. Checked by the screen's state and by screenshots kept in test-artifacts.
+#include "../campaign/BuiltCampaignFixture.h"
+#include "battle/ComputerTurnFlag.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/CampaignObjectives.h"
+#include "campaign/HexMap.h"
+#include "frontend/MainMenuScreen.h"
+#include "screens/CampaignMapScreen.h"
+#include "screens/MapScroller.h"
+#include "screens/ScrollMode.h"
+#include "support/MemoryFilesystem.h"
+#include "support/Screenshot.h"
+#include "ui/BusyStateNotifier.h"
+#include "ui/ChooseHumanPlayerCard.h"
+#include "ui/MenuSprites.h"
+#include "ui/RUSureDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+// The smallest built campaign with four or more nations.
+constexpr u32 Campaign = 11;
+
+// A screen between the main menu and the map (a set-up page, the slots).
+class PageBetween : public IGameState {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Activate() override {}
+    void Deactivate() override {}
+    bool HandleInput() override { return false; }
+    void Draw() override {}
+    void Update() override {}
+};
+
+class CampaignMapScreenTest : public BuiltCampaignFixture {
+protected:
+    void SetUp() override
+    {
+        BuiltCampaignFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        BusyStateNotifier::Instance()->Init();
+        SmoothScrollMode::ResetStepSize();
+        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
+        Settings()->SetCampaignId(Campaign);
+    }
+    void TearDown() override
+    {
+        BuiltCampaignFixture::TearDown();
+        ComputerTurnFlag = 0;
+    }
+    static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
+    static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
+    static GameStateManager* Stack() { return GameStateManager::Instance(); }
+
+    // The main menu, the given number of pages, then the map screen of the data name.
+    void PushMap(u32 pagesBetween = 0, const std::string& dataName = GameModeSettings::CampaignDataName(Campaign),
+                 Ostrel::FilesystemManager* files = nullptr)
+    {
+        Stack()->Push(new MainMenuScreen());
+        // The menu reads settings.sav (autosave on); the test's choice comes after.
+        Settings()->SetAutosave(autosave_);
+        for (u32 i = 0; i < pagesBetween; ++i)
+            Stack()->Push(new PageBetween());
+        map_ = new CampaignMapScreen(dataName);
+        map_->SetFileSystem(files ? files : &built_);
+        Stack()->Push(map_);
+        RealFrame();
+    }
+    // Pushes the map, takes the first nation on the player card and closes the briefing.
+    void StartCampaign()
+    {
+        PushMap();
+        ASSERT_TRUE(map_->Error().empty()) << map_->Error();
+        ASSERT_TRUE(Dialog()->IsShown());
+        ASSERT_NE(dynamic_cast<ChooseHumanPlayerCard*>(Dialog()->OpenCard()), nullptr) << "the nation is asked first";
+        Screenshot("campaign_map_screen_choose.png");
+        RealKey(SDL_SCANCODE_RETURN);
+        ASSERT_NE(map_->CurrentPlayer(), nullptr);
+        ASSERT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+        ASSERT_TRUE(Dialog()->IsShown()) << "the briefing";
+        Screenshot("campaign_map_screen_briefing.png");
+        RealKey(SDL_SCANCODE_RETURN);
+        ASSERT_FALSE(Dialog()->IsShown());
+        Rest();
+    }
+    // Frames until the view rests.
+    void Rest()
+    {
+        for (int frame = 0; frame < 200 && map_->Scroller()->IsMoving(); ++frame)
+            RealFrame();
+    }
+    void Hold(SDL_Scancode key, int frames)
+    {
+        Injector().KeyDown(key);
+        for (int frame = 0; frame < frames; ++frame)
+            RealFrame();
+        Injector().KeyUp(key);
+        RealFrame();
+    }
+    u32 CardsSaying(const std::u16string& text) const
+    {
+        u32 count = 0;
+        for (const std::u16string& card : map_->ShownCards())
+            count += card.find(text) != std::u16string::npos ? 1 : 0;
+        return count;
+    }
+    static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
+    void Screenshot(const std::string& name)
+    {
+        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
+                         return screen->FramePixel(x, y);
+                     }).empty());
+    }
+    // The middle of the hex on screen, in world units.
+    static Ostrel::Vector2 MiddleOf(const CampaignNode& hex)
+    {
+        Ostrel::Vector2 at;
+        hex.ScreenPosition(at);
+        return at + Ostrel::Vector2{MenuSprites::PlainX(38), MenuSprites::PlainY(44)};
+    }
+    void PixelOf(Ostrel::Vector2 at, i32& px, i32& py) const { screen->WorldToPixel(at.x, at.y, px, py); }
+    // Frames until a human's turn has come back (at most 400).
+    void PassComputerTurns()
+    {
+        for (int frame = 0; frame < 400; ++frame) {
+            RealFrame();
+            const Player* current = map_->CurrentPlayer();
+            if (!map_->HasQueuedActions() && current && PlayersManager::Instance()->IsHumanIndex(current->Index()) &&
+                !map_->EndTurnRequested())
+                return;
+        }
+    }
+
+    CampaignMapScreen* map_ = nullptr;
+    bool autosave_ = false;
+};
+
+TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
+{
+    autosave_ = true;
+    Settings()->SetCurrentSlot(0);
+    StartCampaign();
+    Player* human = map_->CurrentPlayer();
+    MapScroller& scroller = *map_->Scroller();
+    ASSERT_GT(scroller.MaxX(), 0);
+    Screenshot("campaign_map_screen_start.png");
+
+    // Keys: Right moves the view right; Left and Right together move it left.
+    scroller.ClampedScroll(static_cast<i16>(scroller.MaxX() / 2), static_cast<i16>(scroller.MaxY() / 2));
+    Rest();
+    const u16 x0 = scroller.OriginX();
+    Hold(SDL_SCANCODE_RIGHT, 2);
+    Rest();
+    EXPECT_GT(scroller.OriginX(), x0);
+    const u16 x1 = scroller.OriginX();
+    Injector().KeyDown(SDL_SCANCODE_RIGHT);
+    Injector().KeyDown(SDL_SCANCODE_LEFT);
+    RealFrame();
+    RealFrame();
+    Injector().KeyUp(SDL_SCANCODE_RIGHT);
+    Injector().KeyUp(SDL_SCANCODE_LEFT);
+    RealFrame();
+    Rest();
+    EXPECT_LT(scroller.OriginX(), x1) << "the later test wins: left";
+
+    // The pointer resting in the upper-left corner scrolls up and left; moving it stops that.
+    scroller.ClampedScroll(static_cast<i16>(scroller.MaxX() / 2), static_cast<i16>(scroller.MaxY() / 2));
+    Rest();
+    const u16 cx = scroller.OriginX(), cy = scroller.OriginY();
+    Injector().MouseMove(2, 2);
+    RealFrame();
+    EXPECT_FALSE(scroller.IsMoving()) << "a moving pointer does not scroll";
+    RealFrame();
+    RealFrame();
+    Injector().MouseMove(512, screenHeight / 2);
+    RealFrame();
+    Rest();
+    EXPECT_LT(scroller.OriginX(), cx);
+    EXPECT_LT(scroller.OriginY(), cy);
+
+    // A drag moves the map and is no click: the selection stays.
+    CampaignNode* selected = map_->SelectedHex();
+    const u16 dx0 = scroller.OriginX();
+    Injector().MouseMove(600, 300);
+    RealFrame();
+    Injector().ButtonDown(SDL_BUTTON_LEFT, 600, 300);
+    RealFrame();
+    Injector().MouseMove(500, 300);
+    RealFrame();
+    Injector().ButtonUp(SDL_BUTTON_LEFT, 500, 300);
+    RealFrame();
+    Rest();
+    EXPECT_GT(scroller.OriginX(), dx0) << "dragged left, the view moved right";
+    EXPECT_EQ(map_->SelectedHex(), selected);
+
+    // Home: the player's first city is selected and comes into view; a click selects a hex.
+    RealKey(SDL_SCANCODE_HOME);
+    Rest();
+    ASSERT_NE(map_->SelectedHex(), nullptr);
+    ASSERT_NE(map_->SelectedHex()->city, nullptr);
+    EXPECT_EQ(map_->SelectedHex()->city->Owner(), human->NationId());
+    Screenshot("campaign_map_screen_city.png");
+    CampaignNode* cityHex = map_->SelectedHex();
+    HexMap& hexes = *map_->GetHexMap();
+    CampaignNode* neighbour = hexes.HexAt(cityHex->coord.column == 0 ? 1 : cityHex->coord.column - 1, cityHex->coord.row);
+    const Ostrel::Vector2 at = MiddleOf(*neighbour);
+    RealClick(at.x, at.y);
+    EXPECT_EQ(map_->SelectedHex(), neighbour);
+
+    // Home and Page Up in one frame: only the city cycle runs.
+    Injector().KeyDown(SDL_SCANCODE_HOME);
+    Injector().KeyDown(SDL_SCANCODE_PAGEUP);
+    RealFrame();
+    Injector().KeyUp(SDL_SCANCODE_HOME);
+    Injector().KeyUp(SDL_SCANCODE_PAGEUP);
+    RealFrame();
+    ASSERT_NE(map_->SelectedHex(), nullptr);
+    EXPECT_NE(map_->SelectedHex()->city, nullptr);
+
+    // Page Down: one of the player's armies (backward, so that every army counts).
+    if (!ArmiesManager::Instance()->ArmiesOf(human->NationId()).empty()) {
+        RealKey(SDL_SCANCODE_PAGEDOWN);
+        const Army* army = ArmiesManager::Instance()->CurrentArmy();
+        ASSERT_NE(army, nullptr);
+        EXPECT_EQ(army->Owner(), human->NationId());
+        EXPECT_EQ(map_->SelectedHex()->coord, army->Position());
+    }
+
+    // Enter asks "End Turn?"; its OK passes the computers' turns and the turn comes back.
+    const u16 year = map_->Objectives()->CurrentYear();
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
+    Screenshot("campaign_map_screen_end_turn.png");
+    Injector().KeyDown(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_TRUE(map_->EndTurnRequested());
+    EXPECT_TRUE(map_->HasQueuedActions());
+    // From a human to a computer: the dimmed notice that the others move, while the autosave
+    // writes the slot.
+    const BusyStateNotifier* busy = BusyStateNotifier::Instance();
+    EXPECT_EQ(busy->GetState(), BusyShownDimmed);
+    ASSERT_TRUE(busy->Text());
+    EXPECT_EQ(std::u16string(busy->Text()->GetText()), GameTexts::Instance()->OtherText(44));
+    Screenshot("campaign_map_screen_others_move.png");
+    Injector().KeyUp(SDL_SCANCODE_RETURN);
+    RealFrame();
+    RealFrame();
+    EXPECT_EQ(map_->AutoSaves(), 1u);
+    EXPECT_TRUE(busy->IsShowingAIProgress()) << "the computers' turns";
+    PassComputerTurns();
+    EXPECT_EQ(busy->GetState(), BusyHidden);
+    EXPECT_EQ(map_->CurrentPlayer(), human);
+    EXPECT_EQ(map_->RoundsClosed(), 1u) << "the objectives were judged once";
+    EXPECT_NE(map_->Objectives()->CurrentYear(), year);
+    EXPECT_EQ(ComputerTurnFlag, 0);
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN); // the turn's finances
+
+    // Escape asks to leave; OK lands on the main menu.
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(map_->ShownCards().back(), Message(21));
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    ASSERT_EQ(Stack()->Size(), 1u);
+    EXPECT_NE(dynamic_cast<MainMenuScreen*>(Stack()->Top()), nullptr);
+    EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty()) << "the campaign is gone";
+    EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
+    EXPECT_TRUE(ArmiesManager::Instance()->AllArmies().empty());
+}
+
+TEST_F(CampaignMapScreenTest, TheTurnTimeRunsOutAfterSixtySecondsOfPlayNotCountingCards)
+{
+    Settings()->SetTurnTimeLimit(60);
+    StartCampaign();
+    // Time under a card does not count: "End Turn?" stays open for ten frames, then is refused.
+    const f32 left = Settings()->TurnTimeLeft();
+    EXPECT_GT(left, 60000.0f - 10 * FrameMs) << "nothing counted under the nation and briefing cards";
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown());
+    for (int frame = 0; frame < 10; ++frame)
+        RealFrame();
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(Dialog()->IsShown());
+    // 300 ms frames: the frames of the keys and the rest of the minute; the last one raises the card.
+    const f32 counted = 60000.0f - Settings()->TurnTimeLeft();
+    const int frames = static_cast<int>((60000.0f - counted) / FrameMs);
+    EXPECT_FLOAT_EQ(counted, (60000.0f - left) + 2 * FrameMs) << "only the two frames of the key after the card closed";
+    for (int frame = 0; frame < frames - 1; ++frame)
+        RealFrame();
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_FLOAT_EQ(Settings()->TurnTimeLeft(), static_cast<f32>(FrameMs));
+    RealFrame();
+    ASSERT_TRUE(Dialog()->IsShown());
+    for (int frame = 0; frame < 5; ++frame)
+        RealFrame();
+    EXPECT_EQ(CardsSaying(Message(41)), 1u) << "raised once";
+    Screenshot("campaign_map_screen_time_up.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(map_->EndTurnRequested());
+    PassComputerTurns();
+    EXPECT_EQ(CardsSaying(Message(41)), 1u);
+    EXPECT_FLOAT_EQ(Settings()->TurnTimeLeft(), 60000.0f) << "a new turn, a new minute (the finances card is up)";
+    EXPECT_TRUE(Dialog()->IsShown());
+}
+
+TEST_F(CampaignMapScreenTest, SavingIntoAFolderThatCannotBeWrittenSaysSoAndPlayGoesOn)
+{
+    StartCampaign();
+    Settings()->SetCurrentSlot(2);
+    map_->SaveNow();
+    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    RealKey(SDL_SCANCODE_RETURN);
+
+    // A plain file where the save folder should be: nothing can be written under it.
+    const std::string blocked = documents_.Path() + "/blocked";
+    std::ofstream(blocked) << "x";
+    SaveGameManager::Instance()->SetSaveFolder(blocked + "/");
+    map_->SaveNow();
+    EXPECT_EQ(map_->ShownCards().back(), Message(71));
+    RealKey(SDL_SCANCODE_RETURN);
+
+    // The autosave fails the same way: one card, then the turn goes on to the computers.
+    Settings()->SetAutosave(true);
+    const u32 before = CardsSaying(Message(71));
+    RealKey(SDL_SCANCODE_RETURN);
+    RealKey(SDL_SCANCODE_RETURN);
+    for (int frame = 0; frame < 4; ++frame)
+        RealFrame();
+    EXPECT_EQ(CardsSaying(Message(71)), before + 1);
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    PassComputerTurns();
+    EXPECT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+}
+
+TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheMainMenu)
+{
+    // From every stack shape the map may sit on, leaving lands on the main menu.
+    for (u32 pages = 0; pages < 4; ++pages) {
+        PushMap(pages, "NoSuchCampaign");
+        ASSERT_TRUE(Dialog()->IsShown()) << pages;
+        EXPECT_NE(map_->ShownCards().back().find(u"NoSuchCampaign.cmap"), std::u16string::npos);
+        RealKey(SDL_SCANCODE_RETURN);
+        RealFrame();
+        ASSERT_EQ(Stack()->Size(), 1u) << pages;
+        EXPECT_NE(dynamic_cast<MainMenuScreen*>(Stack()->Top()), nullptr);
+        Stack()->Pop(1);
+    }
+
+    // A truncated distance file stops the load with no half-loaded map.
+    const std::string name = GameModeSettings::CampaignDataName(Campaign);
+    const auto read = [this](const std::string& file) {
+        std::vector<u8> bytes;
+        if (const auto handle = built_.Open(file, Ostrel::FileMode::Read, Ostrel::FileKind::Package))
+            handle->ReadAll(bytes);
+        return bytes;
+    };
+    testsupport::MemoryFilesystem files;
+    files.AddFile("Cut.cmap", read(name + ".cmap"));
+    std::vector<u8> dist = read(name + ".dist");
+    ASSERT_GT(dist.size(), 10u);
+    dist.resize(dist.size() / 2);
+    files.AddFile("Cut.dist", dist);
+    PushMap(0, "Cut", &files);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_NE(map_->ShownCards().back().find(u"Cut.dist"), std::u16string::npos);
+    EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
+    EXPECT_EQ(map_->GetHexMap(), nullptr);
+    Screenshot("campaign_map_screen_refused.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_EQ(Stack()->Size(), 1u);
+    Stack()->Pop(1);
+
+    // A save slot of 100 bytes: refused by name, and back to the menu.
+    std::ofstream(SaveFolder() + SaveGameManager::SlotFileName(3), std::ios::binary) << std::string(100, 'x');
+    Settings()->SetLoadingSavedGame(true);
+    Settings()->SetCurrentSlot(3);
+    PushMap();
+    Settings()->SetLoadingSavedGame(false);
+    ASSERT_TRUE(Dialog()->IsShown());
+    const std::u16string slotName = [] {
+        const std::string name = SaveGameManager::SlotFileName(3);
+        return std::u16string(name.begin(), name.end());
+    }();
+    EXPECT_NE(map_->ShownCards().back().find(slotName), std::u16string::npos);
+    EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty());
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_EQ(Stack()->Size(), 1u);
+}
+
+TEST_F(CampaignMapScreenTest, InAHotSeatGameBothChosenNationsPlayAndTheRoundComesBackToTheFirst)
+{
+    Settings()->SetMultiplayer();
+    Settings()->SetGameMode(3);
+    PushMap();
+    ASSERT_TRUE(Dialog()->IsShown());
+    ASSERT_NE(dynamic_cast<ChooseMultiHumanPlayerCard*>(Dialog()->OpenCard()), nullptr) << "two nations are asked";
+    Screenshot("campaign_map_screen_choose_two.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    const std::vector<Player*>& humans = PlayersManager::Instance()->HumanPlayers();
+    ASSERT_EQ(humans.size(), 2u);
+    Player* first = map_->CurrentPlayer();
+    EXPECT_EQ(first, humans.front()) << "the first chosen opens every round";
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    Rest();
+    // Each human ends a turn in turn; the computers pass between them.
+    for (int turn = 0; turn < 2; ++turn) {
+        Player* ending = map_->CurrentPlayer();
+        RealKey(SDL_SCANCODE_RETURN);
+        RealKey(SDL_SCANCODE_RETURN);
+        PassComputerTurns();
+        ASSERT_NE(map_->CurrentPlayer(), ending);
+        EXPECT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+        while (Dialog()->IsShown())
+            RealKey(SDL_SCANCODE_RETURN);
+    }
+    EXPECT_EQ(map_->CurrentPlayer(), first);
+    EXPECT_EQ(map_->RoundsClosed(), 1u);
+    EXPECT_EQ(CardsSaying(GameTexts::Instance()->OtherText(46)), 2u) << "each human read the briefing once";
+    Settings()->ClearMultiplayer();
+}
+
+class CampaignMapScreenShortTest : public CampaignMapScreenTest {
+protected:
+    CampaignMapScreenShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignMapScreenShortTest, OnAShortScreenTheViewStillKeepsToThePictureAndShowsTheCycledCity)
+{
+    StartCampaign();
+    MapScroller& scroller = *map_->Scroller();
+    Hold(SDL_SCANCODE_DOWN, 40);
+    Rest();
+    EXPECT_EQ(scroller.OriginY(), scroller.MaxY()) << "down to the picture's bottom and no further";
+    RealKey(SDL_SCANCODE_HOME);
+    Rest();
+    RealFrame();
+    ASSERT_NE(map_->SelectedHex(), nullptr);
+    EXPECT_TRUE(map_->SelectedHex()->HasFlag(CampaignNodeFlag::Shown)) << "the city came into view";
+    Screenshot("campaign_map_screen_city_600.png");
+}
+
+} // namespace
