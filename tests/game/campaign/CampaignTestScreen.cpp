@@ -40,6 +40,7 @@ void CampaignTestScreen::Load()
     }
     const NationId nation = GameModeSettings::CampaignNations(campaignId_)[nationChoice_];
     campaign_->SetHumanPlayers(PlayersManager::Instance()->PlayerByNation(nation), nullptr, false, true);
+    SettleView();
 }
 
 u8 CampaignTestScreen::ListLayer() { return CampaignMapLayer::Count; }
@@ -67,9 +68,14 @@ void CampaignTestScreen::Unload()
 
 void CampaignTestScreen::LookAt(CampaignNode* hex)
 {
+    campaign_->Scroller()->ScrollTo(hex->position, nullptr, true);
+    SettleView();
+}
+
+void CampaignTestScreen::SettleView()
+{
+    // The test screen shows a hex at once: the view's glide is taken to its end here.
     MapScroller* scroller = campaign_->Scroller();
-    scroller->ScrollTo(hex->position, nullptr, true);
-    // A test looks at a hex at once: the view's glide is taken to its end here.
     for (int step = 0; step < 1000 && scroller->IsMoving(); ++step)
         scroller->Update(false);
 }

@@ -55,6 +55,8 @@ public:
     const CampaignListRows& Rows() const { return rows_; }
 
 private:
+    // Takes the view's glide to its end at once.
+    void SettleView();
     void ClickAt(CampaignNode* hex);
     void ScrollByInput();
     void SelectArmy(CampaignNode* hex);
