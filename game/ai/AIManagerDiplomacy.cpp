@@ -230,12 +230,17 @@ u16 AIManager::TributeNeededForRelation(PlayerIndex a, PlayerIndex b, f32 target
         x = target * target - r * r;
     else if (target <= 0.0f)
         x = r * r - target * target;
-    // The estimate may only start below the answer; the count upward finds it. An amount beyond
-    // the gold a u16 holds answers the largest.
+    // From the estimate the amount is counted to the least that reaches the target; an amount
+    // beyond what a u16 holds answers the largest.
     const f32 estimate = std::floor(x / params_.TributeEstimateDivisor) - 1.0f;
     u32 amount = static_cast<u32>(std::clamp(estimate, 0.0f, 65535.0f));
     const f32 goal = std::floor(target);
-    while (amount < 65535u && std::floor(r + TributeRelationGain(a, b, amount)) < goal)
+    auto reaches = [&](u32 gold) { return std::floor(r + TributeRelationGain(a, b, gold)) >= goal; };
+    // The estimate can pass the answer on easy difficulty (6 gold per point squared and a target
+    // whose whole part is reached early): step back to the least amount.
+    while (amount > 0 && reaches(amount - 1))
+        --amount;
+    while (amount < 65535u && !reaches(amount))
         ++amount;
     return static_cast<u16>(amount);
 }

@@ -86,6 +86,9 @@ TEST_F(AIManagerTest, RecordHoldsRawRelationsThenWarBits)
     EXPECT_FLOAT_EQ(AI().GetRelation(1, 2), 0.25f);
     EXPECT_EQ(AI().GetDiplomaticState(0, 2), 1);
     EXPECT_TRUE(AI().CampaignStartSetupDone());
+    const size_t armies = ArmiesManager::Instance()->AllArmies().size();
+    AI().ApplyCampaignStartSetup(nullptr);
+    EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), armies) << "a loaded game is set up once only";
 }
 
 TEST_F(AIManagerTest, SixteenPlayersFillAllButTheLastByte)
