@@ -3,6 +3,8 @@
 #include "campaign/Army.h"
 #include "campaign/CampaignRules.h"
 #include "campaign/PlayersManager.h"
+#include "core/Engine.h"
+#include "files/CompressedFilesystemManager.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,24 +25,18 @@ void AIManager::InitCampaign(const std::vector<HexCoord>& defendPoints)
     relations_.assign(pairs, 0.0f);
     states_.assign(pairs, 0);
     defendPoints_ = defendPoints;
-    tuning_ = AITuning{};
-    tacticalKillWeight_ = DefaultTacticalKillWeight;
-    shooterSupportBonus_ = DefaultShooterSupportBonus;
-    closerCellAllowance_ = DefaultCloserCellAllowance;
+    params_.SetDefaults(Ostrel::Engine::Instance().fileSystem);
     setupDone_ = false;
+    pendingPeaceOffer_ = {};
 }
 
 void AIManager::ApplyCampaignStartSetup(HexMap* map)
 {
-    CampaignRules::Instance()->ApplyScriptedGarrisons(map);
+    if (setupDone_)
+        return;
+    setupDone_ = true;
     CampaignRules::Instance()->CreateScriptedArmies();
-    setupDone_ = true;
-}
-
-void AIManager::RandomizeInitialRelations()
-{
-    CampaignRules::Instance()->SetStartingRelations();
-    setupDone_ = true;
+    CampaignRules::Instance()->ApplyScriptedGarrisons(map);
 }
 
 void AIManager::Reset()
@@ -49,62 +45,6 @@ void AIManager::Reset()
     relations_.clear();
     states_.clear();
     defendPoints_.clear();
-}
-
-// --- Diplomacy -----------------------------------------------------------------------------
-
-i32 AIManager::PairSlot(PlayerIndex a, PlayerIndex b) const
-{
-    const PlayerIndex row = std::max(a, b);
-    const PlayerIndex column = std::min(a, b);
-    if (a == b || row >= playerCount_)
-        return -1;
-    return row * (row - 1) / 2 + column;
-}
-
-i32 AIManager::GetDiplomaticState(PlayerIndex a, PlayerIndex b) const
-{
-    const i32 slot = PairSlot(a, b);
-    return slot < 0 ? 0 : states_[static_cast<size_t>(slot)];
-}
-
-void AIManager::SetDiplomaticState(PlayerIndex a, PlayerIndex b, i32 state)
-{
-    const i32 slot = PairSlot(a, b);
-    if (slot >= 0)
-        states_[static_cast<size_t>(slot)] = state;
-}
-
-f32 AIManager::GetRelation(PlayerIndex a, PlayerIndex b) const
-{
-    const PlayersManager* players = PlayersManager::Instance();
-    const i32 slot = PairSlot(a, b);
-    if (slot < 0 || !players->IsAliveAt(a) || !players->IsAliveAt(b))
-        return 0.0f;
-    return relations_[static_cast<size_t>(slot)];
-}
-
-void AIManager::SetRelation(PlayerIndex a, PlayerIndex b, f32 value)
-{
-    const i32 slot = PairSlot(a, b);
-    if (slot >= 0)
-        relations_[static_cast<size_t>(slot)] = std::clamp(value, -RelationLimit, RelationLimit);
-}
-
-i32 AIManager::GetStance(PlayerIndex a, PlayerIndex b) const
-{
-    const f32 relation = GetRelation(a, b);
-    if (GetDiplomaticState(a, b) == 1 || relation < -StanceThreshold)
-        return Hostile;
-    return relation > StanceThreshold ? Friendly : Neutral;
-}
-
-i8 AIManager::CostThroughArmy(u8 cost, PlayerIndex mover, Army* occupant) const
-{
-    const PlayerIndex owner = occupant->OwnerIndex();
-    if (owner == mover || GetStance(mover, owner) == Friendly)
-        return static_cast<i8>(cost);
-    return -1;
 }
 
 // --- Notices -------------------------------------------------------------------------------
@@ -134,8 +74,9 @@ void AIManager::OnGarrisonChanged(Army* army)
     Note(AINotice::GarrisonChanged, army);
 }
 
-void AIManager::OnArmyMoved(Army* army, const std::list<HexCoord>&)
+void AIManager::OnArmyMoved(Army* army, const std::list<HexCoord>& path)
 {
+    ChargeTrespass(army, path);
     Note(AINotice::ArmyMoved, army);
 }
 

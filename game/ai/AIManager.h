@@ -1,9 +1,11 @@
 #pragma once
-// The computer players and the diplomacy between nations, as far as the campaign model needs them
-// yet: a relation and a war state per pair of players with its 496-byte save record, the stance
-// that decides which armies let others pass, the defend points, the switch that lets the computer
-// players run with the map-action flags, the tuning values at their defaults, and a record of the
-// notices the campaign model sends about armies and cities.
+// The computer players at campaign level and the diplomacy between nations: a relation and a war
+// state per pair of players, changed by war, peace, tributes, hostile acts, attacks and trespassing
+// walks, with its 496-byte save record and the cards shown to human players; the stance that decides
+// which armies let others pass; the defend points; the switch that lets the computer players run
+// with the map-action flags; the balance values; and a record of the notices the campaign model
+// sends about armies and cities.
+#include "ai/AIParams.h"
 #include "campaign/CampaignIds.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Serializable.h"
@@ -27,23 +29,9 @@ struct AINotice {
     bool operator==(const AINotice&) const = default;
 };
 
-// Balance values of the computer players, at their built-in defaults until the balance file is
-// read at a campaign start.
-struct AITuning {
-    u8 bpcrStartTurn = 10;
-    u8 bpcrEndTurn = 130;
-    f32 bpcrEndTurnMultiplier[3] = {0.75f, 0.5f, 0.25f};  // by difficulty
-    f32 buildingCostMultiplier[3] = {1.25f, 1.0f, 0.75f}; // by difficulty
-    i32 turnsWithoutAttack[3] = {8, 4, 1};                // by difficulty
-    // Strength added to a garrison's units at a battle's start: no fortification, levels 0..2.
-    u8 noFortHpBonus = 1;
-    u8 fortHpBonus[3] = {2, 3, 4};
-};
-
 class AIManager : public Ostrel::Singleton<AIManager>, public Serializable {
 public:
     static constexpr u16 RecordSize = 496;
-    static constexpr f32 StanceThreshold = 33.0f;
     // Stances.
     static constexpr i32 Hostile = 0;
     static constexpr i32 Neutral = 1;
@@ -56,17 +44,25 @@ public:
     AIManager() = default;
     ~AIManager() override = default;
 
-    // Campaign start: relations 0 and no wars for the current players, the defend points numbered
-    // by their place in the list, and the tuning values at their defaults.
+    // Campaign start: the balance values at their defaults and then params.cfg (read through the
+    // engine's file system when it runs), relations 0 and no wars for the current players, the
+    // defend points numbered by their place in the list.
     void InitCampaign(const std::vector<HexCoord>& defendPoints);
     // Empties the relations and the defend points.
     void Reset();
-    // The computer players' set-up of a new campaign: the scripted garrisons, then the scripted
-    // armies; and their starting relations. Both mark the set-up done.
+    // Once per campaign (a loaded slot counts as done): the scripted armies, then the scripted
+    // garrisons.
     void ApplyCampaignStartSetup(HexMap* map);
+    // Start relations of a new campaign: 40 between computer players; each human gets about half
+    // the computer players hostile, its biggest computer neighbours first; then the campaign's
+    // fixed relations.
     void RandomizeInitialRelations();
+    // The humans-against-computers modes: every human at war with every computer player, -100 to
+    // them and +100 to the other humans.
+    void InitRelationsHumansVsComputers();
 
-    // Diplomacy; players by index, a pair in either order.
+    // Diplomacy; players by index, a pair in either order. An index that names no player (a
+    // neutral army's owner) reads as no relation and changes nothing.
     // 1 at war, 0 not; 0 for a pair outside the matrix.
     i32 GetDiplomaticState(PlayerIndex a, PlayerIndex b) const;
     void SetDiplomaticState(PlayerIndex a, PlayerIndex b, i32 state);
@@ -74,10 +70,49 @@ public:
     f32 GetRelation(PlayerIndex a, PlayerIndex b) const;
     // Clamped to [-100, 100].
     void SetRelation(PlayerIndex a, PlayerIndex b, f32 value);
+    // While humans are allied only pairs of two computer players change.
+    void AddRelation(PlayerIndex a, PlayerIndex b, f32 delta);
     // Hostile at war or below -33, friendly above 33, neutral otherwise.
     i32 GetStance(PlayerIndex a, PlayerIndex b) const;
-    // The cost when the occupant is the mover's or friendly to it; else 255.
-    i8 CostThroughArmy(u8 cost, PlayerIndex mover, Army* occupant) const;
+    // 0 at relation 100, 0.5 at 0, 1 at -100.
+    f32 Hostility(PlayerIndex a, PlayerIndex b) const;
+    // Living computer players other than a at war with a.
+    u32 CountComputerEnemies(PlayerIndex a) const;
+    // The cost when the occupant is the mover's or friendly to it; else 255 (impassable).
+    u8 CostThroughArmy(u8 cost, PlayerIndex mover, Army* occupant) const;
+
+    // War between two living players not yet at war: the relation falls to [-100, -33.76], the
+    // computer sides are told, and with notify a human side sees the war card.
+    void DeclareWar(PlayerIndex a, PlayerIndex b, bool notify);
+    // A caught spy: -2 at war, else -10 (severe, spying on a whole player: -6 and -15).
+    void OnHostileAct(PlayerIndex actor, PlayerIndex victim, bool severe);
+    // An attack starts: war when not yet, then -2.
+    void OnAttack(PlayerIndex attacker, PlayerIndex defender);
+    // The receiving computer player decides; false when either is dead.
+    bool ProposePeace(PlayerIndex proposer, PlayerIndex receiver);
+    // Only a pair at war: the war ends and the relation rises to at least -33.
+    void MakePeace(PlayerIndex a, PlayerIndex b);
+    void RefusePeace(PlayerIndex proposer, PlayerIndex receiver);
+    // A relation stands for a signed gold balance r|r| / k (k by difficulty); the gain is what the
+    // relation becomes after adding gold to that balance, less what it is.
+    f32 TributeRelationGain(PlayerIndex a, PlayerIndex b, u32 gold) const;
+    // The least gold that lifts the relation's whole part to the target's.
+    u16 TributeNeededForRelation(PlayerIndex a, PlayerIndex b, f32 target) const;
+    // Raises the relation only; the gold is the caller's.
+    void PayTribute(PlayerIndex a, PlayerIndex b, u32 gold);
+
+    // Cards for a human player (no card while the interface kit is not running).
+    void ShowWarCard(PlayerIndex a, PlayerIndex b) const;
+    void ShowTributeCard(u16 gold, PlayerIndex payer, PlayerIndex receiver) const;
+    // Two buttons; OK makes peace for this offer (the pair is remembered until the next offer).
+    void ShowPeaceOfferCard(PlayerIndex from, PlayerIndex to);
+    void AcceptPendingPeaceOffer();
+    static constexpr PlayerIndex NoPlayer = 255;
+    struct PeaceOffer {
+        PlayerIndex from = NoPlayer;
+        PlayerIndex to = NoPlayer;
+    };
+    const PeaceOffer& PendingPeaceOffer() const { return pendingPeaceOffer_; }
 
     // Notices from the campaign model, each after its change.
     void OnArmyAdded(Army* army);
@@ -99,17 +134,10 @@ public:
     // Sets the bits; at 5 or more the computer players may run.
     void AddMapActionFlags(u8 bits);
 
-    const AITuning& Tuning() const { return tuning_; }
-    // The battle AI's weight of a kill against plain damage; it holds its default before any
-    // campaign starts, so a battle fought first still values kills.
-    static constexpr f32 DefaultTacticalKillWeight = 2.5f;
-    f32 TacticalKillWeight() const { return tacticalKillWeight_; }
-    // The battle AI's bonus for an attack beside an own shooter, and how much more threatened a
-    // cell closer to the enemy may be and still be chosen.
-    static constexpr f32 DefaultShooterSupportBonus = 0.6f;
-    static constexpr f32 DefaultCloserCellAllowance = 0.6f;
-    f32 ShooterSupportBonus() const { return shooterSupportBonus_; }
-    f32 CloserCellAllowance() const { return closerCellAllowance_; }
+    // The balance values: defaults from construction, so a battle fought before any campaign
+    // still values kills.
+    const AIParams& Params() const { return params_; }
+    AIParams& MutableParams() { return params_; }
 
     // The record: the relations as raw single-precision bits, then a war bit per pair, for the
     // current player count, padded with zeros.
@@ -127,16 +155,20 @@ private:
     // Place of the pair in the lower-triangular matrices; -1 outside them.
     i32 PairSlot(PlayerIndex a, PlayerIndex b) const;
     void Note(AINotice::Kind kind, const void* subject, NationId previousOwner = NoNation);
+    bool BothAlive(PlayerIndex a, PlayerIndex b) const;
+    bool IsComputer(PlayerIndex index) const;
+    // Relation penalties of a walk through other players' territories.
+    void ChargeTrespass(Army* army, const std::list<HexCoord>& path);
+    // Step 2 of the start relations for one human.
+    void RandomizeRelationsOf(PlayerIndex human, HexMap* map);
 
     u8 playerCount_ = 0;
     std::vector<f32> relations_;
     std::vector<i32> states_;
     std::vector<HexCoord> defendPoints_;
     std::vector<AINotice> notices_;
-    AITuning tuning_;
-    f32 tacticalKillWeight_ = DefaultTacticalKillWeight;
-    f32 shooterSupportBonus_ = DefaultShooterSupportBonus;
-    f32 closerCellAllowance_ = DefaultCloserCellAllowance;
+    AIParams params_;
+    PeaceOffer pendingPeaceOffer_;
     bool aiEnabled_ = false;
     u8 mapActionFlags_ = 0;
     bool setupDone_ = false;

@@ -34,3 +34,5 @@ CityAIManager* AIPlayer::GetCityAIManager()
     cityAIs_.SyncWithCities();
     return &cityAIs_;
 }
+
+bool AIPlayer::AcceptsPeace(PlayerIndex) const { return false; }

@@ -17,9 +17,21 @@ public:
     u16 SerializedSize() const override;
     static u16 RecordSizeFor(std::size_t citiesOwned);
 
+    // What the diplomacy model tells the player; its own decisions come with the computer players'
+    // diplomacy. Until then it keeps the last player of each event and refuses every peace.
+    void OnWarDeclared(PlayerIndex other) { lastWarWith_ = other; }
+    void OnBattleWith(PlayerIndex other) { lastBattleWith_ = other; }
+    void OnPeaceRefused(PlayerIndex other) { lastPeaceRefusedBy_ = other; }
+    bool AcceptsPeace(PlayerIndex proposer) const;
+    PlayerIndex LastWarWith() const { return lastWarWith_; }
+    PlayerIndex LastBattleWith() const { return lastBattleWith_; }
+
     // The records of the player's cities, brought up to date with the cities it owns now.
     CityAIManager* GetCityAIManager();
 
 private:
     CityAIManager cityAIs_{this};
+    PlayerIndex lastWarWith_ = 255;
+    PlayerIndex lastBattleWith_ = 255;
+    PlayerIndex lastPeaceRefusedBy_ = 255;
 };

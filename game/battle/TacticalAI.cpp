@@ -221,7 +221,7 @@ f32 TacticalAI::DamageExchangeValue(const BattleUnit& a, const BattleUnit& b, u8
 
 f32 TacticalAI::ExchangeValue(const BattleUnit& a, const BattleUnit& b, u8 ranged, f32 w) const
 {
-    const f32 kill = AIManager::Instance()->TacticalKillWeight() * KillExchangeValue(a, b, ranged) * w;
+    const f32 kill = AIManager::Instance()->Params().KillWeight * KillExchangeValue(a, b, ranged) * w;
     return DamageExchangeValue(a, b, ranged) + kill;
 }
 

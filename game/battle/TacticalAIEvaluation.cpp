@@ -15,19 +15,19 @@ namespace {
 constexpr f32 HitChance = 0.6f;
 f32 KillWeight()
 {
-    return AIManager::Instance()->TacticalKillWeight();
+    return AIManager::Instance()->Params().KillWeight;
 }
 
 // A cell closer to the enemy may be this much more threatened than the best one and still win.
 f32 CloserCellAllowance()
 {
-    return AIManager::Instance()->CloserCellAllowance();
+    return AIManager::Instance()->Params().CloserCellAllowance;
 }
 
 // An attack on a unit that an own shooter stands next to is worth this much more.
 f32 ShooterSupportBonus()
 {
-    return AIManager::Instance()->ShooterSupportBonus();
+    return AIManager::Instance()->Params().ShooterSupportBonus;
 }
 
 // Puts the unit on another cell for the length of a scope (the cell itself is not told).

@@ -29,11 +29,12 @@ CityUnitBonus UnitBonusOf(const City& city)
 // city without one.
 u8 FortificationBonus(const City& city)
 {
-    const AITuning& tuning = AIManager::Instance()->Tuning();
+    const AIParams& params = AIManager::Instance()->Params();
     const Building* fort = city.FindBuilding(BuildingTypes::Fortification);
     if (!fort)
-        return tuning.noFortHpBonus;
-    return fort->Level() < std::size(tuning.fortHpBonus) ? tuning.fortHpBonus[fort->Level()] : 0;
+        return params.NOFORT_HP_BATTLE_START_BONUS;
+    return fort->Level() < std::size(params.FORT_HP_BATTLE_START_BONUS) ? params.FORT_HP_BATTLE_START_BONUS[fort->Level()]
+                                                                          : 0;
 }
 
 } // namespace

@@ -60,7 +60,7 @@ u8 ArmyMovementCostAlg::CostWithOccupant(CampaignNode* node)
     if (!node->army)
         return terrain;
     const PlayerIndex mover = static_cast<PlayerIndex>(PlayersManager::Instance()->IndexOfNation(owner_));
-    return static_cast<u8>(AIManager::Instance()->CostThroughArmy(terrain, mover, node->army));
+    return AIManager::Instance()->CostThroughArmy(terrain, mover, node->army);
 }
 
 bool ArmyInteractionCostAlg::CanEndOnBlocked(CampaignNode* node)

@@ -265,7 +265,7 @@ bool CampaignRules::IsBelowDifficultyThreshold(const Player* player, i32 value) 
     if (!player || difficulty > 2)
         return false;
     const i32 spread = static_cast<i32>(((Campaign() + player->Index()) * key_) % 5);
-    return value < spread + AIManager::Instance()->Tuning().turnsWithoutAttack[difficulty];
+    return value < spread + static_cast<i32>(AIManager::Instance()->Params().DIP_TURNS_WITHOUT_ATTACK[difficulty]);
 }
 
 bool UnitRatingGreater(const UnitLite* a, const UnitLite* b) { return a->Rating() > b->Rating(); }

@@ -220,11 +220,11 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
     i32 c = static_cast<i16>(cost);
     const u32 difficulty = Settings()->Difficulty();
     const bool known = difficulty <= 2;
-    const AITuning& tuning = AIManager::Instance()->Tuning();
+    const AIParams& params = AIManager::Instance()->Params();
     if (haveTurns) {
-        const f32 m = known ? tuning.bpcrEndTurnMultiplier[difficulty] : 1.0f;
-        const i32 s = tuning.bpcrStartTurn;
-        const i32 e = tuning.bpcrEndTurn;
+        const f32 m = known ? params.CS_CFLOAT_BPCR_END_TURN_MULTIPLIER[difficulty] : 1.0f;
+        const i32 s = params.CS_BPCR_START_TURN;
+        const i32 e = params.CS_BPCR_END_TURN;
         const i32 t = elapsedTurns;
         if (t >= e) {
             c = static_cast<i32>(m * static_cast<f32>(c));
@@ -234,7 +234,7 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
         }
     }
     if (known)
-        c = static_cast<i32>(tuning.buildingCostMultiplier[difficulty] * static_cast<f32>(c));
+        c = static_cast<i32>(params.CS_CFLOAT_BUILDING_COST_MULTIPLIER[difficulty] * static_cast<f32>(c));
     return static_cast<u16>(c);
 }
 

@@ -229,8 +229,13 @@ void CampaignMapScreen::ApplyComputerStartSetup()
         if (auto* computer = dynamic_cast<AIPlayer*>(player))
             for (const auto& record : computer->GetCityAIManager()->Records())
                 CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), 0);
+    const GameModeSettings* settings = GameModeSettings::Instance();
+    const bool humansAgainstComputers = settings->HumanAlliance() || settings->SpecialRules();
+    if (humansAgainstComputers)
+        AIManager::Instance()->InitRelationsHumansVsComputers();
     AIManager::Instance()->ApplyCampaignStartSetup(hexMap_.get());
-    AIManager::Instance()->RandomizeInitialRelations();
+    if (!humansAgainstComputers)
+        AIManager::Instance()->RandomizeInitialRelations();
 }
 
 void CampaignMapScreen::BeginTurn(Player* player)

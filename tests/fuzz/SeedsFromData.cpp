@@ -58,6 +58,8 @@ std::vector<std::string> ReadersOf(const std::string& key, const Bytes& bytes)
         return {"rules_schema"};
     if (EndsWith(key, "schema.cfg"))
         return {"costs_file"};
+    if (EndsWith(key, "params.cfg"))
+        return {"params_file"};
     if (EndsWith(key, ".cmap"))
         return {"campaign_map"};
     if (EndsWith(key, ".dist"))

@@ -1,5 +1,6 @@
 #include "databuild/RulesStep.h"
 
+#include "ai/AIParamsReader.h"
 #include "campaign/DataSchemaSerializer.h"
 #include "campaign/BufferSerializationUtils.h"
 #include "databuild/BuildError.h"
@@ -32,7 +33,8 @@ void WriteLevelBlocks(std::ostringstream& out, const std::vector<SchemaBuildingL
             << static_cast<int>(levels[level].time) << "\" population=\"" << levels[level].population << "\"/>\n";
 }
 
-// params.cfg is taken as written, once it parses and has both sections the game reads.
+// params.cfg is taken as written, once it parses, has both sections the game reads and states every
+// key the game knows (a key left out would make the game warn at every campaign start).
 std::vector<u8> CheckedParams(const BuildContext& context)
 {
     const std::string path = "rules/params.cfg";
@@ -44,6 +46,10 @@ std::vector<u8> CheckedParams(const BuildContext& context)
     for (const char* section : {"AIParam", "GameParam"})
         if (!document.find_node([section](const pugi::xml_node& node) { return std::string(node.name()) == section; }))
             throw BuildError(path + ": no " + section + " section");
+    AIParams params;
+    const std::vector<std::string> warnings = AIParamsReader::Apply(bytes, params);
+    if (!warnings.empty())
+        throw BuildError(path + ": " + warnings.front());
     return bytes;
 }
 

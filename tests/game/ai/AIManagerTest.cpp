@@ -56,7 +56,7 @@ TEST_F(AIManagerTest, ArmiesLetOwnAndFriendlyArmiesPass)
     AI().SetRelation(2, 1, 10.0f);
     EXPECT_EQ(AI().CostThroughArmy(3, 1, occupant), 3) << "its own";
     EXPECT_EQ(AI().CostThroughArmy(3, 0, occupant), 3) << "friendly";
-    EXPECT_EQ(AI().CostThroughArmy(3, 2, occupant), -1) << "neutral";
+    EXPECT_EQ(AI().CostThroughArmy(3, 2, occupant), 255) << "neutral";
 }
 
 TEST_F(AIManagerTest, RecordHoldsRawRelationsThenWarBits)
@@ -86,6 +86,9 @@ TEST_F(AIManagerTest, RecordHoldsRawRelationsThenWarBits)
     EXPECT_FLOAT_EQ(AI().GetRelation(1, 2), 0.25f);
     EXPECT_EQ(AI().GetDiplomaticState(0, 2), 1);
     EXPECT_TRUE(AI().CampaignStartSetupDone());
+    const size_t armies = ArmiesManager::Instance()->AllArmies().size();
+    AI().ApplyCampaignStartSetup(nullptr);
+    EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), armies) << "a loaded game is set up once only";
 }
 
 TEST_F(AIManagerTest, SixteenPlayersFillAllButTheLastByte)
@@ -104,14 +107,14 @@ TEST_F(AIManagerTest, SixteenPlayersFillAllButTheLastByte)
 
 TEST_F(AIManagerTest, DefendPointsSwitchAndDefaults)
 {
-    EXPECT_EQ(AI().TacticalKillWeight(), 2.5f) << "before the first campaign";
+    EXPECT_EQ(AI().Params().KillWeight, 2.5f) << "before the first campaign";
     StartCampaign(2, {{3, 4}, {7, 1}});
     EXPECT_EQ(AI().GetDefendPointIndex({7, 1}), 1);
     EXPECT_EQ(AI().GetDefendPointIndex({7, 2}), 255);
-    EXPECT_EQ(AI().TacticalKillWeight(), 2.5f);
-    EXPECT_EQ(AI().Tuning().noFortHpBonus, 1);
-    EXPECT_EQ(AI().Tuning().fortHpBonus[2], 4);
-    EXPECT_EQ(AI().Tuning().turnsWithoutAttack[0], 8);
+    EXPECT_EQ(AI().Params().KillWeight, 2.5f);
+    EXPECT_EQ(AI().Params().NOFORT_HP_BATTLE_START_BONUS, 1);
+    EXPECT_EQ(AI().Params().FORT_HP_BATTLE_START_BONUS[2], 4);
+    EXPECT_EQ(AI().Params().DIP_TURNS_WITHOUT_ATTACK[0], 8u);
 
     AI().AddMapActionFlags(AIManager::MoveDoneFlag);
     EXPECT_FALSE(AI().AIEnabled());

@@ -157,7 +157,7 @@ TEST_F(TacticalAIEvaluationTest, ACloserCellMayBeUpToTheAllowanceMoreThreatened)
         ASSERT_LT(earlier.searchMark, s.unit.Cell()->searchMark);
         ASSERT_LT(later.searchMark, s.unit.Cell()->searchMark);
         const f32 gap = s.ThreatOn(ai, later, node) - s.ThreatOn(ai, earlier, node);
-        ASSERT_GT(std::fabs(std::fabs(gap) - AIManager::DefaultCloserCellAllowance), 0.1f)
+        ASSERT_GT(std::fabs(std::fabs(gap) - AIParams{}.CloserCellAllowance), 0.1f)
             << "the threats are " << gap << " apart, clear of the allowance";
         EXPECT_EQ(ai.ChooseMoveCell(s.unit, node), c.laterWins ? &later : &earlier);
     }
@@ -191,7 +191,7 @@ TEST_F(TacticalAIEvaluationTest, AttackScoresWeighTheExchangeAgainstTheDangerLef
     EXPECT_EQ(target.Strength(), 4);
 
     board.Put(1, 2, UnitValues{.side = 0, .ranged = 1, .range = 2, .ammunition = 1});
-    EXPECT_NEAR(ai.ScoreAttack(cell, attacker, target, alone, 0), safe + AIManager::DefaultShooterSupportBonus, 1e-4f)
+    EXPECT_NEAR(ai.ScoreAttack(cell, attacker, target, alone, 0), safe + AIParams{}.ShooterSupportBonus, 1e-4f)
         << "an own shooter beside the target adds the support bonus";
 
     BattleUnit& walledIn = board.Put(0, 7, UnitValues{.side = 0, .move = 0, .meleeVsFoot = 4});

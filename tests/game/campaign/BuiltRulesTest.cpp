@@ -1,5 +1,6 @@
 // The rules files the data builder wrote: they load, keep the limits of the saves and the
 // treasury caps, and every damaged form of them is refused.
+#include "ai/AIParamsReader.h"
 #include "RulesFixtures.h"
 
 #include "files/CompressedFilesystemManager.h"
@@ -107,6 +108,13 @@ TEST_F(BuiltRulesTest, LoadAndKeepTheLimitsOfSavesAndTreasuries)
         EXPECT_EQ(Cities().UnitPrerequisitesOf(type)->required, (std::vector<BuildingLevel>{{B::Barracks, 0}}));
     for (u32 terrain = 0; terrain <= 5; ++terrain)
         EXPECT_NE(BattleGroundTemplates::Instance()->Find(terrain), nullptr) << terrain;
+    // Our balance file states every key at its default.
+    AIParams params;
+    params.CS_BPCR_END_TURN = 1;
+    const std::vector<u8> bytes = BuiltFile("params.cfg");
+    EXPECT_TRUE(AIParamsReader::Apply(bytes, params).empty());
+    EXPECT_EQ(params.CS_BPCR_END_TURN, 130);
+    EXPECT_EQ(params.FORT_HP_BATTLE_START_BONUS[0], 2);
 }
 
 TEST_F(BuiltRulesTest, EveryPrefixOfTheSchemaIsRefused)
