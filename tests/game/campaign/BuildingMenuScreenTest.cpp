@@ -1,3 +1,4 @@
+#include "CampaignSingletons.h"
 #include "../ui/OverlayFixture.h"
 #include "CityFixtures.h"
 #include "shell/GameTexts.h"
@@ -31,11 +32,7 @@ protected:
     void TearDown() override
     {
         ContextMenuManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
+        testsupport::DeleteCampaignSingletons();
         GameModeSettings::DeleteInstance();
         GameTexts::DeleteInstance();
         OverlayFixture::TearDown();

@@ -2,6 +2,7 @@
 // The front-end fixture with the built rules loaded and the game's generator seeded as the game
 // seeds it at start-up (a campaign's start set-up draws from it); the tear-down deletes the
 // screen stack and the campaign's singletons.
+#include "CampaignSingletons.h"
 #include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
@@ -24,11 +25,7 @@ protected:
     void TearDown() override
     {
         GameStateManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
+        testsupport::DeleteCampaignSingletons();
         FrontEndFixture::TearDown();
     }
 

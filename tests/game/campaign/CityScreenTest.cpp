@@ -1,6 +1,7 @@
 // The city on the city test screen as a player meets it: real pointer and key events in the real
 // game loop, checked by the city's state, the recorded panel calls and the drawn frame, with
 // screenshots kept in test-artifacts.
+#include "CampaignSingletons.h"
 #include "CityFixtures.h"
 #include "CityTestScreen.h"
 #include "battle/BattleGroundTemplates.h"
@@ -46,11 +47,7 @@ protected:
     {
         GameStateManager::DeleteInstance();
         ContextMenuManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
+        testsupport::DeleteCampaignSingletons();
         FrontEndFixture::TearDown();
     }
 

@@ -9,6 +9,7 @@
 //   units 1 (20 gold, population 5, 2 turns; move 4, melee 5 and 6, defence 7, ranged 2, range 3,
 //   ammunition 8), 3 (30 gold, needs a Blacksmith), 6 (500 gold), 7, 11, 12 (40 gold)
 // A human nation 4 (index 0) and a computer nation 5 (index 1) have players; nation 9 has none.
+#include "game/campaign/CampaignSingletons.h"
 #include "game/campaign/CityFixtures.h"
 #include "game/frontend/FrontEndFixture.h"
 #include "ui/ContextMenuManager.h"
@@ -80,11 +81,7 @@ protected:
         if (GLayerManager::Exists())
             GLayerManager::Instance()->RemoveAllLayers();
         ContextMenuManager::DeleteInstance();
-        BattleGroundTemplates::DeleteInstance();
-        CitiesManager::DeleteInstance();
-        ArmiesManager::DeleteInstance();
-        PlayersManager::DeleteInstance();
-        AIManager::DeleteInstance();
+        testsupport::DeleteCampaignSingletons();
         FrontEndFixture::TearDown();
     }
 
