@@ -17,10 +17,7 @@ protected:
         OverlayFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        files.AddFile("test.sch", citytest::EconomySchema());
-        files.AddFile("schema.cfg", rulestest::EmptyCostsFile);
-        std::string error;
-        ASSERT_TRUE(LoadRulesSchema(files, error)) << error;
+        ASSERT_EQ(citytest::LoadEconomyRules(files), "");
         GameModeSettings::Instance()->SetDifficulty(1);
         PlayersManager::Instance()->AddComputerPlayer(4, true);
         PlayersManager::Instance()->MakeHuman(PlayersManager::Instance()->PlayerByNation(4));

@@ -79,6 +79,17 @@ inline std::vector<u8> EconomySchema()
     return s.data;
 }
 
+// The economy rules put into the files and loaded as the game's rules; empty, or why not.
+inline std::string LoadEconomyRules(testsupport::MemoryFilesystem& files)
+{
+    files.AddFile("test.sch", EconomySchema());
+    files.AddFile("schema.cfg", rulestest::EmptyCostsFile);
+    std::string error;
+    if (!LoadRulesSchema(files, error) && error.empty())
+        error = "the economy rules did not load";
+    return error;
+}
+
 // The economy rules loaded, a human nation 4 (index 0) and computer nations 5 and 10; cities
 // added through the cities manager.
 class EconomyTest : public rulestest::RulesTest {
@@ -90,7 +101,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Load(EconomySchema(), rulestest::EmptyCostsFile)) << error;
-        // A generator never seeded stays at 0, and a random free slot would never come.
+        // Seeded, so that the random free slots of a test are the same each run.
         GameRandom::Seed(1);
         PlayersManager* players = PlayersManager::Instance();
         for (NationId nation : {Human, Computer, OtherComputer})

@@ -32,10 +32,7 @@ protected:
         FrontEndFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        files.AddFile("test.sch", citytest::EconomySchema());
-        files.AddFile("schema.cfg", rulestest::EmptyCostsFile);
-        std::string error;
-        ASSERT_TRUE(LoadRulesSchema(files, error)) << error;
+        ASSERT_EQ(citytest::LoadEconomyRules(files), "");
         GameModeSettings::Instance()->SetDifficulty(1);
         GameRandom::Seed(1);
         PlayersManager* players = PlayersManager::Instance();
