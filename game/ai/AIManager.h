@@ -128,6 +128,10 @@ public:
     u8 GetDefendPointIndex(const HexCoord& hex) const;
     const std::vector<HexCoord>& DefendPoints() const { return defendPoints_; }
 
+    // The end of a round: every player's military strength summed up again.
+    void OnTurnEnd();
+    static void RecomputePlayerStrengths();
+
     void SetAIEnabled(bool on);
     bool AIEnabled() const { return aiEnabled_; }
     u8 MapActionFlags() const { return mapActionFlags_; }

@@ -4,6 +4,7 @@
 #include "ai/AIPlayer.h"
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
+#include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignMapReader.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/DataSerializationUtils.h"
@@ -17,6 +18,7 @@
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapScreenController.h"
+#include "screens/MapCornerDecorations.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
 #include "battle/ComputerTurnFlag.h"
@@ -92,6 +94,7 @@ void CampaignMapScreen::UnloadCampaign()
     ComputerTurnFlag = 0;
     defendPoints_.clear();
     commands_.reset();
+    corners_.reset();
     interactions_.reset();
     controller_.reset();
     scroller_.reset();
@@ -159,6 +162,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     AIManager::Instance()->InitCampaign(points);
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
+    corners_ = std::make_unique<MapCornerDecorations>();
     SelectHex(hexMap_->HexAtCoord({0, 0}));
     return true;
 }
@@ -213,13 +217,16 @@ void CampaignMapScreen::SetHumanPlayers(Player* first, Player* second, bool noTu
         players->MakeHuman(first);
     if (second && multiplayer)
         players->MakeHuman(second);
-    if (!continued_ && !settings->LoadingSavedGame() && !AIManager::Instance()->CampaignStartSetupDone())
-        ApplyComputerStartSetup();
     current_ = firstMoves || !second ? first : second;
-    if (noTurnStart)
+    if (noTurnStart) {
         firstTurnPending_ = true;
-    else if (current_)
+    } else if (current_) {
         StartFirstTurn(current_);
+        if (!continued_ && !settings->LoadingSavedGame() && !AIManager::Instance()->CampaignStartSetupDone())
+            ApplyComputerStartSetup();
+        // The markers show the start relations just set.
+        ShowMarkersFor(current_);
+    }
     players->SetRoundStart(first);
 }
 
@@ -230,11 +237,9 @@ void CampaignMapScreen::ApplyComputerStartSetup()
             for (const auto& record : computer->GetCityAIManager()->Records())
                 CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), 0);
     const GameModeSettings* settings = GameModeSettings::Instance();
-    const bool humansAgainstComputers = settings->HumanAlliance() || settings->SpecialRules();
-    if (humansAgainstComputers)
-        AIManager::Instance()->InitRelationsHumansVsComputers();
     AIManager::Instance()->ApplyCampaignStartSetup(hexMap_.get());
-    if (!humansAgainstComputers)
+    // The humans-against-computers relations were set as the first turn started.
+    if (!settings->HumanAlliance() && !settings->SpecialRules())
         AIManager::Instance()->RandomizeInitialRelations();
 }
 
@@ -272,6 +277,8 @@ void CampaignMapScreen::BuildGraphics()
         background_->Refresh();
     markers_->CreateSelectionFrame();
     hexMap_->BuildGraphics(markers_.get());
+    if (corners_)
+        corners_->Build(CampaignMapLayer::HexInfo);
     graphics_ = true;
     ShowMarkersFor(current_);
     hexMap_->RefreshVisibleHexes(true);
@@ -290,6 +297,8 @@ void CampaignMapScreen::ReleaseGraphics()
     if (background_)
         background_->ReleaseTiles();
     ReleaseMapMarkerAtlases();
+    if (corners_)
+        corners_->Release();
     graphics_ = false;
 }
 

@@ -34,6 +34,7 @@ class CampaignObjectives;
 class HexMap;
 class HexMarkerOverlay;
 class MapBackground;
+class MapCornerDecorations;
 class MapScroller;
 class Player;
 
@@ -86,6 +87,7 @@ public:
     CampaignObjectives* Objectives() const { return objectives_.get(); }
     const DefendPointList& DefendPoints() const { return defendPoints_; }
     HexMarkerOverlay* Markers() const { return markers_.get(); }
+    MapCornerDecorations* Corners() const { return corners_.get(); }
 
     // Drawing. BuildGraphics loads the map's atlases and gives the hexes, the armies and the
     // selection frame their sprites on the layers the caller has added (CampaignMapLayers.h), and
@@ -102,8 +104,8 @@ public:
 
     // Turn flow.
     // A new campaign (not a continued one) gets the computer players' set-up here, once the humans
-    // are known: each computer city's start bonus, the scripted garrisons and armies, the starting
-    // relations.
+    // are known and the first turn started: each computer city's start bonus, the scripted
+    // garrisons and armies, the starting relations.
     void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
     // After each graphics rebuild: starts a pending first turn, or asks a new campaign's human
     // nation on the player card.
@@ -216,6 +218,7 @@ private:
     std::unique_ptr<CampaignInteractionsLogicsManager> interactions_;
     std::unique_ptr<ArmyCommandsImpl> commands_;
     std::unique_ptr<HexMarkerOverlay> markers_;
+    std::unique_ptr<MapCornerDecorations> corners_;
     bool graphics_ = false;
     CampaignNode* selected_ = nullptr;
     std::vector<AttackMessage> attackMessages_;

@@ -12,6 +12,7 @@
 #include "campaign/SaveGameManager.h"
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
+#include "frontend/GRankingManager.h"
 #include "frontend/MainMenuScreen.h"
 #include "render/Renderer.h"
 #include "screens/CampaignAction.h"
@@ -212,6 +213,10 @@ void CampaignMapScreen::ChooseHumanPlayers()
 
 void CampaignMapScreen::StartFirstTurn(Player* player)
 {
+    // Humans against computers: set at every first turn, also over the relations a slot restored.
+    const GameModeSettings* settings = GameModeSettings::Instance();
+    if (settings->HumanAlliance() || settings->SpecialRules())
+        AIManager::Instance()->InitRelationsHumansVsComputers();
     BeginTurn(player);
     CentreOnNation(player->NationId());
     ShowBriefing();
@@ -433,19 +438,24 @@ void CampaignMapScreen::StartHumanTurn()
     }
     WarnTreasuryAtCap();
     endTurnRequested_ = false;
+    // The ranking counters of a single player go up at each of its turns (the main menu starts the
+    // uploader; without it there is nothing to send).
+    if (!settings->IsMultiplayer() && GRankingManager::Exists())
+        GRankingManager::Instance()->Flush();
 }
 
 void CampaignMapScreen::CloseRound()
 {
     ++roundsClosed_;
     const u32 result = objectives_->EndRound();
-    if (result == CampaignOpen)
-        return;
-    if (active_)
-        ContextMenuManager::Instance()->CloseAll();
-    const std::vector<Player*>& humans = PlayersManager::Instance()->HumanPlayers();
-    const NationId nation = humans.empty() ? NoNation : humans.front()->NationId();
-    ShowCampaignEnd(result == CampaignWon, nation, result == CampaignTimeUp);
+    if (result != CampaignOpen) {
+        if (active_)
+            ContextMenuManager::Instance()->CloseAll();
+        const std::vector<Player*>& humans = PlayersManager::Instance()->HumanPlayers();
+        const NationId nation = humans.empty() ? NoNation : humans.front()->NationId();
+        ShowCampaignEnd(result == CampaignWon, nation, result == CampaignTimeUp);
+    }
+    AIManager::Instance()->OnTurnEnd();
 }
 
 void CampaignMapScreen::CheckTurnLimits()
