@@ -21,6 +21,7 @@
 #include "screens/MapCornerDecorations.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
+#include "battle/BattleGroundTemplates.h"
 #include "battle/ComputerTurnFlag.h"
 
 #include <algorithm>
@@ -71,6 +72,8 @@ CampaignMapScreen::~CampaignMapScreen()
 
 void CampaignMapScreen::ClearManagers()
 {
+    AIManager::Instance()->Reset();
+    BattleGroundTemplates::Instance()->SetHexMap(nullptr);
     ArmiesManager::Instance()->Clear();
     CitiesManager* cities = CitiesManager::Instance();
     cities->SetArmyCommands(nullptr);
@@ -137,6 +140,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
     CitiesManager::Instance()->SetHexMap(hexMap_.get());
     PlayersManager::Instance()->SetCampaignScreen(this);
+    // Battles fought from the campaign take their ground from the terrain of the hex.
+    BattleGroundTemplates::Instance()->SetHexMap(hexMap_.get());
     objectives_->SetHexMap(hexMap_.get());
     objectives_->Preprocess();
     DistFileReader distances(hexMap_.get(), static_cast<u8>(CitiesManager::Instance()->AllCities().size()),

@@ -1,147 +1,39 @@
 // The campaign map screen as a player meets it: pushed on the real screen stack over the main
 // menu, in a real window, driven by real key and pointer events. The player picks a nation on
 // the first card, reads the briefing, scrolls by keys, screen edges and dragging, selects hexes,
-// cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, and
-// leaves with Escape. Checked by the screen's state and by screenshots kept in test-artifacts.
-#include "../campaign/BuiltCampaignFixture.h"
-#include "battle/ComputerTurnFlag.h"
-#include "campaign/CampaignManagers.h"
+// cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, saves,
+// continues and leaves with Escape. Checked by the screen's state and by screenshots kept in
+// test-artifacts.
+#include "CampaignMapScreenFixture.h"
+#include "../campaign/SaveFixtures.h"
 #include "campaign/CampaignObjectives.h"
-#include "campaign/HexMap.h"
-#include "frontend/MainMenuScreen.h"
-#include "screens/CampaignMapScreen.h"
-#include "screens/MapScroller.h"
-#include "screens/ScrollMode.h"
+#include "frontend/GRankingManager.h"
+#include "screens/MapCornerDecorations.h"
 #include "support/MemoryFilesystem.h"
-#include "support/Screenshot.h"
-#include "ui/BusyStateNotifier.h"
-#include "ui/ChooseHumanPlayerCard.h"
-#include "ui/MenuSprites.h"
-#include "ui/RUSureDialog.h"
+#include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 
 namespace {
 
-// The smallest built campaign with four or more nations.
-constexpr u32 Campaign = 11;
-
-// A screen between the main menu and the map (a set-up page, the slots).
-class PageBetween : public IGameState {
-public:
-    void Load() override {}
-    void Unload() override {}
-    void Activate() override {}
-    void Deactivate() override {}
-    bool HandleInput() override { return false; }
-    void Draw() override {}
-    void Update() override {}
-};
-
-class CampaignMapScreenTest : public BuiltCampaignFixture {
+using mapscreentest::PageBetween;
+using mapscreentest::Campaign;
+class CampaignMapScreenTest : public mapscreentest::CampaignMapScreenFixture {
 protected:
-    void SetUp() override
+    // Whether the ranking uploader ends a pass beyond the given count within a second (it ends
+    // one, sending nothing without a server, for every upload asked for).
+    static bool RankingPassAfter(u32 passes)
     {
-        BuiltCampaignFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        BusyStateNotifier::Instance()->Init();
-        SmoothScrollMode::ResetStepSize();
-        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
-        Settings()->SetCampaignId(Campaign);
-    }
-    void TearDown() override
-    {
-        BuiltCampaignFixture::TearDown();
-        ComputerTurnFlag = 0;
-    }
-    static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
-    static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
-    static GameStateManager* Stack() { return GameStateManager::Instance(); }
-
-    // The main menu, the given number of pages, then the map screen of the data name.
-    void PushMap(u32 pagesBetween = 0, const std::string& dataName = GameModeSettings::CampaignDataName(Campaign),
-                 Ostrel::FilesystemManager* files = nullptr)
-    {
-        Stack()->Push(new MainMenuScreen());
-        // The menu reads settings.sav (autosave on); the test's choice comes after.
-        Settings()->SetAutosave(autosave_);
-        for (u32 i = 0; i < pagesBetween; ++i)
-            Stack()->Push(new PageBetween());
-        map_ = new CampaignMapScreen(dataName);
-        map_->SetFileSystem(files ? files : &built_);
-        Stack()->Push(map_);
-        RealFrame();
-    }
-    // Pushes the map, takes the first nation on the player card and closes the briefing.
-    void StartCampaign()
-    {
-        PushMap();
-        ASSERT_TRUE(map_->Error().empty()) << map_->Error();
-        ASSERT_TRUE(Dialog()->IsShown());
-        ASSERT_NE(dynamic_cast<ChooseHumanPlayerCard*>(Dialog()->OpenCard()), nullptr) << "the nation is asked first";
-        Screenshot("campaign_map_screen_choose.png");
-        RealKey(SDL_SCANCODE_RETURN);
-        ASSERT_NE(map_->CurrentPlayer(), nullptr);
-        ASSERT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
-        ASSERT_TRUE(Dialog()->IsShown()) << "the briefing";
-        Screenshot("campaign_map_screen_briefing.png");
-        RealKey(SDL_SCANCODE_RETURN);
-        ASSERT_FALSE(Dialog()->IsShown());
-        Rest();
-    }
-    // Frames until the view rests.
-    void Rest()
-    {
-        for (int frame = 0; frame < 200 && map_->Scroller()->IsMoving(); ++frame)
-            RealFrame();
-    }
-    void Hold(SDL_Scancode key, int frames)
-    {
-        Injector().KeyDown(key);
-        for (int frame = 0; frame < frames; ++frame)
-            RealFrame();
-        Injector().KeyUp(key);
-        RealFrame();
-    }
-    u32 CardsSaying(const std::u16string& text) const
-    {
-        u32 count = 0;
-        for (const std::u16string& card : map_->ShownCards())
-            count += card.find(text) != std::u16string::npos ? 1 : 0;
-        return count;
-    }
-    static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
-    void Screenshot(const std::string& name)
-    {
-        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
-                         return screen->FramePixel(x, y);
-                     }).empty());
-    }
-    // The middle of the hex on screen, in world units.
-    static Ostrel::Vector2 MiddleOf(const CampaignNode& hex)
-    {
-        Ostrel::Vector2 at;
-        hex.ScreenPosition(at);
-        return at + Ostrel::Vector2{MenuSprites::PlainX(38), MenuSprites::PlainY(44)};
-    }
-    void PixelOf(Ostrel::Vector2 at, i32& px, i32& py) const { screen->WorldToPixel(at.x, at.y, px, py); }
-    // Frames until a human's turn has come back (at most 400).
-    void PassComputerTurns()
-    {
-        for (int frame = 0; frame < 400; ++frame) {
-            RealFrame();
-            const Player* current = map_->CurrentPlayer();
-            if (!map_->HasQueuedActions() && current && PlayersManager::Instance()->IsHumanIndex(current->Index()) &&
-                !map_->EndTurnRequested())
-                return;
+        for (int wait = 0; wait < 100; ++wait) {
+            if (GRankingManager::Instance()->FinishedPasses() > passes)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        return false;
     }
-
-    CampaignMapScreen* map_ = nullptr;
-    bool autosave_ = false;
 };
 
 TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
@@ -237,6 +129,7 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
 
     // Enter asks "End Turn?"; its OK passes the computers' turns and the turn comes back.
     const u16 year = map_->Objectives()->CurrentYear();
+    const u32 uploads = GRankingManager::Instance()->FinishedPasses();
     RealKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Dialog()->IsShown());
     EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
@@ -263,6 +156,7 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     EXPECT_EQ(map_->RoundsClosed(), 1u) << "the objectives were judged once";
     EXPECT_NE(map_->Objectives()->CurrentYear(), year);
     EXPECT_EQ(ComputerTurnFlag, 0);
+    EXPECT_TRUE(RankingPassAfter(uploads)) << "a single player's turn asks for the ranking upload";
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN); // the turn's finances
 
@@ -417,6 +311,7 @@ TEST_F(CampaignMapScreenTest, InAHotSeatGameBothChosenNationsPlayAndTheRoundCome
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN);
     Rest();
+    const u32 uploads = GRankingManager::Instance()->FinishedPasses();
     // Each human ends a turn in turn; the computers pass between them.
     for (int turn = 0; turn < 2; ++turn) {
         Player* ending = map_->CurrentPlayer();
@@ -431,7 +326,86 @@ TEST_F(CampaignMapScreenTest, InAHotSeatGameBothChosenNationsPlayAndTheRoundCome
     EXPECT_EQ(map_->CurrentPlayer(), first);
     EXPECT_EQ(map_->RoundsClosed(), 1u);
     EXPECT_EQ(CardsSaying(GameTexts::Instance()->OtherText(46)), 2u) << "each human read the briefing once";
+    EXPECT_FALSE(RankingPassAfter(uploads)) << "no ranking upload in hot seat";
     Settings()->ClearMultiplayer();
+}
+
+TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
+{
+    StartCampaign();
+    // A round played: the computers moved, the objectives were judged, the year turned.
+    RealKey(SDL_SCANCODE_RETURN);
+    RealKey(SDL_SCANCODE_RETURN);
+    PassComputerTurns();
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(map_->RoundsClosed(), 1u);
+    const NationId nation = map_->CurrentPlayer()->NationId();
+    Settings()->SetCurrentSlot(1);
+    const std::string slot = SaveFolder() + SaveGameManager::SlotFileName(1);
+    map_->SaveNow();
+    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    RealKey(SDL_SCANCODE_RETURN);
+    const std::optional<std::vector<u8>> saved = testsupport::ReadFileBytes(slot);
+    ASSERT_TRUE(saved.has_value());
+    RealKey(SDL_SCANCODE_ESCAPE);
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    ASSERT_EQ(Stack()->Size(), 1u) << "back on the main menu";
+
+    // Continued from the slot: the saved nation's first turn opens with its briefing.
+    PushContinued(1);
+    ASSERT_TRUE(map_->Error().empty()) << map_->Error();
+    ASSERT_NE(map_->CurrentPlayer(), nullptr);
+    EXPECT_EQ(map_->CurrentPlayer()->NationId(), nation);
+    EXPECT_FALSE(map_->FirstTurnPending());
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_NE(map_->ShownCards().back().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos);
+    Screenshot("campaign_map_screen_continued.png");
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    Rest();
+    map_->SaveNow();
+    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    RealKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(savetest::DescribeDifference(*saved, testsupport::ReadFileBytes(slot).value_or(std::vector<u8>{})), "");
+}
+
+TEST_F(CampaignMapScreenTest, TheCornerOrnamentsAreBuiltWithTheMapDisabledAndNeverDrawn)
+{
+    StartCampaign();
+    const MapCornerDecorations* corners = map_->Corners();
+    ASSERT_NE(corners, nullptr);
+    const GLayerManager* layers = GLayerManager::Instance();
+    const f32 left = layers->ViewLeft();
+    const f32 xs[] = {left, left + MenuSprites::Dx(MapCornerDecorations::ArrowOffset)};
+    const TexButton* pieces[] = {corners->Corner(), corners->Arrow()};
+    for (int i = 0; i < 2; ++i) {
+        const Sprite* sprite = pieces[i]->NormalSprite();
+        ASSERT_NE(sprite, nullptr) << i;
+        EXPECT_FALSE(pieces[i]->IsEnabled());
+        EXPECT_FALSE(sprite->Shape()->IsVisible()) << "never drawn";
+        EXPECT_FLOAT_EQ(sprite->Shape()->GetPosition().x, xs[i]);
+        EXPECT_FLOAT_EQ(sprite->Shape()->GetPosition().y, layers->ViewTopEdge());
+        EXPECT_FALSE(pieces[i]->Contains(xs[i] + pieces[i]->GetWidth() / 2.0f, layers->ViewTopEdge() + 0.01f));
+    }
+    const auto rect = corners->Arrow()->NormalSprite()->Shape()->GetTextureRect();
+    EXPECT_GT(rect.u0, rect.u1) << "the arrow piece is mirrored";
+    // A click where the corner piece lies (clear of the scrolling edges) reaches the map.
+    const f32 x = left + MenuSprites::PlainX(40);
+    const f32 y = layers->ViewTopEdge() + MenuSprites::PlainY(40);
+    CampaignNode* under = map_->GetHexMap()->HexAtScreenPoint(x, y);
+    ASSERT_NE(under, nullptr);
+    RealClick(x, y);
+    EXPECT_EQ(map_->SelectedHex(), under);
+
+    // Covered by another page the map gives them back; uncovered, it builds them again.
+    Stack()->Push(new PageBetween());
+    EXPECT_EQ(corners->Corner()->NormalSprite(), nullptr);
+    EXPECT_EQ(corners->Arrow()->NormalSprite(), nullptr);
+    Stack()->Pop(1);
+    ASSERT_NE(corners->Corner()->NormalSprite(), nullptr);
+    EXPECT_FALSE(corners->Corner()->NormalSprite()->Shape()->IsVisible());
 }
 
 class CampaignMapScreenShortTest : public CampaignMapScreenTest {

@@ -1,0 +1,163 @@
+// The map screen's campaign without a window: what closing a round does, what a continued game's
+// first turn sets again, and that unloading leaves nothing behind and may be repeated.
+#include "../campaign/SaveFixtures.h"
+#include "ai/AIManager.h"
+#include "battle/BattleGroundTemplates.h"
+#include "campaign/SaveGameManager.h"
+#include "screens/CampaignAction.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using savetest::HumanNation;
+using savetest::OneCity;
+using savetest::TwoCities;
+
+class CampaignRoundsTest : public maptest::MapTest {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        SaveGameManager::DeleteInstance();
+        Settings()->SetHumanAlliance(false);
+        Settings()->SetSpecialRules(false);
+        MapTest::TearDown();
+    }
+    static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
+    static Player* PlayerOf(NationId nation) { return PlayersManager::Instance()->PlayerByNation(nation); }
+    static bool IsHuman(const Player* player)
+    {
+        return player && PlayersManager::Instance()->IsHumanIndex(player->Index());
+    }
+    // Frames until the current player is a computer (from true) or a human (from false) again.
+    void PlayUntil(bool computer)
+    {
+        for (int frame = 0; frame < 1000 && IsHuman(screen->CurrentPlayer()) == computer; ++frame)
+            screen->Update();
+        ASSERT_NE(IsHuman(screen->CurrentPlayer()), computer);
+    }
+};
+
+TEST_F(CampaignRoundsTest, UnloadingLeavesNoCampaignAndASecondUnloadFreesNothingTwice)
+{
+    ASSERT_TRUE(Load()) << screen->Error();
+    screen->SetHumanPlayers(PlayerOf(4), nullptr, false, true);
+    screen->RequestEndTurn(); // queued actions are the screen's to delete
+    ASSERT_TRUE(screen->HasQueuedActions());
+    ASSERT_NE(screen->Corners(), nullptr);
+    EXPECT_EQ(BattleGroundTemplates::Instance()->GetHexMap(), screen->GetHexMap()) << "battles take the hex's ground";
+    for (int unload = 0; unload < 2; ++unload) {
+        screen->Unload();
+        EXPECT_TRUE(ManagersEmpty()) << unload;
+        EXPECT_EQ(screen->GetHexMap(), nullptr);
+        EXPECT_EQ(screen->Background(), nullptr);
+        EXPECT_EQ(screen->Scroller(), nullptr);
+        EXPECT_EQ(screen->Objectives(), nullptr);
+        EXPECT_EQ(screen->Commands(), nullptr);
+        EXPECT_EQ(screen->Controller(), nullptr);
+        EXPECT_EQ(screen->Interactions(), nullptr);
+        EXPECT_EQ(screen->Corners(), nullptr);
+        EXPECT_EQ(screen->CurrentPlayer(), nullptr);
+        EXPECT_EQ(screen->SelectedHex(), nullptr);
+        EXPECT_FALSE(screen->HasQueuedActions());
+        EXPECT_TRUE(AIManager::Instance()->DefendPoints().empty());
+        EXPECT_EQ(BattleGroundTemplates::Instance()->GetHexMap(), nullptr);
+    }
+    screen.reset(); // and the destructor after both
+}
+
+TEST_F(CampaignRoundsTest, ThePlayersStrengthsAreSummedWhenTheRoundClosesNotAtEachTurn)
+{
+    ASSERT_TRUE(Load()) << screen->Error();
+    screen->SetHumanPlayers(PlayerOf(4), nullptr, false, true);
+    // Nation 12's army: a strength once summed. Nothing has summed it yet.
+    Player* computer = PlayerOf(12);
+    ASSERT_EQ(computer->MilitaryStrength(), 0.0f);
+    screen->RequestEndTurn();
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(true));
+    EXPECT_EQ(computer->MilitaryStrength(), 0.0f) << "a turn ended, the round goes on";
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(false));
+    EXPECT_EQ(screen->RoundsClosed(), 1u);
+    const f32 summed = computer->MilitaryStrength();
+    EXPECT_GT(summed, 0.0f) << "the round closed";
+
+    // A unit fewer in the army: counted at the next round's close, not before.
+    Army* army = ArmiesManager::Instance()->ArmiesOf(12).front();
+    army->RemoveUnit(army->Units().back(), true, false);
+    army->ComputeStrengthRatings();
+    screen->RequestEndTurn();
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(true));
+    EXPECT_EQ(computer->MilitaryStrength(), summed);
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(false));
+    EXPECT_EQ(screen->RoundsClosed(), 2u);
+    EXPECT_LT(computer->MilitaryStrength(), summed);
+}
+
+// The save map: nations 5 and 10 are computer players, 12 the human.
+class ContinuedFirstTurnTest : public CampaignRoundsTest {
+protected:
+    void SetUp() override
+    {
+        CampaignRoundsTest::SetUp();
+        Install(savetest::SaveMap(), 3, 0);
+        SaveGameManager::Instance()->SetSaveFolder(folder_.Path() + "/");
+    }
+    bool Continue(u8 slot)
+    {
+        Settings()->SetLoadingSavedGame(true);
+        Settings()->SetCurrentSlot(slot);
+        const bool loaded = Load();
+        Settings()->SetLoadingSavedGame(false);
+        return loaded;
+    }
+    static AIManager& AI() { return *AIManager::Instance(); }
+
+    testsupport::TempFolder folder_;
+};
+
+TEST_F(ContinuedFirstTurnTest, UnderAlliedHumansOrSpecialRulesTheFirstTurnSetsTheWarAgainstTheComputers)
+{
+    struct Case {
+        bool alliance;
+        bool specialRules;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        Settings()->SetHumanAlliance(c.alliance);
+        Settings()->SetSpecialRules(c.specialRules);
+        const bool againstComputers = c.alliance || c.specialRules;
+        ASSERT_TRUE(Load()) << screen->Error();
+        screen->SetHumanPlayers(PlayerOf(HumanNation), nullptr, false, true);
+        const PlayerIndex human = PlayerOf(HumanNation)->Index();
+        const PlayerIndex computer = PlayerOf(TwoCities)->Index();
+        const PlayerIndex other = PlayerOf(OneCity)->Index();
+        EXPECT_EQ(AI().GetDiplomaticState(human, computer), againstComputers ? 1 : 0);
+        // The game saved after a peace with one computer and a friendship between the computers.
+        AI().SetDiplomaticState(human, computer, 0);
+        AI().SetRelation(human, computer, 12.5f);
+        AI().SetRelation(computer, other, 60.0f);
+        const std::size_t armies = ArmiesManager::Instance()->AllArmies().size();
+        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(1, human)) << SaveGameManager::Instance()->LastError();
+
+        ASSERT_TRUE(Continue(1)) << screen->Error();
+        EXPECT_TRUE(screen->FirstTurnPending());
+        EXPECT_EQ(AI().GetRelation(human, computer), 12.5f) << "the slot's relations until the first turn";
+        screen->ChooseHumanPlayers(); // the end of the first graphics rebuild
+        ASSERT_FALSE(screen->FirstTurnPending());
+        ASSERT_EQ(screen->CurrentPlayer(), PlayerOf(HumanNation));
+        if (againstComputers) {
+            EXPECT_EQ(AI().GetDiplomaticState(human, computer), 1) << c.alliance << c.specialRules;
+            EXPECT_EQ(AI().GetRelation(human, computer), -100.0f);
+            EXPECT_EQ(AI().GetRelation(computer, other), 0.0f) << "every relation is set again";
+        } else {
+            EXPECT_EQ(AI().GetDiplomaticState(human, computer), 0);
+            EXPECT_EQ(AI().GetRelation(human, computer), 12.5f) << "as saved";
+            EXPECT_EQ(AI().GetRelation(computer, other), 60.0f);
+        }
+        EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), armies) << "no start set-up a second time";
+        screen.reset();
+    }
+}
+
+} // namespace
