@@ -293,7 +293,7 @@ void CampaignMapScreen::ReleaseGraphics()
 {
     if (!graphics_)
         return;
-    SelectHex(nullptr);
+    ClearSelection();
     markers_->ReleaseSelectionFrame();
     markers_->Clear();
     hexMap_->ReleaseGraphics();
@@ -332,11 +332,19 @@ void CampaignMapScreen::PlaceBackground()
 
 void CampaignMapScreen::SelectHex(CampaignNode* hex)
 {
+    // No hex (a place off the map) keeps the selection.
+    if (!hex)
+        return;
+    ClearSelection();
+    selected_ = hex;
+    hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
+}
+
+void CampaignMapScreen::ClearSelection()
+{
     if (selected_)
         selected_->SetSelected(false, false);
-    selected_ = hex;
-    if (hex)
-        hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
+    selected_ = nullptr;
 }
 
 void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> action)

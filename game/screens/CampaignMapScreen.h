@@ -98,7 +98,7 @@ public:
     bool HasGraphics() const { return graphics_; }
     void UpdateView();
     // The selected hex: the previous one is deselected, the new one selected as a target while
-    // the interactions pick an attack or action position. Null selects nothing.
+    // the interactions pick an attack or action position. Null (no hex there) is ignored.
     void SelectHex(CampaignNode* hex);
     CampaignNode* SelectedHex() const { return selected_; }
 
@@ -199,6 +199,7 @@ private:
     void ClickHex(CampaignNode* hex, bool primary);
     void IdleAct(CampaignNode* hex, bool primary);
     void ScrollToHex(const HexCoord& hex);
+    void ClearSelection();
     void ClearManagers();
     // The world picture's tiles placed for the camera.
     void PlaceBackground();

@@ -3,6 +3,7 @@
 #include "../campaign/SaveFixtures.h"
 #include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
+#include "campaign/HexMap.h"
 #include "campaign/SaveGameManager.h"
 #include "screens/CampaignAction.h"
 #include "support/TempFolder.h"
@@ -66,6 +67,18 @@ TEST_F(CampaignRoundsTest, UnloadingLeavesNoCampaignAndASecondUnloadFreesNothing
         EXPECT_EQ(BattleGroundTemplates::Instance()->GetHexMap(), nullptr);
     }
     screen.reset(); // and the destructor after both
+}
+
+TEST_F(CampaignRoundsTest, SelectingAPlaceOffTheMapKeepsTheSelection)
+{
+    ASSERT_TRUE(Load()) << screen->Error();
+    HexMap& map = *screen->GetHexMap();
+    CampaignNode* hex = map.HexAt(1, 0);
+    screen->SelectHex(hex);
+    screen->SelectHex(map.HexAt(static_cast<u8>(map.Width() - 1), 1)); // odd rows are a hex shorter
+    screen->SelectHex(map.HexAt(0, map.Height()));
+    EXPECT_EQ(screen->SelectedHex(), hex);
+    EXPECT_TRUE(hex->HasFlag(CampaignNodeFlag::Selected));
 }
 
 TEST_F(CampaignRoundsTest, ThePlayersStrengthsAreSummedWhenTheRoundClosesNotAtEachTurn)
