@@ -16,15 +16,15 @@ namespace {
 constexpr u32 Campaigns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 28};
 } // namespace
 
-std::unique_ptr<CampaignMapScreen> LoadLargestCampaign(Ostrel::CompressedFilesystemManager& files)
+std::optional<u32> FindLargestCampaign(Ostrel::CompressedFilesystemManager& files)
 {
     std::string error;
     if (!LoadRulesSchema(files, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return nullptr;
+        return std::nullopt;
     }
-    std::unique_ptr<CampaignMapScreen> best;
-    u32 bestSize = 0, bestCampaign = 0;
+    std::optional<u32> best;
+    u32 bestSize = 0;
     for (u32 campaign : Campaigns) {
         GameModeSettings::Instance()->SetCampaignId(campaign);
         auto screen = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(campaign));
@@ -33,14 +33,24 @@ std::unique_ptr<CampaignMapScreen> LoadLargestCampaign(Ostrel::CompressedFilesys
         const u32 size = static_cast<u32>(screen->GetHexMap()->Width()) * screen->GetHexMap()->Height();
         if (size > bestSize) {
             bestSize = size;
-            bestCampaign = campaign;
+            best = campaign;
         }
     }
-    GameModeSettings::Instance()->SetCampaignId(bestCampaign);
-    best = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(bestCampaign));
+    if (!best)
+        std::fprintf(stderr, "no campaign map loads\n");
+    return best;
+}
+
+std::unique_ptr<CampaignMapScreen> LoadLargestCampaign(Ostrel::CompressedFilesystemManager& files)
+{
+    const std::optional<u32> campaign = FindLargestCampaign(files);
+    if (!campaign)
+        return nullptr;
+    GameModeSettings::Instance()->SetCampaignId(*campaign);
+    auto best = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(*campaign));
     if (best->LoadCampaign(files))
         return best;
-    std::fprintf(stderr, "no campaign map loads\n");
+    std::fprintf(stderr, "the largest campaign map no longer loads: %s\n", best->Error().c_str());
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace Ostrel {
@@ -12,6 +13,9 @@ class CompressedFilesystemManager;
 }
 class CampaignMapScreen;
 
+// The rules loaded, the campaign with the most hexes among those the set-up screens offer; none
+// (with the reason on stderr) when the rules or every campaign fail to load.
+std::optional<u32> FindLargestCampaign(Ostrel::CompressedFilesystemManager& files);
 // The rules, then the campaign with the most hexes among those the set-up screens offer, loaded;
 // null (with the reason on stderr) when either fails.
 std::unique_ptr<CampaignMapScreen> LoadLargestCampaign(Ostrel::CompressedFilesystemManager& files);

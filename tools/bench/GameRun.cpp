@@ -63,14 +63,15 @@ void GameRun::ShowMainMenu()
     GameStateManager::Instance()->Push(menu);
 }
 
-bool GameRun::CloseDialog()
+bool GameRun::CloseDialog(DialogKey key)
 {
+    const SDL_Scancode scancode = key == DialogKey::Enter ? SDL_SCANCODE_RETURN : SDL_SCANCODE_ESCAPE;
     constexpr int Presses = 10;
     constexpr int TurnsPerEvent = 3;
     RUSureDialog* dialog = RUSureDialog::Instance();
     for (int press = 0; press < Presses && dialog->IsShown(); ++press) {
         for (const bool down : {true, false}) {
-            PushKey(SDL_SCANCODE_ESCAPE, down);
+            PushKey(scancode, down);
             for (int turn = 0; turn < TurnsPerEvent; ++turn) {
                 if (!Turn())
                     return false;

@@ -22,9 +22,11 @@ public:
     bool Turn();
     // Puts the main menu on top of the logo screen, as the logo screen does after its last logo.
     void ShowMainMenu();
-    // Closes the open confirmation dialog (the tutorial hint the menu shows on a first start) with
-    // Escape through the event queue, as a player would; false when it stays open.
-    bool CloseDialog();
+    // Closes the open confirmation dialogs (the tutorial hint the menu shows on a first start) with
+    // Escape, or answers them with Enter (cards whose lists take Escape), through the event queue,
+    // as a player would; false when one stays open.
+    enum class DialogKey { Escape, Enter };
+    bool CloseDialog(DialogKey key = DialogKey::Escape);
     // Shuts the game, then the engine down; Start may not be called again.
     void Stop();
 

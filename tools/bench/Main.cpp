@@ -13,6 +13,8 @@
 //   veltrum_bench campaign-scroll [frames] [warm-up]  the largest campaign's map (world picture,
 //                                           borders, cities, armies) scrolled across its whole
 //                                           window, a step a frame
+//   veltrum_bench map-load [repeats]        the campaign map screen's Load and first Activate on
+//                                           the largest campaign, beside a bare frame
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
@@ -41,6 +43,7 @@
 #include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
+#include "MapLoadBench.h"
 #include "PathBench.h"
 #include "SaveBench.h"
 
@@ -188,6 +191,20 @@ int RunBattleAI(const Options& options)
     });
 }
 
+// The map screen's opening against the bare frame of the same process; the bare window is closed
+// before the game starts. The repeat count comes in place of the frame count.
+int RunMapLoad(const Options& options)
+{
+    const Options bare{.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+    f64 bareMedianMs = 0.0;
+    if (WithBareFrames(bare, [&bareMedianMs](const FrameStats& stats) {
+            bareMedianMs = stats.ProcessMedianMs();
+            return 0;
+        }) != 0)
+        return 1;
+    return RunMapLoadBench(options.frames, bareMedianMs);
+}
+
 int RunStartup(f64 mainEntryMs)
 {
     const f64 origin = ExecOriginMs(mainEntryMs);
@@ -257,6 +274,8 @@ int main(int argc, char** argv)
             return RunBareStartup(mainEntryMs);
         if (options.mode == "battle-ai")
             return RunBattleAI(options);
+        if (options.mode == "map-load")
+            return RunMapLoad(options);
         if (options.mode == "battle-paths")
             return RunBattlePaths(options.frames);
         if (options.mode == "paths")
@@ -265,6 +284,6 @@ int main(int argc, char** argv)
             return RunSaveBench(options.frames);
     }
     std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll [frames] [warm-up] | startup | bare-startup | "
-                         "battle-ai [battles] | battle-paths [rounds] | paths [repeats] | saves [repeats] | databuild <source folder>\n");
+                         "battle-ai [battles] | map-load [repeats] | battle-paths [rounds] | paths [repeats] | saves [repeats] | databuild <source folder>\n");
     return 2;
 }
