@@ -69,7 +69,10 @@ public:
     // The city after (before) the given one in its owner's list, wrapping; null without cities.
     City* NextCity(City* city) const;
     City* PreviousCity(City* city) const;
+    // The city the last cycle stopped on: the next cycle goes on from it while it is the
+    // player's; a turn's start forgets it (null), so that the cycle starts at the first city.
     City* CycleCity(Player* player, bool forward);
+    void SetCurrentCity(City* city) { currentCity_ = city; }
     i16 TotalIncome(NationId nation) const;
     i16 TotalPopulation(NationId nation) const;
     bool HasCityHiddenFrom(NationId nation, Player* player) const;

@@ -424,6 +424,7 @@ void CampaignMapScreen::StartHumanTurn()
     ComputerTurnFlag = 0;
     objectives_->SetCurrentPlayer(current_);
     ArmiesManager::Instance()->SetCurrentArmy(nullptr);
+    CitiesManager::Instance()->SetCurrentCity(nullptr);
     if (settings->HasTurnTimeLimit()) {
         settings->RestartTurnTimer();
         settings->ResumeTurnTimer();

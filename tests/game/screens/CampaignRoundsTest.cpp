@@ -108,8 +108,8 @@ TEST_F(CampaignRoundsTest, ThePlayersStrengthsAreSummedWhenTheRoundClosesNotAtEa
     EXPECT_LT(computer->MilitaryStrength(), summed);
 }
 
-// The save map: nations 5 and 10 are computer players, 12 the human.
-class ContinuedFirstTurnTest : public CampaignRoundsTest {
+// The save map: nation 5 with the cities Ashur and Bel, 10 with one, 12 with armies only.
+class SaveMapRoundsTest : public CampaignRoundsTest {
 protected:
     void SetUp() override
     {
@@ -130,7 +130,7 @@ protected:
     testsupport::TempFolder folder_;
 };
 
-TEST_F(ContinuedFirstTurnTest, UnderAlliedHumansOrSpecialRulesTheFirstTurnSetsTheWarAgainstTheComputers)
+TEST_F(SaveMapRoundsTest, AContinuedGamesFirstTurnSetsTheWarAgainstTheComputersUnderAlliedHumansOrSpecialRules)
 {
     struct Case {
         bool alliance;
@@ -171,6 +171,21 @@ TEST_F(ContinuedFirstTurnTest, UnderAlliedHumansOrSpecialRulesTheFirstTurnSetsTh
         EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), armies) << "no start set-up a second time";
         screen.reset();
     }
+}
+
+TEST_F(SaveMapRoundsTest, EveryTurnCyclesTheCitiesFromTheFirst)
+{
+    ASSERT_TRUE(Load()) << screen->Error();
+    screen->SetHumanPlayers(PlayerOf(TwoCities), nullptr, false, true);
+    const auto cycledTo = [this] {
+        screen->CycleCity(true);
+        return screen->SelectedHex() && screen->SelectedHex()->city ? screen->SelectedHex()->city->Name() : "";
+    };
+    EXPECT_EQ(cycledTo(), "Ashur");
+    screen->RequestEndTurn();
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(true));
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(false));
+    EXPECT_EQ(cycledTo(), "Ashur") << "a new turn starts the cycle again";
 }
 
 } // namespace
