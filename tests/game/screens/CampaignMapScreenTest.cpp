@@ -173,6 +173,45 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     EXPECT_TRUE(ArmiesManager::Instance()->AllArmies().empty());
 }
 
+TEST_F(CampaignMapScreenTest, AHeldButtonMovedNoFurtherThanTheDragThresholdStillClicks)
+{
+    StartCampaign();
+    MapScroller& scroller = *map_->Scroller();
+    HexMap& hexes = *map_->GetHexMap();
+    struct Case {
+        f32 move; // world units, to the right
+        bool click;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{0.065f, true}, Case{0.08f, false}}) {
+        scroller.ClampedScroll(static_cast<i16>(scroller.MaxX() / 2), static_cast<i16>(scroller.MaxY() / 2));
+        Rest();
+        map_->SelectHex(hexes.HexAt(0, 0));
+        const u16 origin = scroller.OriginX();
+        CampaignNode* released = hexes.HexAtScreenPoint(c.move, 0.0f);
+        ASSERT_NE(released, nullptr);
+        ASSERT_NE(released, hexes.HexAt(0, 0));
+        i32 px = 0, py = 0, rx = 0, ry = 0;
+        PixelOf({0.0f, 0.0f}, px, py);
+        PixelOf({c.move, 0.0f}, rx, ry);
+        Injector().MouseMove(px, py);
+        RealFrame();
+        Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+        Injector().MouseMove(rx, ry);
+        RealFrame();
+        Injector().ButtonUp(SDL_BUTTON_LEFT, rx, ry);
+        RealFrame();
+        Rest();
+        if (c.click) {
+            EXPECT_EQ(scroller.OriginX(), origin) << c.move;
+            EXPECT_EQ(map_->SelectedHex(), released) << c.move << ": the hex under the release";
+        } else {
+            EXPECT_LT(scroller.OriginX(), origin) << "dragged right, the view moved left";
+            EXPECT_EQ(map_->SelectedHex(), hexes.HexAt(0, 0)) << "a drag is no click";
+        }
+    }
+}
+
 TEST_F(CampaignMapScreenTest, TheTurnTimeRunsOutAfterSixtySecondsOfPlayNotCountingCards)
 {
     Settings()->SetTurnTimeLimit(60);
