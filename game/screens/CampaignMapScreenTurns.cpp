@@ -120,6 +120,10 @@ void CampaignMapScreen::Activate()
     if (scroller_)
         scroller_->Update(true);
     ChooseHumanPlayers();
+    // The world picture is placed now: the first card (nation, briefing) stops the updates that
+    // would place it and must not stand on an empty map.
+    if (graphics_)
+        PlaceBackground();
     GSoundManager::Instance()->PlayMusic(MusicCampaign);
     BusyStateNotifier::Instance()->Hide();
     ComputerTurnFlag = 0;

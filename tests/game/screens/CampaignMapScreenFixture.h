@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mapscreentest {
 
 // The smallest built campaign with four or more nations.
@@ -99,9 +101,23 @@ protected:
         ASSERT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
         ASSERT_TRUE(Dialog()->IsShown()) << "the briefing";
         Screenshot("campaign_map_screen_briefing.png");
+        EXPECT_LT(GreyShare(), 0.25) << "the world picture lies under the briefing";
         RealKey(SDL_SCANCODE_RETURN);
         ASSERT_FALSE(Dialog()->IsShown());
         Rest();
+    }
+    // The share of a 32-pixel grid over the last frame that is grey (no colour): the cleared
+    // screen, dimmed or not, where the world picture is missing.
+    f64 GreyShare() const
+    {
+        u32 grey = 0, samples = 0;
+        for (i32 y = 16; y < static_cast<i32>(screenHeight); y += 32) {
+            for (i32 x = 16; x < 1024; x += 32, ++samples) {
+                const Ostrel::Colour c = screen->FramePixel(x, y);
+                grey += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 4 ? 1 : 0;
+            }
+        }
+        return static_cast<f64>(grey) / samples;
     }
     // Frames until the view rests.
     void Rest()

@@ -401,6 +401,7 @@ TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
     ASSERT_TRUE(Dialog()->IsShown());
     EXPECT_NE(map_->ShownCards().back().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos);
     Screenshot("campaign_map_screen_continued.png");
+    EXPECT_LT(GreyShare(), 0.25) << "the world picture lies under the briefing";
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN);
     Rest();
