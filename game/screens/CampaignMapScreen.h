@@ -199,6 +199,7 @@ private:
     void ClickHex(CampaignNode* hex, bool primary);
     void IdleAct(CampaignNode* hex, bool primary);
     void ScrollToHex(const HexCoord& hex);
+    void ResumeBusyNotice();
     void ClearSelection();
     void ClearManagers();
     // The world picture's tiles placed for the camera.

@@ -125,8 +125,22 @@ void CampaignMapScreen::Activate()
     if (graphics_)
         PlaceBackground();
     GSoundManager::Instance()->PlayMusic(MusicCampaign);
-    BusyStateNotifier::Instance()->Hide();
+    ResumeBusyNotice();
     ComputerTurnFlag = 0;
+}
+
+void CampaignMapScreen::ResumeBusyNotice()
+{
+    // A computer's turn that a battle interrupted gets its progress notice back, brought up to date.
+    BusyStateNotifier* busy = BusyStateNotifier::Instance();
+    if (!busy->IsHiddenWhileSuspended()) {
+        busy->Hide();
+        return;
+    }
+    PlayersManager* players = PlayersManager::Instance();
+    if (busy->IsShowingAIProgress() && current_)
+        busy->UpdateAIProgress(players->CountLivingComputers(), players->ComputerTurnsLeftInRound(current_));
+    busy->Resume();
 }
 
 void CampaignMapScreen::Deactivate()

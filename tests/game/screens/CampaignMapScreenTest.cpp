@@ -448,6 +448,25 @@ TEST_F(CampaignMapScreenTest, TheCornerOrnamentsAreBuiltWithTheMapDisabledAndNev
     EXPECT_FALSE(corners->Corner()->NormalSprite()->Shape()->IsVisible());
 }
 
+TEST_F(CampaignMapScreenTest, AComputerTurnInterruptedByAnotherScreenGetsItsProgressNoticeBack)
+{
+    StartCampaign();
+    map_->RequestEndTurn();
+    RealFrame();
+    ASSERT_TRUE(PlayersManager::Instance()->IsComputerIndex(map_->CurrentPlayer()->Index()));
+    BusyStateNotifier* busy = BusyStateNotifier::Instance();
+    ASSERT_TRUE(busy->IsShowingAIProgress());
+    const BusyState shown = busy->GetState();
+    // A battle takes the screen in the computer's turn, with the notice suspended, and ends.
+    busy->Suspend();
+    Stack()->Push(new PageBetween());
+    Stack()->Pop(1);
+    EXPECT_EQ(busy->GetState(), shown);
+    EXPECT_TRUE(busy->IsShowingAIProgress());
+    PassComputerTurns();
+    EXPECT_EQ(busy->GetState(), BusyHidden) << "the human's turn again";
+}
+
 class CampaignMapScreenShortTest : public CampaignMapScreenTest {
 protected:
     CampaignMapScreenShortTest() { screenHeight = 600; }
