@@ -11,7 +11,7 @@
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
-#include "shell/GSoundManager.h"
+#include "ui/UiFeedback.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
@@ -282,7 +282,7 @@ bool ArmiesManagementScreen::HandleInput()
     const GInputManager* input = GInputManager::Instance();
     HoverAt(input->pointerPosition.x, input->pointerPosition.y);
     if (input->KeyPressed(InputCode::Escape)) {
-        GSoundManager::Instance()->PlayEffect(SoundButton2);
+        UiFeedback::PlayEffect(SoundButton2);
         if (!leftList_->HasSelection() && !rightList_->HasSelection())
             Confirm();
         else if (leftList_->HasSelection())
@@ -329,7 +329,7 @@ UnitList* ArmiesManagementScreen::PressLists(f32 x, f32 y)
     } else {
         return nullptr;
     }
-    GSoundManager::Instance()->PlayEffect(SoundButton3);
+    UiFeedback::PlayEffect(SoundButton3);
     return hit;
 }
 
@@ -416,7 +416,7 @@ void ArmiesManagementScreen::SwapSelectedUnits()
         changed_ = true;
         leftTouched_ = rightTouched_ = true;
         if (!left_->Units()[i]->IsEmpty() || !right_->Units()[j]->IsEmpty())
-            GSoundManager::Instance()->PlayEffect(SoundButton2);
+            UiFeedback::PlayEffect(SoundButton2);
     }
     RelayoutLists(row);
 }

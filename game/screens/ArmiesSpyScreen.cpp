@@ -8,7 +8,7 @@
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
-#include "shell/GSoundManager.h"
+#include "ui/UiFeedback.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
@@ -168,7 +168,7 @@ void ArmiesSpyScreen::HoverAt(f32 x, f32 y)
         if (!MenuSprites::Contains(slots_[i].picture.get(), x, y))
             continue;
         if (i != SelectedIndex())
-            GSoundManager::Instance()->PlayEffect(SoundButton1);
+            UiFeedback::PlayEffect(SoundButton1);
         SelectSlot(i);
         return;
     }

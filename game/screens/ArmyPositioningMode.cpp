@@ -6,7 +6,7 @@
 #include "screens/CampaignMapScreen.h"
 #include "screens/CampaignMapScreenController.h"
 #include "shell/GInputManager.h"
-#include "shell/GSoundManager.h"
+#include "ui/UiFeedback.h"
 
 #include <algorithm>
 
@@ -89,7 +89,7 @@ void ArmyPositioningMode::PointerAt(f32, f32)
     const bool empty = !hex->army && !hex->city;
     ReturnUnits();
     if (empty)
-        GSoundManager::Instance()->PlayEffect(SoundButton3);
+        UiFeedback::PlayEffect(SoundButton3);
 }
 
 void ArmyPositioningMode::Place(CampaignNode* hex)
