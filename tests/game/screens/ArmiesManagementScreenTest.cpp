@@ -194,12 +194,7 @@ TEST_F(ArmiesManagementScreenTest, AtTheArmyCapANewArmyIsRefusedButAMergeIsAsked
     const HexCoord hex = OpenHex();
     Army& army = HumanArmyAt(hex, {A, B});
     Army& other = HumanArmyAt(NextTo(hex), {C});
-    // Armies of the nation fill the map's free hexes up to its cap.
-    HexMap& map = *map_->GetHexMap();
-    for (u8 row = 0; row < map.Height() && ArmiesManager::Instance()->CanCreateArmy(human_); ++row)
-        for (u8 column = 0; column < map.Width() && ArmiesManager::Instance()->CanCreateArmy(human_); ++column)
-            if (map.IsOnMap(column, row) && map.IsFreeHex({column, row}))
-                HumanArmyAt({column, row}, {E});
+    FillArmyCap();
     ASSERT_FALSE(ArmiesManager::Instance()->CanCreateArmy(human_));
 
     Controller().ToSplitArmiesMode(&army, false);

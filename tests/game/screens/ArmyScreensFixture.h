@@ -146,6 +146,17 @@ protected:
         return army;
     }
 
+    // Armies of the human nation on the map's free hexes, up to the nation's cap.
+    void FillArmyCap()
+    {
+        HexMap& map = *map_->GetHexMap();
+        ArmiesManager* armies = ArmiesManager::Instance();
+        for (u8 row = 0; row < map.Height() && armies->CanCreateArmy(human_); ++row)
+            for (u8 column = 0; column < map.Width() && armies->CanCreateArmy(human_); ++column)
+                if (map.IsOnMap(column, row) && map.IsFreeHex({column, row}))
+                    HumanArmyAt({column, row}, {UnitTypeId{0}});
+    }
+
     // Real input.
     void ClickAt(Ostrel::Vector2 at) { RealClick(at.x, at.y); }
     static Ostrel::Vector2 MiddleOf(const ListItem& row) { return {row.x + row.width / 2.0f, row.y + row.height / 2.0f}; }
