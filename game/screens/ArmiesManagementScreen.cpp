@@ -34,8 +34,6 @@ constexpr u16 HighlightFrame = 53;
 constexpr u32 DisbandButton = 32;
 constexpr u32 UndoButton = 45;
 constexpr u32 ExitButton = 3;
-constexpr u32 GarrisonWord = 14;
-constexpr u32 ArmyWord = 35;
 constexpr u8 NewArmyHint = 20;
 constexpr std::size_t NameLength = 32;
 constexpr f32 DesignX = 2.1333334f;
@@ -46,16 +44,7 @@ f32 BaseLine() { return -GLayerManager::Instance()->PixelsToWorldY(300); }
 
 std::unique_ptr<UnitLite> Placeholder() { return std::make_unique<UnitLite>(NoNation, UnitTypes::Empty, 0, 0); }
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
 std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
-
-// The army's name and the word for what it is.
-std::u16string ArmyTitle(const Army& army)
-{
-    return Widen(army.Name().substr(0, NameLength)) + u" " +
-           Text(GameTexts::Instance()->ButtonText(army.IsGarrison() ? GarrisonWord : ArmyWord));
-}
 
 } // namespace
 
@@ -150,14 +139,14 @@ void ArmiesManagementScreen::MakeTexts()
                                                .x = left + DesignX * layers->PixelsToWorldX(15 + 300 * static_cast<i32>(i)),
                                                .y = BaseLine() + DesignY * layers->PixelsToWorldY(21),
                                                .layoutFlags = 0x90});
-    SetScreenText(titles_[0].Get(), ArmyTitle(*left_));
+    SetScreenText(titles_[0].Get(), ArmyTitleText(*left_, NameLength, true));
     if (!right_->Name().empty()) {
-        SetScreenText(titles_[1].Get(), ArmyTitle(*right_));
+        SetScreenText(titles_[1].Get(), ArmyTitleText(*right_, NameLength, true));
         return;
     }
     // A new army is named as it will be once it stands on the map.
-    const u8 next = static_cast<u8>(ArmiesManager::Instance()->ArmiesOf(left_->Owner()).size() + 1);
-    SetScreenText(titles_[1].Get(), Widen(OrdinalText(next)) + Text(GameTexts::Instance()->ButtonText(ArmyWord)));
+    SetScreenText(titles_[1].Get(),
+                  NewArmyTitleText(static_cast<u8>(ArmiesManager::Instance()->ArmiesOf(left_->Owner()).size() + 1)));
 }
 
 void ArmiesManagementScreen::AttachLists()

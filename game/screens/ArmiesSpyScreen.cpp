@@ -25,7 +25,6 @@ constexpr u8 ArmySpyAtlas = 3;
 constexpr u16 SelectionFrameNumber = 53;
 constexpr u16 BarFrameNumber = 4;
 constexpr u32 ExitButton = 3;
-constexpr u32 ArmyWord = 35;
 constexpr std::size_t NameLength = 64;
 constexpr f32 DesignX = 2.1333334f;
 constexpr f32 DesignY = 1.875f;
@@ -105,15 +104,7 @@ void ArmiesSpyScreen::MakeTexts()
                                              .x = left + layers->PixelsToWorldX(90),
                                              .y = BaseLine() + layers->PixelsToWorldY(455),
                                              .layoutFlags = 1});
-    std::u16string title;
-    if (army_) {
-        const std::string name = army_->Name().substr(0, NameLength);
-        title.assign(name.begin(), name.end());
-        if (!plainTitle_) {
-            const char16_t* word = GameTexts::Instance()->ButtonText(ArmyWord);
-            title += u" " + std::u16string(word ? word : u"");
-        }
-    }
+    const std::u16string title = army_ ? ArmyTitleText(*army_, NameLength, !plainTitle_) : std::u16string();
     SetScreenText(title_.Get(), title);
 }
 

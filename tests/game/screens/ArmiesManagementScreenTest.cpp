@@ -14,24 +14,12 @@ constexpr UnitTypeId Empty = UnitTypes::Empty;
 
 class ArmiesManagementScreenTest : public ArmyScreensFixture {
 protected:
-    u32 EffectsOf(SoundEffectId id) const { return static_cast<u32>(std::count(effects.begin(), effects.end(), id)); }
     u32 NoticesAbout(const Army* army) const
     {
         u32 count = 0;
         for (const AINotice& notice : AIManager::Instance()->Notices())
             count += notice.subject == army ? 1 : 0;
         return count;
-    }
-    // Confirms by the upper button and answers the card.
-    void ConfirmWith(u32 message, bool ok)
-    {
-        ClickButton(BottomMenu::Upper);
-        ASSERT_TRUE(Dialog()->IsShown());
-        EXPECT_EQ(CardText(), Message(message));
-        if (ok)
-            Enter();
-        else
-            Escape();
     }
     // Both lists: the left row, then the right row.
     void SwapRows(u8 left, u8 right)

@@ -37,7 +37,6 @@ TEST(ArmyPositioningNeighboursTest, TheNeighboursOnTheMapInTheOrderTheyAreOffere
 
 class ArmyPositioningModeTest : public ArmyScreensFixture {
 protected:
-    u32 EffectsOf(SoundEffectId id) const { return static_cast<u32>(std::count(effects.begin(), effects.end(), id)); }
     // Splits the unit of the army's second row off and confirms: the map waits for a hex.
     void SplitSecondUnit(Army& army)
     {

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -157,7 +158,32 @@ protected:
                     HumanArmyAt({column, row}, {UnitTypeId{0}});
     }
 
+    u32 EffectsOf(SoundEffectId id) const { return static_cast<u32>(std::count(effects.begin(), effects.end(), id)); }
+
     // Real input.
+    void MovePointer(Ostrel::Vector2 at)
+    {
+        i32 px = 0, py = 0;
+        screen->WorldToPixel(at.x, at.y, px, py);
+        Injector().MouseMove(px, py);
+        RealFrame();
+    }
+    static Ostrel::Vector2 MiddleOf(const Sprite* sprite)
+    {
+        const MenuSprites::Rect r = MenuSprites::QuadRect(sprite);
+        return {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+    }
+    // Confirms on the armies management screen by the upper button and answers the card.
+    void ConfirmWith(u32 message, bool ok = true)
+    {
+        ClickButton(BottomMenu::Upper);
+        ASSERT_TRUE(Dialog()->IsShown());
+        EXPECT_EQ(CardText(), Message(message));
+        if (ok)
+            Enter();
+        else
+            Escape();
+    }
     void ClickAt(Ostrel::Vector2 at) { RealClick(at.x, at.y); }
     static Ostrel::Vector2 MiddleOf(const ListItem& row) { return {row.x + row.width / 2.0f, row.y + row.height / 2.0f}; }
     void ClickLeftRow(u8 index) { ClickAt(MiddleOf(*Management().LeftArmy()->Units().at(index))); }
