@@ -259,8 +259,7 @@ void ArmiesManagementScreen::Draw() { DrawLayers(); }
 
 void ArmiesManagementScreen::Update()
 {
-    const GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f)
+    if (GameModeSettings::Instance()->TurnTimeUp())
         Close();
 }
 

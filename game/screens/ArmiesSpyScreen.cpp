@@ -178,8 +178,7 @@ void ArmiesSpyScreen::Draw() { DrawLayers(); }
 
 void ArmiesSpyScreen::Update()
 {
-    const GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f)
+    if (GameModeSettings::Instance()->TurnTimeUp())
         GameStateManager::Instance()->Pop(1);
 }
 

@@ -54,6 +54,7 @@ bool CityManagementMode::Sortie()
         army->AddUnit(std::move(unit), true);
     garrison->RecomputeMovement();
     AIManager::Instance()->OnGarrisonChanged(garrison);
+    city_->RefreshMapSprites();
     army->StartTurnIf(city_->IsVisitable());
     controller_->ToArmyPositioningMode(std::move(army), city_->Hex());
     controller_->RedrawMinimap();

@@ -69,8 +69,7 @@ void CityStandInScreen::Draw() { DrawLayers(); }
 
 void CityStandInScreen::Update()
 {
-    const GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f)
+    if (GameModeSettings::Instance()->TurnTimeUp())
         Leave();
 }
 

@@ -204,7 +204,7 @@ TEST_F(ArmiesManagementScreenTest, AtTheArmyCapANewArmyIsRefusedButAMergeIsAsked
     EXPECT_EQ(TypesOf(other), (std::vector<UnitTypeId>{A}));
 }
 
-TEST_F(ArmiesManagementScreenTest, ARightDragDroppedOnNothingOrInItsOwnListPutsTheRowBack)
+TEST_F(ArmiesManagementScreenTest, ARightDragDroppedOnNothingOrInItsOwnListPutsTheRowBackAndAClickOnNothingSelectsNothing)
 {
     const HexCoord hex = OpenHex();
     Army& first = HumanArmyAt(hex, {A, B});
@@ -231,6 +231,10 @@ TEST_F(ArmiesManagementScreenTest, ARightDragDroppedOnNothingOrInItsOwnListPutsT
         EXPECT_FLOAT_EQ(now.x, home.x);
         EXPECT_FLOAT_EQ(now.y, home.y);
     }
+    // A left click between the lists selects nothing.
+    ClickAt(between);
+    EXPECT_FALSE(screen.LeftList()->HasSelection());
+    EXPECT_FALSE(screen.RightList()->HasSelection());
     EXPECT_FALSE(screen.Changed());
 }
 
