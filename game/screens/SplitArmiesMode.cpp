@@ -64,6 +64,5 @@ void SplitArmiesMode::Finish()
     source_ = nullptr;
     newArmy_.reset();
     fromCity_ = 0;
-    splitDone_ = 0;
     sourceMovement_ = 0;
 }

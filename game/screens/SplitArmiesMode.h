@@ -27,6 +27,8 @@ public:
     Army* Source() const { return source_; }
     Army* NewArmy() const { return newArmy_.get(); }
     bool FromCity() const { return fromCity_ != 0; }
+    // The last Resume handed a new army on to army positioning.
+    bool SplitDone() const { return splitDone_ != 0; }
 
 private:
     // An emptied field army leaves the map; the fields are cleared and an army not handed on is

@@ -5,6 +5,7 @@
 #include "ArmyScreensFixture.h"
 #include "battle/FactionSpriteCache.h"
 #include "screens/ArmyUnitsPanel.h"
+#include "screens/CityManagementMode.h"
 #include "screens/CityStandInScreen.h"
 #include "screens/PeekArmiesMode.h"
 
@@ -81,8 +82,14 @@ TEST_F(ArmiesSpyScreenTest, AGarrisonSeenFromItsCityHasItsNameAloneAndTheTurnTim
     settings->RestartTurnTimer();
     City& city = HumanCity();
     SetUnits(*city.Garrison(), {A, B});
-    Controller().ToPeekArmiesModeEx(city.Garrison(), true);
+    // Asked for on the city screen, the look comes once that screen is gone.
+    Controller().ToCityManagementMode(&city, false);
     RealFrame();
+    Modes().CityManagement().RequestPeekGarrison();
+    Escape();
+    for (int frame = 0; frame < 4 && !Top<ArmiesSpyScreen>(); ++frame)
+        RealFrame();
+    ASSERT_NE(Top<ArmiesSpyScreen>(), nullptr);
     const std::string& name = city.Garrison()->Name();
     EXPECT_EQ(std::u16string(Spy().Title()->GetText()), std::u16string(name.begin(), name.end()));
     settings->SetTurnTimeLeft(0.0f);

@@ -7,6 +7,7 @@
 #include "screens/ArmyPositioningMode.h"
 #include "screens/CityManagementMode.h"
 #include "screens/CityStandInScreen.h"
+#include "screens/SplitArmiesMode.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ protected:
         ClickButton(BottomMenu::Upper);
         Enter();
         ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+        EXPECT_TRUE(Modes().Split().SplitDone());
+        EXPECT_EQ(Modes().Split().NewArmy(), nullptr) << "handed on to the placement";
         Rest();
     }
 };
