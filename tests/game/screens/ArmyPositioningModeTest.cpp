@@ -4,6 +4,7 @@
 // a garrison's sortie from the city screen.
 #include "ArmyScreensFixture.h"
 #include "campaign/HexMap.h"
+#include <optional>
 #include "screens/ArmyPositioningMode.h"
 #include "screens/CityManagementMode.h"
 #include "screens/CityStandInScreen.h"
@@ -162,6 +163,43 @@ TEST_F(ArmyPositioningModeTest, AGarrisonLeavesItsCityAsANewArmyOnlyWhileTheNati
     EXPECT_EQ(CardText(), Message(CityManagementMode::ArmyCapMessage));
     Enter();
     EXPECT_EQ(TypesOf(garrison), std::vector<UnitTypeId>{C});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArmyPositioningModeTest, APressOffTheMapNeitherPlacesNorCancels)
+{
+    Army& army = HumanArmyAt(OpenHex(), {A, B, C});
+    SplitSecondUnit(army);
+    // The view on the map's right edge, where odd rows end half a hex early: a point of the
+    // window that lies on no hex.
+    MapScroller& scroller = *map_->Scroller();
+    scroller.ClampedScroll(static_cast<i16>(scroller.MaxX()), static_cast<i16>(scroller.MaxY()));
+    Rest();
+    const GLayerManager* layers = GLayerManager::Instance();
+    std::optional<Ostrel::Vector2> off;
+    for (i32 py = 2; py < screenHeight && !off; py += 8)
+        for (i32 px = 2; px < 1024 && !off; px += 8) {
+            const Ostrel::Vector2 at{layers->ViewLeft() + layers->PixelsToWorldX(px),
+                                     layers->ViewTopEdge() + layers->PixelsToWorldY(py)};
+            if (!map_->GetHexMap()->HexAtScreenPoint(at.x, at.y))
+                off = at;
+        }
+    ASSERT_TRUE(off.has_value()) << "some of the window lies off the map";
+    effects.clear();
+    ClickAt(*off);
+    EXPECT_EQ(&Modes().Current(), &Modes().Positioning());
+    ASSERT_NE(Modes().Positioning().PendingArmy(), nullptr);
+    EXPECT_EQ(TypesOf(*Modes().Positioning().PendingArmy()), std::vector<UnitTypeId>{B});
+    EXPECT_EQ(EffectsOf(SoundButton3), 0u);
+    // Still waiting for a hex: a click on the army itself takes the unit back.
+    Controller().CentreOnHex(army.Position());
+    Rest();
+    ClickHex(army.Position());
+    EXPECT_TRUE(Modes().IsDefault());
+    EXPECT_EQ(army.UnitCount(), 3u);
 }
 
 } // namespace
