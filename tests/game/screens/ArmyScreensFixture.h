@@ -5,8 +5,7 @@
 // city orders that open them in play come with the map's interaction modes) and then driven by
 // real key and pointer events, right-button drags included. Checked by the screens' state, the
 // model and screenshots kept in test-artifacts.
-#include "../campaign/BuiltCampaignFixture.h"
-#include "battle/ComputerTurnFlag.h"
+#include "CampaignMapFixture.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/HexMap.h"
 #include "frontend/MainMenuScreen.h"
@@ -32,26 +31,18 @@
 #include <initializer_list>
 #include <string>
 
-class ArmyScreensFixture : public BuiltCampaignFixture {
+class ArmyScreensFixture : public CampaignMapFixture {
 protected:
     // The smallest built campaign with four or more nations.
     static constexpr u32 Campaign = 11;
 
+    ArmyScreensFixture() : CampaignMapFixture(Campaign) {}
     void SetUp() override
     {
-        BuiltCampaignFixture::SetUp();
+        CampaignMapFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        BusyStateNotifier::Instance()->Init();
-        SmoothScrollMode::ResetStepSize();
-        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
-        GameModeSettings::Instance()->SetCampaignId(Campaign);
         StartCampaign();
-    }
-    void TearDown() override
-    {
-        BuiltCampaignFixture::TearDown();
-        ComputerTurnFlag = 0;
     }
 
     // The main menu, then the campaign's map; the first nation offered is taken and its briefing
