@@ -3,7 +3,7 @@
 // the first card, reads the briefing, scrolls by keys, screen edges and dragging, selects hexes,
 // cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, and
 // leaves with Escape. Checked by the screen's state and by screenshots kept in test-artifacts.
-#include "CampaignMapFixture.h"
+#include "../campaign/BuiltCampaignFixture.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignObjectives.h"
@@ -40,9 +40,23 @@ public:
     void Update() override {}
 };
 
-class CampaignMapScreenTest : public CampaignMapFixture {
+class CampaignMapScreenTest : public BuiltCampaignFixture {
 protected:
-    CampaignMapScreenTest() : CampaignMapFixture(Campaign) {}
+    void SetUp() override
+    {
+        BuiltCampaignFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        BusyStateNotifier::Instance()->Init();
+        SmoothScrollMode::ResetStepSize();
+        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
+        Settings()->SetCampaignId(Campaign);
+    }
+    void TearDown() override
+    {
+        BuiltCampaignFixture::TearDown();
+        ComputerTurnFlag = 0;
+    }
     static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
     static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
     static GameStateManager* Stack() { return GameStateManager::Instance(); }
