@@ -1,6 +1,7 @@
 #include "screens/CampaignMapModes.h"
 
 #include "screens/ArmyPositioningMode.h"
+#include "screens/CampaignMapScreen.h"
 #include "screens/CityManagementMode.h"
 #include "screens/DefaultCampaignMapScreenMode.h"
 #include "screens/MergeArmiesMode.h"
@@ -13,6 +14,7 @@ CampaignMapModes::CampaignMapModes(CampaignMapScreen* screen, CampaignMapScreenC
       peek_(std::make_unique<PeekArmiesMode>(controller)), merge_(std::make_unique<MergeArmiesMode>(controller)),
       positioning_(std::make_unique<ArmyPositioningMode>(screen)), current_(default_.get())
 {
+    default_->SetHexMap(screen ? screen->GetHexMap() : nullptr);
 }
 
 // The positioning and split modes delete an army they still hold.

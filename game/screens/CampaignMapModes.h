@@ -23,7 +23,8 @@ class SplitArmiesMode;
 
 class CampaignMapModes {
 public:
-    // Makes every mode; the default mode is current (not entered: it has nothing to enter).
+    // Makes every mode; the default mode, on the screen's hex map, is current (not entered: it has
+    // nothing to enter).
     CampaignMapModes(CampaignMapScreen* screen, CampaignMapScreenController* controller);
     ~CampaignMapModes();
     CampaignMapModes(const CampaignMapModes&) = delete;

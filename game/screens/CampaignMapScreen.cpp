@@ -18,7 +18,6 @@
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreenController.h"
-#include "screens/DefaultCampaignMapScreenMode.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
 #include "battle/ComputerTurnFlag.h"
@@ -134,7 +133,6 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     scroller_ = std::make_unique<MapScroller>(hexMap_.get(), background_.get(), this);
     controller_ = std::make_unique<CampaignMapScreenController>(this);
     modes_ = std::make_unique<CampaignMapModes>(this, controller_.get());
-    modes_->Default().SetHexMap(hexMap_.get());
     controller_->AttachModes(modes_.get());
     interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
