@@ -146,6 +146,8 @@ public:
     // The time left in ms, 0 when it is not positive.
     f32 TurnTimeLeft() const { return turnTimer_.Left(); }
     void SetTurnTimeLeft(f32 ms) { turnTimer_.left = ms; }
+    // A limit is set and the time has run out: the sub-screens of the map close.
+    bool TurnTimeUp() const { return HasTurnTimeLimit() && TurnTimeLeft() == 0.0f; }
 
     // Battle timer, the same on the battle fields.
     void SetBattleTimeLimit(u16 seconds) { battleTimer_.SetLimit(seconds); }

@@ -17,6 +17,7 @@
 #include "campaign/ZephranMapBuilder.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreenController.h"
 #include "screens/MapCornerDecorations.h"
 #include "screens/MapScroller.h"
@@ -96,6 +97,7 @@ void CampaignMapScreen::UnloadCampaign()
     secondChoice_ = nullptr;
     ComputerTurnFlag = 0;
     defendPoints_.clear();
+    modes_.reset();
     commands_.reset();
     corners_.reset();
     interactions_.reset();
@@ -136,6 +138,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     }
     scroller_ = std::make_unique<MapScroller>(hexMap_.get(), background_.get(), this);
     controller_ = std::make_unique<CampaignMapScreenController>(this);
+    modes_ = std::make_unique<CampaignMapModes>(this, controller_.get());
+    controller_->AttachModes(modes_.get());
     interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
     CitiesManager::Instance()->SetHexMap(hexMap_.get());
@@ -345,11 +349,6 @@ void CampaignMapScreen::ClearSelection()
     if (selected_)
         selected_->SetSelected(false, false);
     selected_ = nullptr;
-}
-
-void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> action)
-{
-    screen_->QueueAction(std::move(action));
 }
 
 void CampaignMapScreen::QueueAction(std::unique_ptr<CampaignAction> action)

@@ -1,0 +1,32 @@
+#pragma once
+// The tests that push the campaign map screen: the built campaign's rules, the busy notice, the
+// view's glide at its usual step, a save folder of the test's own and the campaign chosen; the
+// computer-turn flag is cleared afterwards.
+#include "../campaign/BuiltCampaignFixture.h"
+#include "battle/ComputerTurnFlag.h"
+#include "screens/ScrollMode.h"
+#include "ui/BusyStateNotifier.h"
+
+class CampaignMapFixture : public BuiltCampaignFixture {
+protected:
+    explicit CampaignMapFixture(u32 campaign) : campaign_(campaign) {}
+
+    void SetUp() override
+    {
+        BuiltCampaignFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        BusyStateNotifier::Instance()->Init();
+        SmoothScrollMode::ResetStepSize();
+        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
+        GameModeSettings::Instance()->SetCampaignId(campaign_);
+    }
+    void TearDown() override
+    {
+        BuiltCampaignFixture::TearDown();
+        ComputerTurnFlag = 0;
+    }
+
+private:
+    u32 campaign_;
+};
