@@ -1,5 +1,9 @@
 #include "ai/AIPlayer.h"
 
+#include "ai/AITargetRegistry.h"
+#include "campaign/Army.h"
+#include "campaign/City.h"
+
 namespace {
 constexpr u32 BitsPerCity = 84;
 constexpr u32 BitsPerPlayer = 85;
@@ -36,3 +40,42 @@ CityAIManager* AIPlayer::GetCityAIManager()
 }
 
 bool AIPlayer::AcceptsPeace(PlayerIndex) const { return false; }
+
+void AIPlayer::Init(HexMap* hexMap, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller)
+{
+    hexMap_ = hexMap;
+    commands_ = commands;
+    objectives_ = objectives;
+    scroller_ = scroller;
+    pendingOrders_.clear();
+    doneArmies_.clear();
+    if (!TargetRegistriesSized())
+        ResizeTargetRegistries();
+}
+
+void AIPlayer::SetPendingOrder(Army* army, HexCoord hex) { pendingOrders_[army->Serial()] = hex; }
+
+HexCoord AIPlayer::PendingOrderOf(const Army* army) const
+{
+    const auto at = pendingOrders_.find(army->Serial());
+    return at == pendingOrders_.end() ? NoHex : at->second;
+}
+
+void AIPlayer::MarkArmyDone(const Army* army) { doneArmies_.insert(army->Serial()); }
+
+bool AIPlayer::IsArmyDone(const Army* army) const { return doneArmies_.contains(army->Serial()); }
+
+void AIPlayer::ClearDoneArmies() { doneArmies_.clear(); }
+
+void AIPlayer::ForgetArmy(Army* army)
+{
+    DeleteArmyTargetOn(army, Index());
+    pendingOrders_.erase(army->Serial());
+    doneArmies_.erase(army->Serial());
+}
+
+void AIPlayer::OnCityCaptured(City* city, PlayerIndex previousOwner)
+{
+    if (previousOwner == Index() && city->OwnerIndex() >= 0)
+        lastCityLostTo_ = static_cast<PlayerIndex>(city->OwnerIndex());
+}

@@ -4,7 +4,16 @@
 // holds zeros.
 #include "ai/CityAIManager.h"
 #include "campaign/Player.h"
+#include "campaign/HexCoord.h"
 #include "campaign/Serializable.h"
+
+#include <map>
+#include <set>
+
+class ArmyCommands;
+class CampaignObjectives;
+class HexMap;
+class MapScroller;
 
 class AIPlayer : public Player, public Serializable {
 public:
@@ -29,9 +38,39 @@ public:
     // The records of the player's cities, brought up to date with the cities it owns now.
     CityAIManager* GetCityAIManager();
 
+    // One step of the player's turn, once per frame while the AI runs; the turn itself comes with
+    // the computer players' turns.
+    void Update() {}
+
+    // Campaign start: what the player's turns order through; the first computer player sizes the
+    // target registries.
+    void Init(HexMap* hexMap, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller);
+    // One order waiting for the army's move to be played: attack or join with what stands on
+    // the hex.
+    void SetPendingOrder(Army* army, HexCoord hex);
+    // The hex of the army's pending order; NoHex when none.
+    HexCoord PendingOrderOf(const Army* army) const;
+    // The armies the player has finished with this turn.
+    void MarkArmyDone(const Army* army);
+    bool IsArmyDone(const Army* army) const;
+    void ClearDoneArmies();
+    // The army left the map: its army target, pending order and done mark go.
+    void ForgetArmy(Army* army);
+    // A city changed hands (this player may be the taker, the loser or neither).
+    void OnCityCaptured(City* city, PlayerIndex previousOwner);
+    PlayerIndex LastCityLostTo() const { return lastCityLostTo_; }
+
 private:
     CityAIManager cityAIs_{this};
     PlayerIndex lastWarWith_ = 255;
     PlayerIndex lastBattleWith_ = 255;
     PlayerIndex lastPeaceRefusedBy_ = 255;
+    PlayerIndex lastCityLostTo_ = 255;
+    HexMap* hexMap_ = nullptr;
+    ArmyCommands* commands_ = nullptr;
+    CampaignObjectives* objectives_ = nullptr;
+    MapScroller* scroller_ = nullptr;
+    // By army serial.
+    std::map<u32, HexCoord> pendingOrders_;
+    std::set<u32> doneArmies_;
 };
