@@ -170,9 +170,15 @@ void AIManager::OnArmyRemoved(Army* army)
     if (AIArmyGroups::Instance().IsGrouped(army))
         AIArmyGroups::Instance().Remove(army);
     UpdateArmyInfluence(army, true);
-    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (auto* computer = dynamic_cast<AIPlayer*>(player); computer && IsPlayerAlive(computer))
+    // A dead computer player keeps its registries: its target on the army goes too, so that no
+    // registry walk reaches the deleted army.
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
+        auto* computer = dynamic_cast<AIPlayer*>(player);
+        if (computer && IsPlayerAlive(computer))
             computer->ForgetArmy(army);
+        else
+            DeleteArmyTargetOn(army, player->Index());
+    }
     Note(AINotice::ArmyRemoved, army);
 }
 
