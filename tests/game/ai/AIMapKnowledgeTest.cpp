@@ -243,4 +243,27 @@ TEST_F(AIMapKnowledgeTest, ACaptureDeclaresWarOnceAndMovesThePlayerDistances)
     EXPECT_EQ(AI().GetDiplomaticState(2, 3), 0) << "its owner died with it";
 }
 
+TEST_F(AIMapKnowledgeTest, HumanArmiesNearAHexAndTheStrongestArmies)
+{
+    MakeMap(12, 3, 3);
+    PlayersManager* players = PlayersManager::Instance();
+    players->MakeHuman(players->PlayerAt(1));
+    players->MakeHuman(players->PlayerAt(2));
+    Place(0, {2, 1}, {1});
+    Army* near = Place(1, {3, 1}, {4});
+    Army* hostile = Place(2, {5, 1}, {4});
+    Start();
+    AI().SetRelation(0, 2, -80.0f);
+    const HexCoord from{2, 1};
+    EXPECT_EQ(AI().FindMostHostileHumanArmyNear(&from, players->PlayerAt(0), 3), hostile);
+    EXPECT_EQ(AI().FindMostHostileHumanArmyNear(&from, players->PlayerAt(0), 2), near) << "the other is out of reach";
+    const HexCoord empty{10, 1};
+    EXPECT_EQ(AI().FindMostHostileHumanArmyNear(&empty, players->PlayerAt(0), 2), nullptr);
+
+    ArmiesManager::Instance()->AddArmy(campaigntest::MakeArmy(Nation(1), {9, 9, 9}), {8, 0}, true);
+    EXPECT_EQ(players->PlayerAt(1)->StrongestArmy(), 4.0f) << "a human's new army changes nothing";
+    ArmiesManager::Instance()->AddArmy(campaigntest::MakeArmy(Nation(0), {9, 9}), {8, 2}, true);
+    EXPECT_EQ(players->PlayerAt(0)->StrongestArmy(), 18.0f);
+}
+
 } // namespace
