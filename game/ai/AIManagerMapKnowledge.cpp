@@ -17,11 +17,11 @@
 namespace {
 constexpr u8 Unknown = 255;
 
-
-
-// (radius - d) / radius when that is above 0, else none.
+// (radius - d) / radius when that is above 0, else none (a radius of 0 reaches nothing).
 bool Weight(u8 distance, u8 radius, f32& weight)
 {
+    if (radius == 0)
+        return false;
     const f32 r = static_cast<f32>(radius);
     weight = (r - static_cast<f32>(distance)) / r;
     return distance <= radius && weight > 0.0f;
