@@ -69,6 +69,10 @@ void AIPlayer::ClearDoneArmies() { doneArmies_.clear(); }
 
 void AIPlayer::ForgetArmy(Army* army)
 {
+    // Armies sent after it have nothing left to aim at.
+    for (Army* mine : Armies())
+        if (mine->TargetArmy() == army)
+            mine->ClearTarget();
     DeleteArmyTargetOn(army, Index());
     pendingOrders_.erase(army->Serial());
     doneArmies_.erase(army->Serial());

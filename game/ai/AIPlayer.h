@@ -54,7 +54,8 @@ public:
     void MarkArmyDone(const Army* army);
     bool IsArmyDone(const Army* army) const;
     void ClearDoneArmies();
-    // The army left the map: its army target, pending order and done mark go.
+    // The army left the map: its army target, pending order and done mark go, and the player's
+    // armies aimed at it lose their target.
     void ForgetArmy(Army* army);
     // A city changed hands (this player may be the taker, the loser or neither).
     void OnCityCaptured(City* city, PlayerIndex previousOwner);

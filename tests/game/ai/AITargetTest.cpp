@@ -119,18 +119,21 @@ TEST_F(AITargetTest, ArmyAndDefendPointTargets)
     EXPECT_NE(DefendPointTargetFor(&point, 0)->Serial(), serial) << "deleted, made again";
 }
 
-// A removed army's targets go from every computer player's registry, a dead one's too: walking
-// the registries afterwards reads no deleted army (the sanitizer would see it).
+// A removed army's targets go from every computer player's registry, a dead one's too, and the
+// armies sent after it aim at nothing: walking the registries and the links afterwards reads no
+// deleted army (the sanitizer would see it).
 TEST_F(AITargetTest, ARemovedArmyLeavesNoTargetBehind)
 {
     MakeMap(10, 3, 3);
     Army* enemy = Place(1, {8, 1}, {4});
-    Place(0, {0, 1}, {3});
+    Army* hunter = Place(0, {0, 1}, {3});
     Start();
-    ArmyTargetFor(enemy, 0);
+    ArmyTargetFor(enemy, 0)->AssignArmy(hunter);
     ArmyTargetFor(enemy, 2); // player 2 holds nothing: dead
     ASSERT_FALSE(IsPlayerAlive(PlayersManager::Instance()->PlayerAt(2)));
     ArmiesManager::Instance()->RemoveArmy(enemy);
+    EXPECT_FALSE(hunter->HasTarget());
+    EXPECT_FALSE(Groups().IsGrouped(hunter));
     UpdateAllTargetValues();
     ResetAllTargets();
 }
