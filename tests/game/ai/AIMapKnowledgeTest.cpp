@@ -1,4 +1,5 @@
 #include "AIMapFixture.h"
+#include "ai/AITargetRegistry.h"
 #include "campaign/PathFinder.h"
 
 #include <random>
@@ -264,6 +265,30 @@ TEST_F(AIMapKnowledgeTest, HumanArmiesNearAHexAndTheStrongestArmies)
     EXPECT_EQ(players->PlayerAt(1)->StrongestArmy(), 4.0f) << "a human's new army changes nothing";
     ArmiesManager::Instance()->AddArmy(campaigntest::MakeArmy(Nation(0), {9, 9}), {8, 2}, true);
     EXPECT_EQ(players->PlayerAt(0)->StrongestArmy(), 18.0f);
+}
+
+TEST_F(AIMapKnowledgeTest, ResetDropsTheCampaignButKeepsTheOfferAndTheSetUp)
+{
+    MakeMap(8, 3, 2);
+    City* city = AddCity(0, {1, 1});
+    Place(1, {5, 1}, {3});
+    Start({{city, {2, 1}}});
+    EXPECT_TRUE(TargetRegistriesSized()) << "by the first computer player";
+    CityTargetFor(city, 1);
+    AI().ShowPeaceOfferCard(1, 0);
+    ASSERT_TRUE(AI().DeserializeFrom(AI().SerializeToBytes()));
+    AI().SetAIEnabled(true);
+
+    AI().Reset();
+    EXPECT_TRUE(AI().CityRecords().empty());
+    EXPECT_TRUE(AI().DefendPointHexes().empty());
+    EXPECT_EQ(AI().GetDefendPointIndex({2, 1}), 255);
+    EXPECT_EQ(AI().PlayerDistance(0, 1), 255);
+    EXPECT_FALSE(AI().AIEnabled());
+    EXPECT_EQ(AI().GetHexMap(), nullptr);
+    EXPECT_FALSE(TargetRegistriesSized());
+    EXPECT_EQ(AI().PendingPeaceOffer().from, 1);
+    EXPECT_TRUE(AI().CampaignStartSetupDone());
 }
 
 } // namespace
