@@ -2,7 +2,6 @@
 
 #include "ai/AITargetRegistry.h"
 #include "campaign/Army.h"
-#include "campaign/City.h"
 
 namespace {
 constexpr u32 BitsPerCity = 84;
@@ -76,10 +75,4 @@ void AIPlayer::ForgetArmy(Army* army)
     DeleteArmyTargetOn(army, Index());
     pendingOrders_.erase(army->Serial());
     doneArmies_.erase(army->Serial());
-}
-
-void AIPlayer::OnCityCaptured(City* city, PlayerIndex previousOwner)
-{
-    if (previousOwner == Index() && city->OwnerIndex() >= 0)
-        lastCityLostTo_ = static_cast<PlayerIndex>(city->OwnerIndex());
 }

@@ -57,16 +57,16 @@ public:
     // The army left the map: its army target, pending order and done mark go, and the player's
     // armies aimed at it lose their target.
     void ForgetArmy(Army* army);
-    // A city changed hands (this player may be the taker, the loser or neither).
-    void OnCityCaptured(City* city, PlayerIndex previousOwner);
-    PlayerIndex LastCityLostTo() const { return lastCityLostTo_; }
+    // A city changed hands (this player may be the taker, the loser or neither); what the player
+    // makes of it comes with the computer players' turns (its city records follow its cities
+    // through GetCityAIManager).
+    void OnCityCaptured(City*, PlayerIndex) {}
 
 private:
     CityAIManager cityAIs_{this};
     PlayerIndex lastWarWith_ = 255;
     PlayerIndex lastBattleWith_ = 255;
     PlayerIndex lastPeaceRefusedBy_ = 255;
-    PlayerIndex lastCityLostTo_ = 255;
     HexMap* hexMap_ = nullptr;
     ArmyCommands* commands_ = nullptr;
     CampaignObjectives* objectives_ = nullptr;
