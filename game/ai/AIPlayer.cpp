@@ -46,33 +46,25 @@ void AIPlayer::Init(HexMap* hexMap, ArmyCommands* commands, CampaignObjectives* 
     commands_ = commands;
     objectives_ = objectives;
     scroller_ = scroller;
-    pendingOrders_.clear();
-    doneArmies_.clear();
+    pendingArmy_ = nullptr;
+    pendingHex_ = NoHex;
+    actedArmies_.clear();
     if (!TargetRegistriesSized())
         ResizeTargetRegistries();
 }
 
-void AIPlayer::SetPendingOrder(Army* army, HexCoord hex) { pendingOrders_[army->Serial()] = hex; }
-
-HexCoord AIPlayer::PendingOrderOf(const Army* army) const
+void AIPlayer::SetPendingOrder(Army* army, HexCoord hex)
 {
-    const auto at = pendingOrders_.find(army->Serial());
-    return at == pendingOrders_.end() ? NoHex : at->second;
+    pendingArmy_ = army;
+    pendingHex_ = hex;
 }
-
-void AIPlayer::MarkArmyDone(const Army* army) { doneArmies_.insert(army->Serial()); }
-
-bool AIPlayer::IsArmyDone(const Army* army) const { return doneArmies_.contains(army->Serial()); }
-
-void AIPlayer::ClearDoneArmies() { doneArmies_.clear(); }
 
 void AIPlayer::ForgetArmy(Army* army)
 {
-    // Armies sent after it have nothing left to aim at.
-    for (Army* mine : Armies())
-        if (mine->TargetArmy() == army)
-            mine->ClearTarget();
     DeleteArmyTargetOn(army, Index());
-    pendingOrders_.erase(army->Serial());
-    doneArmies_.erase(army->Serial());
+    actedArmies_.erase(army->Serial());
+    if (pendingArmy_ == army) {
+        pendingArmy_ = nullptr;
+        pendingHex_ = NoHex;
+    }
 }

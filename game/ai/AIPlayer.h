@@ -3,11 +3,11 @@
 // cities it owns. The state itself comes with the computer players' turns; until then the record
 // holds zeros.
 #include "ai/CityAIManager.h"
-#include "campaign/Player.h"
+#include "campaign/Army.h"
 #include "campaign/HexCoord.h"
+#include "campaign/Player.h"
 #include "campaign/Serializable.h"
 
-#include <map>
 #include <set>
 
 class ArmyCommands;
@@ -45,17 +45,15 @@ public:
     // Campaign start: what the player's turns order through; the first computer player sizes the
     // target registries.
     void Init(HexMap* hexMap, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller);
-    // One order waiting for the army's move to be played: attack or join with what stands on
-    // the hex.
+    // An order aimed at the hex has been given; it is followed up (an attack, or a join with what
+    // stands there) once the army's move has been played.
     void SetPendingOrder(Army* army, HexCoord hex);
-    // The hex of the army's pending order; NoHex when none.
-    HexCoord PendingOrderOf(const Army* army) const;
+    Army* PendingArmy() const { return pendingArmy_; }
     // The armies the player has finished with this turn.
-    void MarkArmyDone(const Army* army);
-    bool IsArmyDone(const Army* army) const;
-    void ClearDoneArmies();
-    // The army left the map: its army target, pending order and done mark go, and the player's
-    // armies aimed at it lose their target.
+    bool HasActed(Army* army) const { return actedArmies_.contains(army->Serial()); }
+    bool IsArmyDone(Army* army) const { return HasActed(army); }
+    void MarkActed(Army* army) { actedArmies_.insert(army->Serial()); }
+    // The army left the map: its army target, pending order and done mark go.
     void ForgetArmy(Army* army);
     // A city changed hands (this player may be the taker, the loser or neither); what the player
     // makes of it comes with the computer players' turns (its city records follow its cities
@@ -71,7 +69,8 @@ private:
     ArmyCommands* commands_ = nullptr;
     CampaignObjectives* objectives_ = nullptr;
     MapScroller* scroller_ = nullptr;
+    Army* pendingArmy_ = nullptr;
+    HexCoord pendingHex_ = NoHex;
     // By army serial.
-    std::map<u32, HexCoord> pendingOrders_;
-    std::set<u32> doneArmies_;
+    std::set<u32> actedArmies_;
 };

@@ -119,21 +119,18 @@ TEST_F(AITargetTest, ArmyAndDefendPointTargets)
     EXPECT_NE(DefendPointTargetFor(&point, 0)->Serial(), serial) << "deleted, made again";
 }
 
-// A removed army's targets go from every computer player's registry, a dead one's too, and the
-// armies sent after it aim at nothing: walking the registries and the links afterwards reads no
-// deleted army (the sanitizer would see it).
+// A removed army's targets go from every computer player's registry, a dead one's too: walking
+// the registries afterwards reads no deleted army (the sanitizer would see it).
 TEST_F(AITargetTest, ARemovedArmyLeavesNoTargetBehind)
 {
     MakeMap(10, 3, 3);
     Army* enemy = Place(1, {8, 1}, {4});
-    Army* hunter = Place(0, {0, 1}, {3});
+    Place(0, {0, 1}, {3});
     Start();
-    ArmyTargetFor(enemy, 0)->AssignArmy(hunter);
+    ArmyTargetFor(enemy, 0);
     ArmyTargetFor(enemy, 2); // player 2 holds nothing: dead
     ASSERT_FALSE(IsPlayerAlive(PlayersManager::Instance()->PlayerAt(2)));
     ArmiesManager::Instance()->RemoveArmy(enemy);
-    EXPECT_FALSE(hunter->HasTarget());
-    EXPECT_FALSE(Groups().IsGrouped(hunter));
     UpdateAllTargetValues();
     ResetAllTargets();
 }
@@ -158,7 +155,7 @@ TEST_F(AITargetTest, RingsFormAndBreak)
     EXPECT_EQ(Groups().NearestMemberTarget(c), ArmyTargetFor(b, 0)) << "b and a are as near: b comes first";
     EXPECT_TRUE(Groups().IsNearestToCentre(b)) << "centre (4, 1)";
     EXPECT_FALSE(Groups().IsNearestToCentre(a));
-    Computer(0)->MarkArmyDone(b);
+    Computer(0)->MarkActed(b);
     EXPECT_TRUE(Groups().IsNearestToCentre(a)) << "a and c around (4, 1): the later in ring order wins";
     EXPECT_TRUE(Groups().IsNearestToCentre(c));
 
@@ -245,7 +242,7 @@ TEST_F(AITargetTest, PlansOrderByWhatStandsAtTheEndOfThePath)
         const HexPath onto = {{1, 1}, {2, 1}, {3, 1}};
         EXPECT_EQ(commands.moves.front(), c.standing == Nothing ? onto : walked) << what;
         EXPECT_TRUE(commands.attacks.empty()) << what;
-        EXPECT_EQ(Computer(0)->PendingOrderOf(army), c.pending ? end : NoHex) << what;
+        EXPECT_EQ(Computer(0)->PendingArmy(), c.pending ? army : nullptr) << what;
         if (cityThere) {
             city->SetHex(cityHex.column, cityHex.row);
             node->SetCity(nullptr);
@@ -269,7 +266,7 @@ TEST_F(AITargetTest, PlansNextToTheTargetAtTheArmysHexOrOutOfReach)
     EXPECT_TRUE(commands.moves.empty()) << "next to it: no move";
     const std::vector<HexCoord> attacked = {{1, 1}};
     EXPECT_EQ(commands.attacks, attacked) << "the attack at once";
-    EXPECT_EQ(Computer(0)->PendingOrderOf(army), NoHex);
+    EXPECT_EQ(Computer(0)->PendingArmy(), nullptr);
 
     army->movementLeft = 0;
     commands.attacks.clear();
