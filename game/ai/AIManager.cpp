@@ -103,6 +103,7 @@ void AIManager::Reset()
     controller_ = nullptr;
     commands_ = nullptr;
     objectives_ = nullptr;
+    AIArmyGroups::Instance().SetHexMap(nullptr);
     ClearTargetRegistries();
 }
 
