@@ -69,8 +69,6 @@ CampaignMapScreen::~CampaignMapScreen()
 
 void CampaignMapScreen::ClearManagers()
 {
-    // The computer players' knowledge and targets point at the armies and cities going now.
-    AIManager::Instance()->Reset();
     ArmiesManager::Instance()->Clear();
     CitiesManager* cities = CitiesManager::Instance();
     cities->SetArmyCommands(nullptr);
