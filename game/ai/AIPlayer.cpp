@@ -1,5 +1,8 @@
 #include "ai/AIPlayer.h"
 
+#include "ai/AITargetRegistry.h"
+#include "campaign/Army.h"
+
 namespace {
 constexpr u32 BitsPerCity = 84;
 constexpr u32 BitsPerPlayer = 85;
@@ -36,3 +39,32 @@ CityAIManager* AIPlayer::GetCityAIManager()
 }
 
 bool AIPlayer::AcceptsPeace(PlayerIndex) const { return false; }
+
+void AIPlayer::Init(HexMap* hexMap, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller)
+{
+    hexMap_ = hexMap;
+    commands_ = commands;
+    objectives_ = objectives;
+    scroller_ = scroller;
+    pendingArmy_ = nullptr;
+    pendingHex_ = NoHex;
+    actedArmies_.clear();
+    if (!TargetRegistriesSized())
+        ResizeTargetRegistries();
+}
+
+void AIPlayer::SetPendingOrder(Army* army, HexCoord hex)
+{
+    pendingArmy_ = army;
+    pendingHex_ = hex;
+}
+
+void AIPlayer::ForgetArmy(Army* army)
+{
+    DeleteArmyTargetOn(army, Index());
+    actedArmies_.erase(army->Serial());
+    if (pendingArmy_ == army) {
+        pendingArmy_ = nullptr;
+        pendingHex_ = NoHex;
+    }
+}

@@ -94,6 +94,9 @@ public:
     bool IsWaitingToAppear() const;
 
     NationId Owner() const { return owner; }
+    // Given at creation, one more for each army made: containers ordered by army use it, so that
+    // one seed plays one game whatever the addresses.
+    u32 Serial() const { return serial_; }
     PlayerIndex OwnerIndex() const;
     bool IsGarrison() const { return (flags & ArmyFlag::Garrison) != 0; }
     HexCoord Position() const { return position; }
@@ -155,6 +158,8 @@ private:
     void TellComputerPlayers();
     void SyncItems();
 
+    static inline u32 nextSerial_ = 0;
+    u32 serial_ = nextSerial_++;
     std::vector<std::unique_ptr<UnitLite>> owned_;
     std::vector<UnitLite*> units_;
     std::vector<ListItem*> items_;

@@ -165,10 +165,8 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     CitiesManager::Instance()->SetArmyCommands(commands_.get());
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
     CitiesManager::Instance()->SetObjectives(objectives_.get());
-    std::vector<HexCoord> points;
-    for (const DefendPoint& point : defendPoints_)
-        points.push_back(point.hex);
-    AIManager::Instance()->InitCampaign(points);
+    AIManager::Instance()->InitCampaign(hexMap_.get(), this, commands_.get(), objectives_.get(), scroller_.get(),
+                                        defendPoints_);
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
     corners_ = std::make_unique<MapCornerDecorations>();

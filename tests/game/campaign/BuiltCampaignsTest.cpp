@@ -312,6 +312,49 @@ TEST_F(BuiltCampaignsTest, TheComputerPlayersSetUpEveryCampaignAtEveryDifficulty
     EXPECT_GT(placed, 100u) << "the scripted armies of the campaigns were checked";
 }
 
+// After the start set-up of each campaign the computer players' map knowledge agrees with the map:
+// the defend points' tables, the city distances from the distance file, and city records whose
+// sums are their armies' shares.
+TEST_F(BuiltCampaignsTest, TheComputerPlayersKnowEveryCampaignsMap)
+{
+    u32 campaigns = 0;
+    for (const GameSetUp& game : AllSetUps()) {
+        if (game.first != 0 || game.multiplayer)
+            continue;
+        ASSERT_TRUE(Load(game)) << game.Describe() << ": " << screen_->Error();
+        const AIManager* ai = AIManager::Instance();
+        const DefendPointList& points = screen_->DefendPoints();
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(ai->DefendPointHex(static_cast<u8>(i)), points[i].hex) << game.Describe();
+            EXPECT_EQ(ai->DefendPointOwner(points[i].hex), points[i].city->OwnerIndex()) << game.Describe();
+        }
+        const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+        ASSERT_EQ(ai->CityRecords().size(), cities.size()) << game.Describe();
+        for (const City* city : cities) {
+            const CityInfluenceRecord& record = ai->CityRecords()[city->Id()];
+            EXPECT_EQ(record.city, city);
+            f32 danger = 0.0f, defence = 0.0f;
+            for (const auto& [army, share] : record.dangerByArmy)
+                danger += share;
+            for (const auto& [army, share] : record.defenceByArmy)
+                defence += share;
+            EXPECT_NEAR(record.danger, danger, 1e-3f) << game.Describe() << " " << city->Name();
+            EXPECT_NEAR(record.defence, defence, 1e-3f) << game.Describe() << " " << city->Name();
+            EXPECT_GE(record.defence + 1e-3f, city->Garrison()->CurrentRating()) << "its garrison stands in it";
+            for (const City* other : cities) {
+                if (other->Id() < city->Id()) {
+                    EXPECT_EQ(ai->CityDistance(city->Id(), other->Id()),
+                              screen_->GetHexMap()->HexAtCoord(other->Hex())->DistanceToCity(city))
+                        << game.Describe();
+                }
+            }
+        }
+        ++campaigns;
+        screen_.reset();
+    }
+    EXPECT_GE(campaigns, 10u);
+}
+
 TEST_F(BuiltCampaignsTest, DamagedBuiltMapsAreRefusedCleanly)
 {
     std::mt19937 random(19);

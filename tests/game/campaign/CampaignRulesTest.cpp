@@ -251,6 +251,26 @@ TEST_F(CampaignRulesTest, ScriptedArmiesNeedAComputerPlayerTheirDifficultyAndAFr
     EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), 1u);
 }
 
+// A loaded slot counts as set up: starting its first turn creates no scripted army again.
+TEST_F(CampaignRulesTest, ALoadedGameGetsNoScriptedArmiesAgain)
+{
+    Settings().SetCampaignId(0);
+    Settings().SetDifficulty(2);
+    GameRandom::Seed(9);
+    CityOn(OtherComputer, {2, 2});
+    AIManager* ai = AIManager::Instance();
+    const std::vector<u8> record = ai->SerializeToBytes();
+    ASSERT_TRUE(ai->DeserializeFrom(record));
+    ai->ApplyCampaignStartSetup(map_.get());
+    EXPECT_TRUE(ArmiesManager::Instance()->AllArmies().empty());
+
+    ai->InitCampaign({});
+    ai->ApplyCampaignStartSetup(map_.get());
+    EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), 2u) << "a new campaign gets them once";
+    ai->ApplyCampaignStartSetup(map_.get());
+    EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), 2u);
+}
+
 TEST_F(CampaignRulesTest, TheEightyFifthArmyIsNotCreated)
 {
     Settings().SetDifficulty(0);
