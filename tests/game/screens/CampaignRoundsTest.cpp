@@ -85,12 +85,13 @@ TEST_F(CampaignRoundsTest, ThePlayersStrengthsAreSummedWhenTheRoundClosesNotAtEa
 {
     ASSERT_TRUE(Load()) << screen->Error();
     screen->SetHumanPlayers(PlayerOf(4), nullptr, false, true);
-    // Nation 12's army: a strength once summed. Nothing has summed it yet.
+    // Nation 12's army: summed once by the campaign start, then only when a round closes.
     Player* computer = PlayerOf(12);
-    ASSERT_EQ(computer->MilitaryStrength(), 0.0f);
+    const f32 atStart = computer->MilitaryStrength();
+    ASSERT_GT(atStart, 0.0f);
     screen->RequestEndTurn();
     ASSERT_NO_FATAL_FAILURE(PlayUntil(true));
-    EXPECT_EQ(computer->MilitaryStrength(), 0.0f) << "a turn ended, the round goes on";
+    EXPECT_EQ(computer->MilitaryStrength(), atStart) << "a turn ended, the round goes on";
     ASSERT_NO_FATAL_FAILURE(PlayUntil(false));
     EXPECT_EQ(screen->RoundsClosed(), 1u);
     const f32 summed = computer->MilitaryStrength();
