@@ -2,6 +2,7 @@
 
 #include "campaign/GameModeSettings.h"
 #include "frontend/CampaignListItem.h"
+#include "frontend/SlotSelectionScreen.h"
 #include "screens/CampaignMapScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -10,7 +11,6 @@
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"
-#include "ui/BusyStateNotifier.h"
 #include "ui/DesignPixels.h"
 #include "ui/MenuList.h"
 #include "ui/MenuSprites.h"
@@ -21,7 +21,6 @@ namespace {
 constexpr u8 Layer = 0;
 constexpr AtlasId MenuAtlas = 43;
 constexpr u16 FocusFrame = 18;
-constexpr u16 BusyIconFrame = 16;
 constexpr i32 ReferenceLine = 300; // screen pixels above the view centre
 constexpr i32 ListLeft = 35;       // design pixels
 constexpr i32 ListTop = 25;        // design pixels below the reference line
@@ -134,8 +133,7 @@ void LargeCampaignScreen::StartCampaign(ListItem*)
     settings->ResetDefaults();
     settings->SetCampaignId(row->CampaignId());
     settings->StoreSlotOptions();
-    BusyStateNotifier::Instance()->Show(u"Loading...",
-                                        GAtlasManager::Instance()->MakeSprite(AtlasIds::Interface, BusyIconFrame, 0));
+    SlotSelectionScreen::ShowLoadingNotice();
     startState_ = NoticeRequested;
 }
 

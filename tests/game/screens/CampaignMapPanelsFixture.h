@@ -59,16 +59,21 @@ protected:
         screen->WorldToPixel(at.x + 0.5f * shape->Width() * shape->GetScale().x,
                              at.y + 0.5f * shape->Height() * shape->GetScale().y, px, py);
     }
+    // The left button pressed and released at the pixel, a frame each.
+    void PressAndRelease(i32 px, i32 py)
+    {
+        Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+        Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+    }
     void ClickSprite(const Sprite* sprite)
     {
         i32 px = 0, py = 0;
         MiddleOf(sprite, px, py);
         Injector().MouseMove(px, py);
         RealFrame();
-        Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
-        RealFrame();
-        Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
-        RealFrame();
+        PressAndRelease(px, py);
     }
     void Screenshot(const std::string& name)
     {

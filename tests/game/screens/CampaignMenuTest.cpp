@@ -138,10 +138,7 @@ TEST_F(CampaignMenuTest, ThePanelClaimsThePointerSoTheMapNeitherScrollsNorSelect
     EXPECT_EQ(scroller.OriginX(), x0) << "no edge scrolling over the panel";
     EXPECT_FALSE(scroller.IsMoving());
     CampaignNode* selected = map_->SelectedHex();
-    Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
-    RealFrame();
-    Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
-    RealFrame();
+    PressAndRelease(px, py);
     EXPECT_EQ(map_->SelectedHex(), selected);
 }
 
@@ -157,10 +154,7 @@ TEST_F(CampaignMenuTest, UnderSpecialRulesTheDiplomacyButtonIsHiddenAndInert)
     effects.clear();
     Injector().MouseMove(px, py);
     RealFrame();
-    Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
-    RealFrame();
-    Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
-    RealFrame();
+    PressAndRelease(px, py);
     EXPECT_FALSE(diplomacy->IsHighlighted());
     EXPECT_EQ(EffectsOf(SoundButton1) + EffectsOf(SoundButton2), 0u);
     EXPECT_TRUE(Menu().ButtonAt(CampaignMenu::Options)->IsEnabled()) << "the others are there";
