@@ -34,9 +34,9 @@ public:
     void Draw() override { DrawLayers(); }
     void Update() override {}
 
-    // The campaign and tutorials pages come with their screens; until then these buttons do
-    // nothing.
-    void OnCampaign() {}
+    // Opens the save slots for a single-player campaign.
+    void OnCampaign();
+    // The tutorials page comes with its screen; until then this button does nothing.
     void OnTutorials() {}
     // Pushes the multi-player chooser.
     void OnMultiplayer();

@@ -20,6 +20,8 @@
 #include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreenController.h"
 #include "screens/MapCornerDecorations.h"
+#include "screens/CampaignMenu.h"
+#include "screens/CampaignMinimap.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
 #include "battle/BattleGroundTemplates.h"
@@ -88,6 +90,8 @@ void CampaignMapScreen::ClearManagers()
 void CampaignMapScreen::UnloadCampaign()
 {
     ReleaseGraphics();
+    menu_.reset();
+    minimap_.reset();
     markers_->SetViewingPlayer(nullptr);
     actions_.clear();
     ClearManagers();
@@ -171,6 +175,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
         SaveGameManager::Instance()->FinishLoad();
     corners_ = std::make_unique<MapCornerDecorations>();
     SelectHex(hexMap_->HexAtCoord({0, 0}));
+    CreatePanels();
     return true;
 }
 

@@ -59,6 +59,8 @@ bool CampaignMapScreen::HandleInput()
     }
     if (MenusOpen())
         return true;
+    if (HandlePanelInput())
+        return true;
     EdgeScroll();
     if (HandlePrimaryButton() || HandleSecondaryButton())
         return true;

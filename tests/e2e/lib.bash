@@ -89,3 +89,18 @@ expect_failed_exit() {
     wait_for_exit "$1"
     [ "$EXIT_CODE" != 0 ] || { cat "$WORK/game.log" >&2; fail "exit code 0, expected a failure"; }
 }
+
+# Input and screenshots in the game's window ($window): a left click at pixel ($1, $2) then
+# CLICK_SETTLE seconds for the game to act; a key and 0.7 s; a screenshot kept as $1.png.
+CLICK_SETTLE=${CLICK_SETTLE:-0.5}
+click() {
+    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
+    sleep "$CLICK_SETTLE"
+}
+key() {
+    xdotool key --window "$window" "$1" || fail "could not press $1"
+    sleep 0.7
+}
+shot() {
+    import -window "$window" "$ARTIFACTS/$1.png" 2>/dev/null || fail "no screenshot $1"
+}
