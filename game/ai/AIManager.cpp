@@ -1,5 +1,6 @@
 #include "ai/AIManager.h"
 
+#include "ai/AIPlayer.h"
 #include "campaign/Army.h"
 #include "campaign/CampaignRules.h"
 #include "campaign/PlayersManager.h"
@@ -60,6 +61,9 @@ void AIManager::OnArmyAdded(Army* army)
 {
     army->ComputeStrengthRatings();
     Note(AINotice::ArmyAdded, army);
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            computer->NoteOwnArmy(army);
 }
 
 void AIManager::OnArmyChanged(Army* army)
@@ -83,11 +87,18 @@ void AIManager::OnArmyMoved(Army* army, const std::list<HexCoord>& path)
 void AIManager::OnArmyRemoved(Army* army)
 {
     Note(AINotice::ArmyRemoved, army);
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            computer->ForgetArmy(army);
 }
 
 void AIManager::OnCityCaptured(City* city, NationId previousOwner)
 {
     Note(AINotice::CityCaptured, city, previousOwner);
+    const i32 former = PlayersManager::Instance()->IndexOfNation(previousOwner);
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            computer->OnCityCaptured(city, static_cast<PlayerIndex>(former < 0 ? NoPlayer : former));
 }
 
 // --- Control -------------------------------------------------------------------------------

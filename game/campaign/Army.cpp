@@ -32,7 +32,8 @@ bool IsSingleBattle()
 
 } // namespace
 
-Army::Army(NationId owner, bool garrison, u8 appearanceLimit) : owner(owner), appearanceLimit(appearanceLimit)
+Army::Army(NationId owner, bool garrison, u8 appearanceLimit)
+    : owner(owner), appearanceLimit(appearanceLimit), serial_(nextSerial_++)
 {
     if (garrison)
         flags |= ArmyFlag::Garrison;

@@ -92,6 +92,8 @@ public:
 
     NationId Owner() const { return owner; }
     PlayerIndex OwnerIndex() const;
+    // Given at construction, rising: orders "by identity" follow it, never addresses.
+    u32 Serial() const { return serial_; }
     bool IsGarrison() const { return (flags & ArmyFlag::Garrison) != 0; }
     HexCoord Position() const { return position; }
     void SetPositionHex(HexCoord hex) { position = hex; }
@@ -154,4 +156,6 @@ private:
     std::vector<UnitLite*> units_;
     std::vector<ListItem*> items_;
     std::unique_ptr<Sprite> mapIcon_;
+    u32 serial_;
+    static inline u32 nextSerial_ = 0;
 };

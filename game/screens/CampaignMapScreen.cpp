@@ -157,10 +157,21 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     for (const DefendPoint& point : defendPoints_)
         points.push_back(point.hex);
     AIManager::Instance()->InitCampaign(points);
+    InitComputerPlayers();
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
     SelectHex(hexMap_->HexAtCoord({0, 0}));
     return true;
+}
+
+void CampaignMapScreen::InitComputerPlayers()
+{
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
+        if (auto* computer = dynamic_cast<AIPlayer*>(player)) {
+            computer->Init(hexMap_.get(), commands_.get(), objectives_.get(), scroller_.get());
+            computer->SetEndTurnSink([this] { QueueComputerEndTurn(); });
+        }
+    }
 }
 
 bool CampaignMapScreen::SaveGame()

@@ -118,6 +118,9 @@ public:
     std::u16string ObjectivesText() const;
     void WarnTreasuryAtCap();
     void ApplyComputerStartSetup();
+    // Each computer player gets the map, the order layer, the objectives and the scroller, new
+    // city records, and ends its turns through QueueComputerEndTurn.
+    void InitComputerPlayers();
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.
@@ -183,7 +186,9 @@ private:
     void RunActionQueue();
     void CheckTurnLimits();
     void Expire(u32 message);
-    void EndComputerTurnWhenIdle();
+    // One step of the current computer player's turn, while nothing is queued, walking or
+    // scrolling (so that every order is shown before the next).
+    void RunComputerTurn();
     void StartHumanTurn();
     void CloseRound();
     // Input steps; true ends the frame's input.

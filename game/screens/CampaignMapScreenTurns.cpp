@@ -2,6 +2,7 @@
 #include "screens/CampaignMapScreen.h"
 
 #include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"
@@ -158,7 +159,7 @@ void CampaignMapScreen::Update()
     RunActionQueue();
     if (active_ && objectives_ && objectives_->ElapsedTurns() == 1)
         TutorialHints::Instance()->ShowOnce(SecondTurnHint, 0);
-    EndComputerTurnWhenIdle();
+    RunComputerTurn();
     CheckTurnLimits();
 }
 
@@ -361,17 +362,18 @@ void CampaignMapScreen::RunActionQueue()
         AIManager::Instance()->AddMapActionFlags(QueueEmptiedBit);
 }
 
-void CampaignMapScreen::EndComputerTurnWhenIdle()
+void CampaignMapScreen::RunComputerTurn()
 {
-    // The computer players give no orders yet: a computer's turn ends as soon as the view rests
-    // with nothing queued and no army walking.
     PlayersManager* players = PlayersManager::Instance();
     if (!current_ || ended_ || !actions_.empty() || !players->IsComputerIndex(current_->Index()))
         return;
     if ((hexMap_ && hexMap_->WalkingArmy()) || (scroller_ && scroller_->IsMoving()))
         return;
     AIManager::Instance()->SetAIEnabled(true);
-    QueueComputerEndTurn();
+    if (auto* computer = dynamic_cast<AIPlayer*>(current_))
+        computer->Update();
+    else
+        QueueComputerEndTurn();
 }
 
 void CampaignMapScreen::AdvanceToNextPlayer()

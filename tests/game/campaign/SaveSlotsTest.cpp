@@ -213,6 +213,12 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
         const char* message;
     };
     constexpr std::size_t city0 = 100, army0 = 744, header = 60;
+    // The computer players' start set-up draws its buildings: the first empty slot of city 0.
+    const City* first = CitiesManager::Instance()->AllCities().front();
+    u8 emptySlot = 0;
+    while (first->BuildingAt(emptySlot) && first->BuildingAt(emptySlot)->Type() != BuildingTypes::EmptyBuildingSlot)
+        ++emptySlot;
+    const std::string emptySlotMessage = "task slot " + std::to_string(emptySlot);
     const std::vector<Case> cases = {
         {"short", [](auto& f) { f.pop_back(); }, "2885 bytes"},
         {"long", [](auto& f) { f.push_back(0); }, "2887 bytes"},
@@ -225,7 +231,7 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
         {"building type", [](auto& f) { SetBits(f, city0, 37, 5, 24); }, "slot 0 building 24"},
         {"building level", [](auto& f) { SetBits(f, city0, 37 + 5, 2, 3); }, "slot 0 level 3"},
         {"task kind", [](auto& f) { SetBits(f, city0, 13, 3, 6); }, "task kind 6"},
-        {"upgrade of an empty slot", [](auto& f) { SetBits(f, city0, 13, 3, 1); SetBits(f, city0, 18, 3, 3); }, "task slot 3"},
+        {"upgrade of an empty slot", [emptySlot](auto& f) { SetBits(f, city0, 13, 3, 1); SetBits(f, city0, 18, 3, emptySlot); }, emptySlotMessage.c_str()},
         {"task unit", [](auto& f) { SetBits(f, city0, 26, 5, 30); }, "task unit 30"},
         {"garrison unit", [](auto& f) { SetBits(f, city0, 93, 5, 28); }, "garrison unit 0 type 28"},
         {"army owner", [](auto& f) { SetBits(f, army0, 0, 4, 7); }, "army 0: owner 7"},

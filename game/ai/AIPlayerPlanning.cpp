@@ -1,0 +1,258 @@
+// The computer player's planning: candidates (army, target, score), their scores, and the greedy
+// assignment of armies to targets that the order phase carries out.
+#include "ai/AIHexTarget.h"
+#include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
+#include "ai/AIStrengthEstimates.h"
+#include "battle/BattleUnit.h"
+#include "campaign/CampaignManagers.h"
+#include "campaign/CampaignNode.h"
+#include "campaign/GameModeSettings.h"
+#include "campaign/HexMap.h"
+#include "campaign/PathFinder.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr u8 FarAway = 255;
+constexpr u8 LastCampaign = 28;
+constexpr HexCoord LastCampaignPoint{11, 4};
+
+const AIParams& Params() { return AIManager::Instance()->Params(); }
+
+// (range - d) / range; negative beyond the range.
+f32 DistanceFalloff(u8 d)
+{
+    const f32 range = Params().ArmyTargetRange;
+    return (range - static_cast<f32>(d)) / range;
+}
+
+// 0 beyond the range, else (range - d) / range, d being the hex's distance to the city.
+f32 Proximity(const City& city, const CampaignNode* node, u8 range)
+{
+    if (!node || range == 0)
+        return 0.0f;
+    const u8 d = node->DistanceToCity(&city);
+    return d > range ? 0.0f : static_cast<f32>(range - d) / static_cast<f32>(range);
+}
+
+bool HigherScore(const AICandidate& a, const AICandidate& b)
+{
+    return a.score > b.score;
+}
+
+// The fixed order of a set of candidates: by army, then by target.
+bool CandidateLess(const AICandidate& a, const AICandidate& b)
+{
+    if (a.army->Serial() != b.army->Serial())
+        return a.army->Serial() < b.army->Serial();
+    return a.target->Key() < b.target->Key();
+}
+
+} // namespace
+
+bool AIPlayer::IsLeadingComputer(const Player* excluded) const
+{
+    if (excluded == this)
+        return false;
+    const std::size_t mine = Cities().size();
+    for (const Player* other : PlayersManager::Instance()->ComputerPlayers()) {
+        if (other == this || other == excluded)
+            continue;
+        const std::size_t theirs = other->Cities().size();
+        if (theirs > mine || (theirs == mine && other->Index() < Index()))
+            return false;
+    }
+    return true;
+}
+
+f32 AIPlayer::LeaderFactor() const
+{
+    return IsLeadingComputer(nullptr) ? 1.0f : 0.5f;
+}
+
+bool AIPlayer::MayTarget(const Player& other) const
+{
+    if (!GameModeSettings::Instance()->HumanAlliance())
+        return true;
+    return &other == this || PlayersManager::Instance()->IsHumanNation(other.NationId());
+}
+
+f32 AIPlayer::ArmyTargetScore(Army& a, Army& b, u8 distance, f32 estimate, bool threatening) const
+{
+    const AIParams& params = Params();
+    const f32 prox = DistanceFalloff(distance);
+    const u32 unitsA = a.UnitCount();
+    const u32 unitsB = b.UnitCount();
+    if (b.Owner() == a.Owner()) {
+        if (unitsA + unitsB <= Army::MaxUnits)
+            return 2.0f * (6.0f * static_cast<f32>(unitsA + unitsB) + prox) + params.LeaderWeight * LeaderFactor();
+        const u32 gap = unitsA > unitsB ? unitsA - unitsB : unitsB - unitsA;
+        return gap < 3 ? 0.0f : prox;
+    }
+    if (unitsB > unitsA)
+        return 0.0f;
+    const f32 ra = CurrentRatingOf(a);
+    const f32 rb = CurrentRatingOf(b);
+    const f32 r = ra + rb > 0.0f ? ra / (rb + ra) : 0.0f;
+    f32 c = 0.0f;
+    const std::vector<City*>& cities = Cities();
+    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(b.Position()) : nullptr;
+    for (const City* city : cities)
+        c += Proximity(*city, node, params.ThreatRadius);
+    if (!cities.empty())
+        c /= static_cast<f32>(cities.size());
+    const f32 base = (prox + r + c) / 3.0f;
+    const f32 q = estimate > 0.0f ? base + (1.0f - base) * std::min(estimate, params.EstimateLimit) / 5.0f : base;
+    AIManager* manager = AIManager::Instance();
+    f32 score = (base + q) / 2.0f * manager->Hostility(a.OwnerIndex(), b.OwnerIndex()) + params.ScoreBase;
+    const u8 difficulty = GameModeSettings::Instance()->Difficulty();
+    if (threatening && difficulty > 0)
+        score += params.DifficultyHostilityBonus;
+    if (unitsA >= params.FullArmyUnits && PlayersManager::Instance()->IsHumanNation(b.Owner())) {
+        if (difficulty == 2)
+            score += params.HumanHostilityBonusHard;
+        else if (difficulty == 1)
+            score += params.HumanHostilityBonus;
+    }
+    return score;
+}
+
+f32 AIPlayer::CityTargetScore(const Army& a, const City& c, f32 estimate) const
+{
+    const AIParams& params = Params();
+    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(a.Position()) : nullptr;
+    const f32 prox = Proximity(c, node, params.CityTargetRange);
+    const f32 hostility = AIManager::Instance()->Hostility(a.OwnerIndex(), static_cast<PlayerIndex>(c.OwnerIndex()));
+    return ((std::min(estimate, params.EstimateLimit) / 5.0f + prox) * 0.5f) * hostility + params.ScoreBase;
+}
+
+HexCoord AIPlayer::NearestDefendPoint(HexCoord hex) const
+{
+    const std::vector<HexCoord>& points = AIManager::Instance()->DefendPoints();
+    if (points.empty())
+        return NoHex;
+    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
+    HexCoord best = NoHex;
+    u8 nearest = FarAway;
+    for (const HexCoord& point : points) {
+        const u8 d = node ? node->DistanceToDefendPoint(point) : FarAway;
+        if (d < nearest) {
+            nearest = d;
+            best = point;
+        }
+    }
+    if (nearest < FarAway)
+        return best;
+    if (GameModeSettings::Instance()->CampaignId() == LastCampaign)
+        return LastCampaignPoint;
+    i16 closest = std::numeric_limits<i16>::max();
+    for (const HexCoord& point : points) {
+        const i16 d = HexDistance(&point, &hex, 1);
+        if (d < closest) {
+            closest = d;
+            best = point;
+        }
+    }
+    return best;
+}
+
+bool AIPlayer::MayJoinArmies(const Army& a, const Army& b) const
+{
+    if (a.UnitCount() + b.UnitCount() <= Army::MaxUnits)
+        return true;
+    if (cityAI_.BarracksSomewhere())
+        return false;
+    if (a.UnitCount() < Army::MaxUnits && b.UnitCount() < Army::MaxUnits)
+        return true;
+    return ArmyMaxDuelAdvantage(a, b) > 0.5f;
+}
+
+bool AIPlayer::IsReadyForDefendPoint(u16 turns, bool atWar, f32 relation, u8 units)
+{
+    constexpr u16 FiveUnitStartTurn = 16;
+    constexpr f32 LeastRelation = -50.0f;
+    if (units == Army::MaxUnits)
+        return true;
+    if (units != Army::MaxUnits - 1)
+        return false;
+    return turns >= FiveUnitStartTurn && atWar && relation > LeastRelation;
+}
+
+// --- Candidates ------------------------------------------------------------------------------
+
+void AIPlayer::AddCandidate(const AICandidate& candidate)
+{
+    if (!candidate.army || HasActed(candidate.army))
+        return;
+    const bool held = std::any_of(candidates_.begin(), candidates_.end(), [&candidate](const AICandidate& c) {
+        return c.army == candidate.army && c.target == candidate.target;
+    });
+    if (!held)
+        candidates_.push_back(candidate);
+}
+
+void AIPlayer::Assign(Army* army, AIOrderTarget* target)
+{
+    assignments_.emplace(army, target);
+    army->SetNonArmyTarget();
+}
+
+AIOrderTarget* AIPlayer::HexTargetFor(HexCoord hex)
+{
+    std::unique_ptr<AIOrderTarget>& held = hexTargets_[hex.Packed()];
+    if (!held)
+        held = std::make_unique<AIHexTarget>(hex);
+    return held.get();
+}
+
+// Attacks on armies of other players this player may fight, and joins of its own small armies,
+// scored; a join needs a defend point near both armies.
+void AIPlayer::ScoreArmyCandidates()
+{
+    PlayersManager* players = PlayersManager::Instance();
+    const i32 range = Params().ArmyTargetRange;
+    for (Army* a : OwnArmies()) {
+        if (HasActed(a) || a->UnitCount() == 0)
+            continue;
+        const HexCoord point = NearestDefendPoint(a->Position());
+        const BattleUnits mine = a->MakeBattleUnits();
+        for (Player* p : players->AllPlayers()) {
+            if (!IsPlayerAlive(p) || !MayTarget(*p) || (p != this && !MayAttackPlayer(*p)))
+                continue;
+            for (Army* b : p->Armies()) {
+                const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(b->Position()) : nullptr;
+                // With no defend point at all every distance reads as far away.
+                const u8 k = node && !(point == NoHex) ? node->DistanceToDefendPoint(point) : FarAway;
+                if (b == a || b->UnitCount() == 0 || (k >= range && !(p != this && GameModeSettings::Instance()->SpecialRules())))
+                    continue;
+                if (p == this) {
+                    if (!GameModeSettings::Instance()->SpecialRules() && MayJoinArmies(*a, *b))
+                        AddCandidate({a, HexTargetFor(b->Position()), ArmyTargetScore(*a, *b, k, 0.0f, false)});
+                    continue;
+                }
+                const f32 e = MeanDuelAdvantage(mine, b->MakeBattleUnits());
+                const bool threatening = threateningHumanArmies_.count(b) != 0;
+                if (CanDefeat(*a, *b, node ? static_cast<i32>(node->terrain) : 0))
+                    AddCandidate({a, HexTargetFor(b->Position()), ArmyTargetScore(*a, *b, k, e, threatening)});
+            }
+        }
+    }
+}
+
+// The candidates by score, each army taking its best target; an army joining another takes it
+// out of the plan (the other waits for it).
+void AIPlayer::SortAndAssign()
+{
+    sortedCandidates_ = candidates_;
+    // Equal scores keep the candidates' fixed order.
+    std::sort(sortedCandidates_.begin(), sortedCandidates_.end(), CandidateLess);
+    std::stable_sort(sortedCandidates_.begin(), sortedCandidates_.end(), HigherScore);
+    for (const AICandidate& c : sortedCandidates_) {
+        if (HasActed(c.army) || c.army->HasTarget() || assignments_.count(c.army))
+            continue;
+        Assign(c.army, c.target);
+    }
+}
