@@ -1,11 +1,17 @@
 #include "ai/AIManager.h"
 
+#include "ai/AIArmyGroups.h"
 #include "ai/AIPlayer.h"
+#include "ai/AITargetRegistry.h"
+#include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
+#include "campaign/CampaignManagers.h"
 #include "campaign/CampaignRules.h"
+#include "campaign/City.h"
 #include "campaign/PlayersManager.h"
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
+#include "screens/CampaignMapScreen.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,16 +25,56 @@ constexpr u8 NoDefendPoint = 255;
 constexpr size_t KeptNotices = 1024;
 } // namespace
 
-void AIManager::InitCampaign(const std::vector<HexCoord>& defendPoints)
+AIManager::~AIManager() { Reset(); }
+
+void AIManager::InitCampaign(HexMap* hexMap, CampaignMapScreen* screen, ArmyCommands* commands,
+                             CampaignObjectives* objectives, MapScroller* scroller, const DefendPointList& defendPoints)
+{
+    params_.SetDefaults(Ostrel::Engine::Instance().fileSystem);
+    controller_ = screen;
+    setupDone_ = false;
+    hexMap_ = hexMap;
+    commands_ = commands;
+    objectives_ = objectives;
+    pendingPeaceOffer_ = {};
+    AIArmyGroups::Instance().SetHexMap(hexMap);
+    InitComputerPlayers(scroller);
+    SetDefendPoints(defendPoints);
+    BuildDefendPointCityLists();
+    BuildCityDistances();
+    BuildPlayerDistances();
+    InitDiplomacyMatrices();
+    RecomputeStrongestArmies();
+    BuildCityRecords();
+    ReevaluateAllArmies();
+    RecomputeMaxCover();
+    RecomputePlayerStrengths();
+}
+
+void AIManager::InitCampaign(const DefendPointList& defendPoints)
+{
+    InitCampaign(ArmiesManager::Instance()->GetHexMap(), nullptr, nullptr, nullptr, nullptr, defendPoints);
+}
+
+void AIManager::InitDiplomacyMatrices()
 {
     playerCount_ = PlayersManager::Instance()->PlayerCount();
     const size_t pairs = static_cast<size_t>(playerCount_) * (playerCount_ > 0 ? playerCount_ - 1 : 0) / 2;
     relations_.assign(pairs, 0.0f);
     states_.assign(pairs, 0);
-    defendPoints_ = defendPoints;
-    params_.SetDefaults(Ostrel::Engine::Instance().fileSystem);
-    setupDone_ = false;
-    pendingPeaceOffer_ = {};
+}
+
+void AIManager::InitComputerPlayers(MapScroller* scroller)
+{
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            computer->Init(hexMap_, commands_, objectives_, scroller);
+}
+
+void AIManager::RecomputeStrongestArmies()
+{
+    for (Player* player : PlayersManager::Instance()->AllPlayers())
+        player->RecomputeStrongestArmy();
 }
 
 void AIManager::ApplyCampaignStartSetup(HexMap* map)
@@ -45,7 +91,33 @@ void AIManager::Reset()
     playerCount_ = 0;
     relations_.clear();
     states_.clear();
-    defendPoints_.clear();
+    SetDefendPoints({});
+    defendPointsNearCity_.clear();
+    cityRecords_.clear();
+    cityDistance_.clear();
+    playerDistance_.clear();
+    maxDefence_ = 0.0f;
+    maxPlayerDistance_ = 0;
+    aiEnabled_ = false;
+    hexMap_ = nullptr;
+    controller_ = nullptr;
+    commands_ = nullptr;
+    objectives_ = nullptr;
+    ClearTargetRegistries();
+}
+
+// --- Driver --------------------------------------------------------------------------------
+
+void AIManager::RunAI(AIPlayer* player)
+{
+    if (aiEnabled_ && player)
+        player->Update();
+}
+
+void AIManager::QueueComputerEndTurn(u32)
+{
+    if (controller_)
+        controller_->QueueComputerEndTurn();
 }
 
 // --- Notices -------------------------------------------------------------------------------
@@ -60,53 +132,78 @@ void AIManager::Note(AINotice::Kind kind, const void* subject, NationId previous
 void AIManager::OnArmyAdded(Army* army)
 {
     army->ComputeStrengthRatings();
+    if (IsComputer(army->OwnerIndex()))
+        PlayersManager::Instance()->PlayerAt(army->OwnerIndex())->NoteArmyStrength(army);
     Note(AINotice::ArmyAdded, army);
-    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (auto* computer = dynamic_cast<AIPlayer*>(player))
-            computer->NoteOwnArmy(army);
 }
 
 void AIManager::OnArmyChanged(Army* army)
 {
-    army->ComputeStrengthRatings();
+    ReevaluateArmy(army);
     Note(AINotice::ArmyChanged, army);
+}
+
+void AIManager::ReevaluateArmy(Army* army)
+{
+    army->ComputeStrengthRatings();
+    UpdateArmyInfluence(army, false);
+    if (Player* owner = PlayersManager::Instance()->PlayerAt(army->OwnerIndex()))
+        owner->NoteArmyStrength(army);
 }
 
 void AIManager::OnGarrisonChanged(Army* army)
 {
     army->ComputeStrengthRatings();
+    UpdateArmyInfluence(army, false);
     Note(AINotice::GarrisonChanged, army);
 }
 
 void AIManager::OnArmyMoved(Army* army, const std::list<HexCoord>& path)
 {
     ChargeTrespass(army, path);
+    UpdateArmyInfluence(army, false);
     Note(AINotice::ArmyMoved, army);
 }
 
 void AIManager::OnArmyRemoved(Army* army)
 {
-    Note(AINotice::ArmyRemoved, army);
+    if (AIArmyGroups::Instance().IsGrouped(army))
+        AIArmyGroups::Instance().Remove(army);
+    UpdateArmyInfluence(army, true);
     for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+        if (auto* computer = dynamic_cast<AIPlayer*>(player); computer && IsPlayerAlive(computer))
             computer->ForgetArmy(army);
+    Note(AINotice::ArmyRemoved, army);
 }
 
 void AIManager::OnCityCaptured(City* city, NationId previousOwner)
 {
-    Note(AINotice::CityCaptured, city, previousOwner);
-    const i32 former = PlayersManager::Instance()->IndexOfNation(previousOwner);
+    const i32 previous = PlayersManager::Instance()->IndexOfNation(previousOwner);
+    const i32 captor = city->OwnerIndex();
+    if (previous >= 0 && captor >= 0 && PlayersManager::Instance()->IsAliveAt(static_cast<PlayerIndex>(previous)) &&
+        GetDiplomaticState(static_cast<PlayerIndex>(captor), static_cast<PlayerIndex>(previous)) != 1)
+        DeclareWar(static_cast<PlayerIndex>(captor), static_cast<PlayerIndex>(previous), true);
+    const f32 old = CityDanger(city);
+    ReevaluateCity(city);
+    if (CityDanger(city) != old)
+        ShiftDefendPointValues(city->Id(), old, CityDanger(city));
+    if (previous >= 0)
+        UpdatePlayerDistances(static_cast<PlayerIndex>(previous));
+    if (captor >= 0)
+        UpdatePlayerDistances(static_cast<PlayerIndex>(captor));
+    RecomputeMaxPlayerDistance();
     for (Player* player : PlayersManager::Instance()->ComputerPlayers())
         if (auto* computer = dynamic_cast<AIPlayer*>(player))
-            computer->OnCityCaptured(city, static_cast<PlayerIndex>(former < 0 ? NoPlayer : former));
+            computer->OnCityCaptured(city, previous < 0 ? NoPlayer : static_cast<PlayerIndex>(previous));
+    Note(AINotice::CityCaptured, city, previousOwner);
 }
 
 // --- Control -------------------------------------------------------------------------------
 
 u8 AIManager::GetDefendPointIndex(const HexCoord& hex) const
 {
-    const auto at = std::find(defendPoints_.begin(), defendPoints_.end(), hex);
-    return at == defendPoints_.end() ? NoDefendPoint : static_cast<u8>(at - defendPoints_.begin());
+    const auto at = defendPointIndex_.find(hex);
+    return at == defendPointIndex_.end() ? NoDefendPoint : at->second;
 }
 
 void AIManager::SetAIEnabled(bool on)

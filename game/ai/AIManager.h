@@ -2,23 +2,34 @@
 // The computer players at campaign level and the diplomacy between nations: a relation and a war
 // state per pair of players, changed by war, peace, tributes, hostile acts, attacks and trespassing
 // walks, with its 496-byte save record and the cards shown to human players; the stance that decides
-// which armies let others pass; the defend points; the switch that lets the computer players run
-// with the map-action flags; the balance values; and a record of the notices the campaign model
-// sends about armies and cities.
+// which armies let others pass; the map knowledge the army and city events keep current (each
+// city's danger and defence, the defend points and their values, the distances between cities and
+// between players); the switch that lets the computer players run with the map-action flags; the
+// balance values; and a record of the notices the campaign model sends about armies and cities.
+// The diplomacy is in AIManagerDiplomacy.cpp and AIManagerCards.cpp, the map knowledge in
+// AIManagerMapKnowledge.cpp and AIManagerDistances.cpp.
 #include "ai/AIParams.h"
 #include "campaign/CampaignIds.h"
+#include "campaign/CampaignMapRecords.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Serializable.h"
 #include "core/Singleton.h"
 
 #include <list>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+class AIPlayer;
 class Army;
+class ArmyCommands;
+class CampaignMapScreen;
+class CampaignObjectives;
 class City;
 class HexMap;
+class MapScroller;
+class Player;
 
 // What the campaign model reported, in order.
 struct AINotice {
@@ -27,6 +38,18 @@ struct AINotice {
     const void* subject; // the army or city; only compared, never followed
     NationId previousOwner = NoNation;
     bool operator==(const AINotice&) const = default;
+};
+
+// What the armies near a city mean to it: danger is positive when hostile armies stand near and
+// falls below zero when its owner's armies do; defence is the strength its owner's armies give
+// around it. Each army's share is kept by the army's serial, so that a change replaces exactly it;
+// the sums are kept by adding and taking off each change.
+struct CityInfluenceRecord {
+    City* city = nullptr;
+    f32 danger = 0.0f;
+    f32 defence = 0.0f;
+    std::map<u32, f32> dangerByArmy;
+    std::map<u32, f32> defenceByArmy;
 };
 
 class AIManager : public Ostrel::Singleton<AIManager>, public Serializable {
@@ -42,17 +65,27 @@ public:
     static constexpr u8 EnableAt = 5;
 
     AIManager() = default;
-    ~AIManager() override = default;
+    ~AIManager() override;
 
-    // Campaign start: the balance values at their defaults and then params.cfg (read through the
-    // engine's file system when it runs), relations 0 and no wars for the current players, the
-    // defend points numbered by their place in the list.
-    void InitCampaign(const std::vector<HexCoord>& defendPoints);
-    // Empties the relations and the defend points.
+    // Campaign start, after the map, cities, armies, objectives and distance file are loaded and
+    // before a slot's records are read: the balance values at their defaults and then params.cfg
+    // (read through the engine's file system when it runs); the computer players initialised;
+    // the defend points numbered by their place in the list; the city and player distances;
+    // relations 0 and no wars; every player's strongest army; each city's record with its
+    // garrison, then every army; the largest defence; every player's strength.
+    void InitCampaign(HexMap* hexMap, CampaignMapScreen* screen, ArmyCommands* commands,
+                      CampaignObjectives* objectives, MapScroller* scroller, const DefendPointList& defendPoints);
+    // The same on the hex map attached to the armies manager, without screen, commands or
+    // objectives (tests and tools).
+    void InitCampaign(const DefendPointList& defendPoints);
+    // Drops all campaign data and every computer player's targets; the pending peace offer and
+    // whether the start set-up ran stay.
     void Reset();
     // Once per campaign (a loaded slot counts as done): the scripted armies, then the scripted
     // garrisons.
     void ApplyCampaignStartSetup(HexMap* map);
+    HexMap* GetHexMap() const { return hexMap_; }
+    ArmyCommands* Commands() const { return commands_; }
     // Start relations of a new campaign: 40 between computer players; each human gets about half
     // the computer players hostile, its biggest computer neighbours first; then the campaign's
     // fixed relations.
@@ -114,6 +147,69 @@ public:
     };
     const PeaceOffer& PendingPeaceOffer() const { return pendingPeaceOffer_; }
 
+    // Map knowledge, kept current by the army and city events below.
+    // The army's share of every city's danger and defence: hostile armies up to 5 steps from a
+    // city add danger weighted by distance and hostility, own armies take it off; own armies up to
+    // 8 steps add defence. A removed army's shares go.
+    void UpdateArmyInfluence(Army* army, bool removed);
+    // Empties the city's record and adds its garrison again.
+    void ReevaluateCity(City* city);
+    // OnArmyChanged for every army.
+    void ReevaluateAllArmies();
+    f32 CityDanger(const City* city) const;
+    // The defence around the city: the value of a city target.
+    f32 CityValue(const City* city) const;
+    // Defence against the largest defence of any city; 0 while no city has any.
+    f32 NormalizedCityCover(const City* city) const;
+    void RecomputeMaxCover();
+    f32 MaxDefence() const { return maxDefence_; }
+    const std::vector<CityInfluenceRecord>& CityRecords() const { return cityRecords_; }
+
+    // Defend points: hexes named by the campaign, each tied to one city; a point's value is the
+    // running sum of the danger changes of the cities near it owned like its city.
+    void SetDefendPoints(const DefendPointList& points);
+    HexCoord DefendPointHex(u8 index) const;
+    // 0 for a hex that is no defend point.
+    f32 DefendPointValue(const HexCoord& hex) const;
+    // The owner of the point's city; NoPlayer for a hex that is no defend point.
+    PlayerIndex DefendPointOwner(const HexCoord& hex) const;
+    void ShiftDefendPointValues(u8 cityId, f32 oldDanger, f32 newDanger);
+    const std::vector<HexCoord>& DefendPointHexes() const { return defendPoints_; }
+    // The defend points within reach of each city, by city id.
+    const std::vector<std::vector<HexCoord>>& DefendPointsNearCity() const { return defendPointsNearCity_; }
+
+    // Distances from the campaign's distance file: between cities, and between players as their
+    // nearest pair of cities (255 while unknown, until filled with the largest known one).
+    u8 CityDistance(u8 x, u8 y) const;
+    // 255 when either is dead.
+    u8 PlayerDistance(PlayerIndex a, PlayerIndex b) const;
+    u8 MaxPlayerDistance() const { return maxPlayerDistance_; }
+    void UpdatePlayerDistance(PlayerIndex p, PlayerIndex q);
+    void UpdatePlayerDistances(PlayerIndex p);
+    void FillUnknownPlayerDistances();
+    void RecomputeMaxPlayerDistance();
+    // 1 for the nearest players (and for a pair or a map without a known distance), toward 0 for
+    // the farthest; 0 when either is dead.
+    f32 Closeness(const Player* p, const Player* q) const;
+    // The player's city other than `from` nearest to it at a known distance; null when none.
+    City* NearestCityOf(PlayerIndex player, const City* from) const;
+    // (range - d) / range for a hex d steps from the city, 0 beyond the range.
+    f32 Proximity(const City* city, const HexCoord* hex, u8 range) const;
+    // (target range - d) / target range: negative beyond the range.
+    static f32 DistanceFalloff(u8 distance);
+    // More cities; with equal counts p when its military strength is larger, else q.
+    static Player* StrongerPlayer(Player* p, Player* q);
+    // Among the armies within reach steps of the hex whose owner is not a computer player, the one
+    // whose owner is most hostile to the player (the first found of equals); null when none.
+    Army* FindMostHostileHumanArmyNear(const HexCoord* hex, const Player* player, u8 reach) const;
+
+    // The per-frame driver: one step of the computer player's turn while the AI is enabled.
+    void RunAI(AIPlayer* player);
+    // The computer player's end of turn, queued on the map screen alone.
+    void QueueComputerEndTurn(u32 unused);
+    static void RecomputeStrongestArmies();
+    void InitComputerPlayers(MapScroller* scroller);
+
     // Notices from the campaign model, each after its change.
     void OnArmyAdded(Army* army);
     void OnArmyChanged(Army* army);
@@ -127,6 +223,10 @@ public:
     // The defend point's place in the list; 255 for a hex that is none.
     u8 GetDefendPointIndex(const HexCoord& hex) const;
     const std::vector<HexCoord>& DefendPoints() const { return defendPoints_; }
+
+    // The end of a round: every player's military strength summed up again.
+    void OnTurnEnd();
+    static void RecomputePlayerStrengths();
 
     void SetAIEnabled(bool on);
     bool AIEnabled() const { return aiEnabled_; }
@@ -154,6 +254,19 @@ public:
 private:
     // Place of the pair in the lower-triangular matrices; -1 outside them.
     i32 PairSlot(PlayerIndex a, PlayerIndex b) const;
+    void InitDiplomacyMatrices();
+    // OnArmyChanged without the notice.
+    void ReevaluateArmy(Army* army);
+    void BuildCityRecords();
+    void BuildDefendPointCityLists();
+    void BuildCityDistances();
+    void BuildPlayerDistances();
+    // The distance file's byte of the hex to the city; 255 off the map or without a map.
+    u8 DistanceToCity(const HexCoord& hex, const City* city) const;
+    // The army's shares in one city's record, `distance` steps from the city.
+    void UpdateRecord(CityInfluenceRecord& record, Army* army, bool removed, u8 distance);
+    CityInfluenceRecord* RecordOf(const City* city);
+    const CityInfluenceRecord* RecordOf(const City* city) const;
     void Note(AINotice::Kind kind, const void* subject, NationId previousOwner = NoNation);
     bool BothAlive(PlayerIndex a, PlayerIndex b) const;
     bool IsComputer(PlayerIndex index) const;
@@ -166,6 +279,19 @@ private:
     std::vector<f32> relations_;
     std::vector<i32> states_;
     std::vector<HexCoord> defendPoints_;
+    std::map<HexCoord, u8, HexCoordOrder> defendPointIndex_;
+    std::map<HexCoord, f32, HexCoordOrder> defendPointValue_;
+    std::map<HexCoord, City*, HexCoordOrder> defendPointCity_;
+    std::vector<std::vector<HexCoord>> defendPointsNearCity_;
+    std::vector<CityInfluenceRecord> cityRecords_;
+    f32 maxDefence_ = 0.0f;
+    std::vector<u8> cityDistance_;
+    std::vector<u8> playerDistance_;
+    u8 maxPlayerDistance_ = 0;
+    HexMap* hexMap_ = nullptr;
+    CampaignMapScreen* controller_ = nullptr;
+    ArmyCommands* commands_ = nullptr;
+    CampaignObjectives* objectives_ = nullptr;
     std::vector<AINotice> notices_;
     AIParams params_;
     PeaceOffer pendingPeaceOffer_;

@@ -1,7 +1,7 @@
 // The computer player's set-up, the model's notices, its diplomacy memory and its saved record.
 #include "ai/AIPlayer.h"
 
-#include "ai/AIOrderTarget.h"
+#include "ai/AITargetRegistry.h"
 #include "campaign/CampaignManagers.h"
 
 #include <algorithm>
@@ -21,6 +21,8 @@ void AIPlayer::Init(HexMap* map, ArmyCommands* commands, CampaignObjectives* obj
     commands_ = commands;
     objectives_ = objectives;
     scroller_ = scroller;
+    if (!TargetRegistriesSized())
+        ResizeTargetRegistries();
     grudgeCountdown_.assign(PlayersManager::Instance()->PlayerCount(), 0);
     minArmySize_ = 6;
     maxArmySize_ = 0;

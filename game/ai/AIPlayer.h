@@ -5,19 +5,18 @@
 // rests damaged armies (14), conducts diplomacy (15), runs its cities (16) and ends (17). Its
 // grudges, peace-offer turns and city records are saved with the game.
 #include "ai/AIPlayerRecord.h"
+#include "ai/AITarget.h"
 #include "ai/CityAIManager.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Player.h"
 #include "campaign/Serializable.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
-class AIOrderTarget;
 class ArmyCommands;
 class CampaignObjectives;
 class HexMap;
@@ -26,13 +25,6 @@ class MapScroller;
 // Armies ordered by their serial number.
 struct ArmySerialLess {
     bool operator()(const Army* a, const Army* b) const;
-};
-
-// One (army, target, score) choice of the planning.
-struct AICandidate {
-    Army* army = nullptr;
-    AIOrderTarget* target = nullptr;
-    f32 score = 0.0f;
 };
 
 class AIPlayer : public Player, public Serializable {
@@ -63,8 +55,6 @@ public:
     // Once per campaign: the map, the order layer, the objectives and the scroller; new city
     // records; no grudges and no peace offers.
     void Init(HexMap* map, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller);
-    // Called when the turn is over: the end of the turn goes to the map screen.
-    void SetEndTurnSink(std::function<void()> sink) { endTurnSink_ = std::move(sink); }
 
     // One step of the turn.
     void Update();
@@ -81,13 +71,14 @@ public:
 
     // The plan of the turn.
     bool HasActed(Army* army) const { return actedArmies_.count(army) != 0; }
+    bool IsArmyDone(Army* army) const { return HasActed(army); }
     void MarkActed(Army* army) { actedArmies_.insert(army); }
     // Ignored for an army that has acted, or for an (army, target) pair already held.
     void AddCandidate(const AICandidate& candidate);
     // Sends the army for the target: it is taken in the order phase, in army order.
-    void Assign(Army* army, AIOrderTarget* target);
-    const std::map<Army*, AIOrderTarget*, ArmySerialLess>& Assignments() const { return assignments_; }
-    const std::vector<std::pair<Army*, AIOrderTarget*>>& OrderQueue() const { return orderQueue_; }
+    void Assign(Army* army, AITarget* target);
+    const std::map<Army*, AITarget*, ArmySerialLess>& Assignments() const { return assignments_; }
+    const std::vector<std::pair<Army*, AITarget*>>& OrderQueue() const { return orderQueue_; }
     std::size_t CandidateCount() const { return candidates_.size(); }
     u8 MinArmySize() const { return minArmySize_; }
     u8 MaxArmySize() const { return maxArmySize_; }
@@ -158,11 +149,17 @@ private:
     void FollowUpPendingOrder();
     void EndTurn();
     void Unassign(Army* army);
-    void ReleaseTarget(const AIOrderTarget* target);
+    void ReleaseTarget(const AITarget* target);
     void ScoreArmyCandidates();
-    void SortAndAssign();
+    void SortCandidates();
+    void JoinGroups();
+    void AssignCandidates();
+    void AssignCandidate(const AICandidate& candidate);
+    // The candidate's army is free and without a target.
+    bool IsOpen(const AICandidate& candidate) const;
     u16 ElapsedTurns() const;
-    AIOrderTarget* HexTargetFor(HexCoord hex);
+    // The army target on the army standing on the hex, or the city target on its city.
+    AITarget* TargetOnHex(HexCoord hex);
     std::vector<Army*> OwnArmies() const;
 
     TurnState turnState_ = Prepare;
@@ -170,9 +167,9 @@ private:
     ArmyCommands* commands_ = nullptr;
     CampaignObjectives* objectives_ = nullptr;
     MapScroller* scroller_ = nullptr;
-    std::function<void()> endTurnSink_;
     std::vector<AICandidate> sortedCandidates_;
-    std::map<Army*, AIOrderTarget*, ArmySerialLess> assignments_;
+    std::vector<AICandidate> deferredCandidates_;
+    std::map<Army*, AITarget*, ArmySerialLess> assignments_;
     std::vector<AICandidate> candidates_;
     std::vector<f32> threatWeights_;
     Army* pendingArmy_ = nullptr;
@@ -183,13 +180,11 @@ private:
     CityAIManager cityAI_{this};
     std::vector<u8> grudgeCountdown_;
     u16 peaceOfferTurn_[2] = {0, 0};
-    std::vector<std::pair<Army*, AIOrderTarget*>> orderQueue_;
+    std::vector<std::pair<Army*, AITarget*>> orderQueue_;
     bool centreMembersReleased_ = false;
     u8 minArmySize_ = 6;
     u8 maxArmySize_ = 0;
     std::vector<Player*> neighbours_;
-    // Hex targets of this turn, deleted at the turn's preparation and end.
-    std::map<u16, std::unique_ptr<AIOrderTarget>> hexTargets_;
     PlayerIndex lastWarWith_ = 255;
     PlayerIndex lastBattleWith_ = 255;
     PlayerIndex lastPeaceRefusedBy_ = 255;

@@ -118,9 +118,9 @@ bool AIPlayer::FindJointAttackers(HexCoord target, Army& a, std::vector<Army*>& 
 void AIPlayer::QueueJointAttack(const std::vector<Army*>& armies, HexCoord hex)
 {
     const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
-    if (!node || armies.empty() || (!node->army && !node->city))
+    AITarget* target = node && !armies.empty() ? TargetOnHex(hex) : nullptr;
+    if (!target)
         return;
-    AIOrderTarget* target = HexTargetFor(hex);
     const std::size_t first = orderQueue_.size();
     for (Army* army : armies) {
         const bool queued = std::any_of(orderQueue_.begin(), orderQueue_.end(),

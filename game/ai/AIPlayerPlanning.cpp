@@ -1,6 +1,7 @@
 // The computer player's planning: candidates (army, target, score), their scores, and the greedy
 // assignment of armies to targets that the order phase carries out.
-#include "ai/AIHexTarget.h"
+#include "ai/AIArmyGroups.h"
+#include "ai/AITargetRegistry.h"
 #include "ai/AIManager.h"
 #include "ai/AIPlayer.h"
 #include "ai/AIStrengthEstimates.h"
@@ -36,19 +37,6 @@ f32 Proximity(const City& city, const CampaignNode* node, u8 range)
         return 0.0f;
     const u8 d = node->DistanceToCity(&city);
     return d > range ? 0.0f : static_cast<f32>(range - d) / static_cast<f32>(range);
-}
-
-bool HigherScore(const AICandidate& a, const AICandidate& b)
-{
-    return a.score > b.score;
-}
-
-// The fixed order of a set of candidates: by army, then by target.
-bool CandidateLess(const AICandidate& a, const AICandidate& b)
-{
-    if (a.army->Serial() != b.army->Serial())
-        return a.army->Serial() < b.army->Serial();
-    return a.target->Key() < b.target->Key();
 }
 
 } // namespace
@@ -194,18 +182,21 @@ void AIPlayer::AddCandidate(const AICandidate& candidate)
         candidates_.push_back(candidate);
 }
 
-void AIPlayer::Assign(Army* army, AIOrderTarget* target)
+void AIPlayer::Assign(Army* army, AITarget* target)
 {
+    // An army's first assignment stays; the target counts the army all the same.
     assignments_.emplace(army, target);
-    army->SetNonArmyTarget();
+    target->AssignArmy(army);
 }
 
-AIOrderTarget* AIPlayer::HexTargetFor(HexCoord hex)
+AITarget* AIPlayer::TargetOnHex(HexCoord hex)
 {
-    std::unique_ptr<AIOrderTarget>& held = hexTargets_[hex.Packed()];
-    if (!held)
-        held = std::make_unique<AIHexTarget>(hex);
-    return held.get();
+    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
+    if (!node)
+        return nullptr;
+    if (node->city)
+        return CityTargetFor(node->city, Index());
+    return node->army ? ArmyTargetFor(node->army, Index()) : nullptr;
 }
 
 // Attacks on armies of other players this player may fight, and joins of its own small armies,
@@ -230,29 +221,80 @@ void AIPlayer::ScoreArmyCandidates()
                     continue;
                 if (p == this) {
                     if (!GameModeSettings::Instance()->SpecialRules() && MayJoinArmies(*a, *b))
-                        AddCandidate({a, HexTargetFor(b->Position()), ArmyTargetScore(*a, *b, k, 0.0f, false)});
+                        AddCandidate({a, ArmyTargetFor(b, Index()), ArmyTargetScore(*a, *b, k, 0.0f, false)});
                     continue;
                 }
                 const f32 e = MeanDuelAdvantage(mine, b->MakeBattleUnits());
                 const bool threatening = threateningHumanArmies_.count(b) != 0;
                 if (CanDefeat(*a, *b, node ? static_cast<i32>(node->terrain) : 0))
-                    AddCandidate({a, HexTargetFor(b->Position()), ArmyTargetScore(*a, *b, k, e, threatening)});
+                    AddCandidate({a, ArmyTargetFor(b, Index()), ArmyTargetScore(*a, *b, k, e, threatening)});
             }
         }
     }
 }
 
-// The candidates by score, each army taking its best target; an army joining another takes it
-// out of the plan (the other waits for it).
-void AIPlayer::SortAndAssign()
+void AIPlayer::SortCandidates()
 {
     sortedCandidates_ = candidates_;
-    // Equal scores keep the candidates' fixed order.
-    std::sort(sortedCandidates_.begin(), sortedCandidates_.end(), CandidateLess);
-    std::stable_sort(sortedCandidates_.begin(), sortedCandidates_.end(), HigherScore);
+    // Equal scores keep the candidates' fixed order (army, then target).
+    std::sort(sortedCandidates_.begin(), sortedCandidates_.end(), AICandidateLess);
+    std::stable_sort(sortedCandidates_.begin(), sortedCandidates_.end(), AICandidateScoreGreater);
+}
+
+bool AIPlayer::IsOpen(const AICandidate& c) const
+{
+    return c.army && c.target && !HasActed(c.army) && !c.army->HasTarget();
+}
+
+void AIPlayer::JoinGroups()
+{
+    for (const AICandidate& c : sortedCandidates_)
+        if (IsOpen(c) && !c.target->IsCovered())
+            AssignCandidate(c);
+}
+
+void AIPlayer::AssignCandidates()
+{
+    const AIParams& params = Params();
+    deferredCandidates_.clear();
     for (const AICandidate& c : sortedCandidates_) {
-        if (HasActed(c.army) || c.army->HasTarget() || assignments_.count(c.army))
+        if (!IsOpen(c))
             continue;
-        Assign(c.army, c.target);
+        const f32 gain = c.target->RelativeCoverageGain(CurrentRatingOf(*c.army));
+        if (gain >= params.SupportCoverageMin && c.score >= params.SupportScoreMin)
+            AssignCandidate(c);
+        else
+            deferredCandidates_.push_back(c);
     }
+    std::stable_sort(deferredCandidates_.begin(), deferredCandidates_.end(), AICandidateScoreGreater);
+    for (const AICandidate& c : deferredCandidates_)
+        if (IsOpen(c))
+            AssignCandidate(c);
+}
+
+void AIPlayer::AssignCandidate(const AICandidate& c)
+{
+    constexpr f32 JoinScore = 100.0f;
+    AIArmyGroups& groups = AIArmyGroups::Instance();
+    Army* a = c.army;
+    if (groups.IsGrouped(a))
+        return;
+    Army* b = c.target->TargetObject();
+    if (b && b->Owner() == a->Owner()) {
+        if (b->HasTarget() && groups.IsGrouped(b)) {
+            if (groups.GroupUnitCount(b) + a->UnitCount() > Army::MaxUnits)
+                return;
+            groups.InsertBefore(a, b);
+            if (!a->TargetArmy())
+                return;
+        } else {
+            groups.LinkPair(a, b);
+            if (!HasActed(b)) {
+                AITarget* back = ArmyTargetFor(a, Index());
+                AddCandidate({b, back, JoinScore});
+                Assign(b, back);
+            }
+        }
+    }
+    Assign(a, c.target);
 }

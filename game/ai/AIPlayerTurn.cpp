@@ -1,8 +1,9 @@
 // The computer player's turn: one state a frame, one order a frame, the follow-up of a played
 // order, resting, and the end of the turn.
 #include "ai/AIManager.h"
-#include "ai/AIOrderTarget.h"
+#include "ai/AIArmyGroups.h"
 #include "ai/AIPlayer.h"
+#include "ai/AITargetRegistry.h"
 #include "ai/AIStrengthEstimates.h"
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
@@ -98,10 +99,13 @@ void AIPlayer::PrepareTurn()
 
 void AIPlayer::ResetTurnLists()
 {
-    hexTargets_.clear();
     assignments_.clear();
+    DeleteArmyTargets();
+    DeleteCityTargets();
+    DeleteDefendPointTargets();
     actedArmies_.clear();
     centreMembersReleased_ = false;
+    ResetAllTargets();
     threateningHumanArmies_.clear();
     PlayersManager* players = PlayersManager::Instance();
     const u8 reach = AIManager::Instance()->Params().DefendPointReach;
@@ -121,10 +125,11 @@ void AIPlayer::ResetPlan()
 {
     sortedCandidates_.clear();
     for (const auto& [army, target] : assignments_)
-        target->UnassignArmy(*army);
+        target->UnassignArmy(army);
     assignments_.clear();
     for (Army* army : OwnArmies())
         army->ClearTarget();
+    UpdateAllTargetValues();
     candidates_.clear();
 }
 
@@ -144,7 +149,13 @@ void AIPlayer::PlanningStep()
         ScoreArmyCandidates();
         break;
     case Sort:
-        SortAndAssign();
+        SortCandidates();
+        break;
+    case JoinGroupsState:
+        JoinGroups();
+        break;
+    case AssignState:
+        AssignCandidates();
         break;
     default:
         break;
@@ -188,7 +199,7 @@ bool AIPlayer::GiveQueuedOrder()
     const auto [army, target] = orderQueue_.back();
     orderQueue_.pop_back();
     if (!HasActed(army) && army->CanStillMove() && commands_ && hexMap_) {
-        target->Plan(*this, *commands_, *hexMap_, *army);
+        target->Plan(this, commands_, hexMap_, army);
         MarkActed(army);
     }
     return true;
@@ -196,18 +207,34 @@ bool AIPlayer::GiveQueuedOrder()
 
 void AIPlayer::GiveAssignedOrder()
 {
-    const auto entry = assignments_.begin();
-    Army* army = entry->first;
-    AIOrderTarget* target = entry->second;
-    assignments_.erase(entry);
-    const bool spent = HasActed(army) || !army->CanStillMove();
-    MarkActed(army);
-    if (spent)
+    AIArmyGroups& groups = AIArmyGroups::Instance();
+    for (auto entry = assignments_.begin();; ++entry) {
+        if (entry == assignments_.end()) {
+            // Every other entry was walked once: the group centres may move now.
+            centreMembersReleased_ = true;
+            return;
+        }
+        Army* army = entry->first;
+        AITarget* target = entry->second;
+        if (HasActed(army) || !army->CanStillMove()) {
+            assignments_.erase(entry);
+            MarkActed(army);
+            return;
+        }
+        if (groups.IsGrouped(army) && groups.GroupSize(army) > 2) {
+            if (!centreMembersReleased_ && groups.IsNearestToCentre(army))
+                continue;
+            if (AITarget* member = groups.NearestMemberTarget(army))
+                target = member;
+        }
+        assignments_.erase(entry);
+        if (DecidesToRest(*army))
+            army->RestoreFullStrength(false);
+        else if (commands_ && hexMap_)
+            target->Plan(this, commands_, hexMap_, army);
+        MarkActed(army);
         return;
-    if (DecidesToRest(*army))
-        army->RestoreFullStrength(false);
-    else if (commands_ && hexMap_)
-        target->Plan(*this, *commands_, *hexMap_, *army);
+    }
 }
 
 void AIPlayer::RestDamagedArmies()
@@ -307,7 +334,9 @@ void AIPlayer::EndTurn()
     for (u16& offer : peaceOfferTurn_)
         if (offer > 0 && turns >= offer && turns - offer >= limit)
             offer = 0;
-    hexTargets_.clear();
+    DeleteArmyTargets();
+    DeleteCityTargets();
+    DeleteDefendPointTargets();
     actedArmies_.clear();
     sortedCandidates_.clear();
     candidates_.clear();
@@ -315,8 +344,7 @@ void AIPlayer::EndTurn()
     orderQueue_.clear();
     for (Army* army : OwnArmies())
         army->ClearTarget();
-    if (endTurnSink_)
-        endTurnSink_();
+    AIManager::Instance()->QueueComputerEndTurn(0);
 }
 
 // --- Notices ---------------------------------------------------------------------------------
@@ -325,17 +353,17 @@ void AIPlayer::Unassign(Army* army)
 {
     const auto at = assignments_.find(army);
     if (at != assignments_.end()) {
-        at->second->UnassignArmy(*army);
+        at->second->UnassignArmy(army);
         assignments_.erase(at);
     }
 }
 
-void AIPlayer::ReleaseTarget(const AIOrderTarget* target)
+void AIPlayer::ReleaseTarget(const AITarget* target)
 {
     std::erase_if(orderQueue_, [target](const auto& pair) { return pair.second == target; });
     for (auto it = assignments_.begin(); it != assignments_.end();) {
         if (it->second == target) {
-            it->second->UnassignArmy(*it->first);
+            it->second->UnassignArmy(it->first);
             it = assignments_.erase(it);
         } else {
             ++it;
@@ -355,12 +383,17 @@ void AIPlayer::ForgetArmy(Army* army)
         pendingArmy_ = nullptr;
         pendingHex_ = NoHex;
     }
-    // A target standing on the army's hex has lost what it aimed at.
-    const auto target = hexTargets_.find(army->Position().Packed());
-    if (target != hexTargets_.end()) {
-        ReleaseTarget(target->second.get());
-        hexTargets_.erase(target);
-    }
+    // The player's target on the army goes with it.
+    std::vector<const AITarget*> onArmy;
+    for (const auto& [member, target] : assignments_)
+        if (target->TargetObject() == army)
+            onArmy.push_back(target);
+    for (const auto& [member, target] : orderQueue_)
+        if (target->TargetObject() == army)
+            onArmy.push_back(target);
+    for (const AITarget* target : onArmy)
+        ReleaseTarget(target);
+    DeleteArmyTargetOn(army, Index());
     if (turnActive_)
         turnState_ = ResetPlanState;
 }
@@ -377,10 +410,11 @@ void AIPlayer::OnCityCaptured(City* city, PlayerIndex formerOwner)
         cityAI_.RemoveRecord(city);
     if (!turnActive_)
         return;
-    const auto target = hexTargets_.find(city->Hex().Packed());
-    if (target != hexTargets_.end()) {
-        ReleaseTarget(target->second.get());
-        hexTargets_.erase(target);
-    }
+    std::vector<const AITarget*> onCity;
+    for (const auto& [member, target] : assignments_)
+        if (target->IsCityTarget() && static_cast<const CityTarget*>(target)->TargetCity() == city)
+            onCity.push_back(target);
+    for (const AITarget* target : onCity)
+        ReleaseTarget(target);
     turnState_ = ResetPlanState;
 }

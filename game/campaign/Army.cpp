@@ -32,8 +32,7 @@ bool IsSingleBattle()
 
 } // namespace
 
-Army::Army(NationId owner, bool garrison, u8 appearanceLimit)
-    : owner(owner), appearanceLimit(appearanceLimit), serial_(nextSerial_++)
+Army::Army(NationId owner, bool garrison, u8 appearanceLimit) : owner(owner), appearanceLimit(appearanceLimit)
 {
     if (garrison)
         flags |= ArmyFlag::Garrison;

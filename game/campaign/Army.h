@@ -91,9 +91,10 @@ public:
     bool IsWaitingToAppear() const;
 
     NationId Owner() const { return owner; }
-    PlayerIndex OwnerIndex() const;
-    // Given at construction, rising: orders "by identity" follow it, never addresses.
+    // Given at creation, one more for each army made: containers ordered by army use it, so that
+    // one seed plays one game whatever the addresses.
     u32 Serial() const { return serial_; }
+    PlayerIndex OwnerIndex() const;
     bool IsGarrison() const { return (flags & ArmyFlag::Garrison) != 0; }
     HexCoord Position() const { return position; }
     void SetPositionHex(HexCoord hex) { position = hex; }
@@ -152,10 +153,10 @@ private:
     void TellComputerPlayers();
     void SyncItems();
 
+    static inline u32 nextSerial_ = 0;
+    u32 serial_ = nextSerial_++;
     std::vector<std::unique_ptr<UnitLite>> owned_;
     std::vector<UnitLite*> units_;
     std::vector<ListItem*> items_;
     std::unique_ptr<Sprite> mapIcon_;
-    u32 serial_;
-    static inline u32 nextSerial_ = 0;
 };

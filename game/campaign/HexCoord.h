@@ -23,3 +23,8 @@ constexpr bool HexCoordLess(HexCoord a, HexCoord b)
 {
     return a.column != b.column ? a.column < b.column : a.row < b.row;
 }
+
+// HexCoordLess as the ordering of a map or set.
+struct HexCoordOrder {
+    constexpr bool operator()(HexCoord a, HexCoord b) const { return HexCoordLess(a, b); }
+};

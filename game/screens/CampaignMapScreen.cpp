@@ -153,25 +153,12 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     CitiesManager::Instance()->SetArmyCommands(commands_.get());
     CitiesManager::Instance()->UpdateUniqueBuildingFlags();
     CitiesManager::Instance()->SetObjectives(objectives_.get());
-    std::vector<HexCoord> points;
-    for (const DefendPoint& point : defendPoints_)
-        points.push_back(point.hex);
-    AIManager::Instance()->InitCampaign(points);
-    InitComputerPlayers();
+    AIManager::Instance()->InitCampaign(hexMap_.get(), this, commands_.get(), objectives_.get(), scroller_.get(),
+                                        defendPoints_);
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
     SelectHex(hexMap_->HexAtCoord({0, 0}));
     return true;
-}
-
-void CampaignMapScreen::InitComputerPlayers()
-{
-    for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
-        if (auto* computer = dynamic_cast<AIPlayer*>(player)) {
-            computer->Init(hexMap_.get(), commands_.get(), objectives_.get(), scroller_.get());
-            computer->SetEndTurnSink([this] { QueueComputerEndTurn(); });
-        }
-    }
 }
 
 bool CampaignMapScreen::SaveGame()

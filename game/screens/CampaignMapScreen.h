@@ -118,9 +118,6 @@ public:
     std::u16string ObjectivesText() const;
     void WarnTreasuryAtCap();
     void ApplyComputerStartSetup();
-    // Each computer player gets the map, the order layer, the objectives and the scroller, new
-    // city records, and ends its turns through QueueComputerEndTurn.
-    void InitComputerPlayers();
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.

@@ -371,7 +371,7 @@ void CampaignMapScreen::RunComputerTurn()
         return;
     AIManager::Instance()->SetAIEnabled(true);
     if (auto* computer = dynamic_cast<AIPlayer*>(current_))
-        computer->Update();
+        AIManager::Instance()->RunAI(computer);
     else
         QueueComputerEndTurn();
 }

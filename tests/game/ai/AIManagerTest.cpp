@@ -12,7 +12,7 @@ namespace {
 class AIManagerTest : public ::testing::Test {
 protected:
     void TearDown() override { campaigntest::DeleteCampaignSingletons(); }
-    void StartCampaign(u8 players, std::vector<HexCoord> defendPoints = {})
+    void StartCampaign(u8 players, const DefendPointList& defendPoints = {})
     {
         campaigntest::InstallRatedUnitTable();
         for (u8 i = 0; i < players; ++i) {
@@ -108,7 +108,7 @@ TEST_F(AIManagerTest, SixteenPlayersFillAllButTheLastByte)
 TEST_F(AIManagerTest, DefendPointsSwitchAndDefaults)
 {
     EXPECT_EQ(AI().Params().KillWeight, 2.5f) << "before the first campaign";
-    StartCampaign(2, {{3, 4}, {7, 1}});
+    StartCampaign(2, {{nullptr, {3, 4}}, {nullptr, {7, 1}}});
     EXPECT_EQ(AI().GetDefendPointIndex({7, 1}), 1);
     EXPECT_EQ(AI().GetDefendPointIndex({7, 2}), 255);
     EXPECT_EQ(AI().Params().KillWeight, 2.5f);
