@@ -95,6 +95,19 @@ void Army::DeleteAllUnits(bool notify)
         TellComputerPlayers();
 }
 
+bool Army::ExchangeUnits(Army& a, u8 i, Army& b, u8 j)
+{
+    if (i >= a.units_.size() || j >= b.units_.size())
+        return false;
+    // The owned units stay in row order, so that ClearUnits hands them over in that order.
+    std::swap(a.owned_[i], b.owned_[j]);
+    a.units_[i] = a.owned_[i].get();
+    b.units_[j] = b.owned_[j].get();
+    a.SyncItems();
+    b.SyncItems();
+    return true;
+}
+
 std::vector<std::unique_ptr<UnitLite>> Army::ClearUnits()
 {
     units_.clear();

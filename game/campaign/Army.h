@@ -64,6 +64,9 @@ public:
     // Empties the army and hands its units over.
     std::vector<std::unique_ptr<UnitLite>> ClearUnits();
     const std::vector<UnitLite*>& Units() const { return units_; }
+    // The unit in row i of a and the one in row j of b change places; nobody is told. False (and
+    // nothing changes) for a row that does not exist.
+    static bool ExchangeUnits(Army& a, u8 i, Army& b, u8 j);
     u8 UnitCount() const { return static_cast<u8>(units_.size()); }
 
     // The army's units as battle units, in list order. A city's garrison fights with the city's
@@ -102,6 +105,8 @@ public:
     void SetName(std::string text) { name = std::move(text); }
 
     bool IsEmpty() const;
+    // At least one real unit (neither placeholder type).
+    bool HasUnits() const { return !IsEmpty(); }
     // Units x 10 minus the sum of their strengths.
     u32 MissingStrength() const;
     // The sum of the units' recruit costs without a city.

@@ -16,7 +16,9 @@
 #include "campaign/ZephranMapBuilder.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreenController.h"
+#include "screens/DefaultCampaignMapScreenMode.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
 #include "battle/ComputerTurnFlag.h"
@@ -91,6 +93,7 @@ void CampaignMapScreen::UnloadCampaign()
     secondChoice_ = nullptr;
     ComputerTurnFlag = 0;
     defendPoints_.clear();
+    modes_.reset();
     commands_.reset();
     interactions_.reset();
     controller_.reset();
@@ -130,6 +133,9 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     }
     scroller_ = std::make_unique<MapScroller>(hexMap_.get(), background_.get(), this);
     controller_ = std::make_unique<CampaignMapScreenController>(this);
+    modes_ = std::make_unique<CampaignMapModes>(this, controller_.get());
+    modes_->Default().SetHexMap(hexMap_.get());
+    controller_->AttachModes(modes_.get());
     interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
     CitiesManager::Instance()->SetHexMap(hexMap_.get());
@@ -321,11 +327,6 @@ void CampaignMapScreen::SelectHex(CampaignNode* hex)
     selected_ = hex;
     if (hex)
         hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
-}
-
-void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> action)
-{
-    screen_->QueueAction(std::move(action));
 }
 
 void CampaignMapScreen::QueueAction(std::unique_ptr<CampaignAction> action)

@@ -27,6 +27,7 @@ class FilesystemManager;
 class ArmyCommandsImpl;
 class CampaignAction;
 class CampaignInteractionsLogicsManager;
+class CampaignMapModes;
 class CampaignMapScreenController;
 class City;
 class CampaignNode;
@@ -80,6 +81,8 @@ public:
     HexMap* GetHexMap() const { return hexMap_.get(); }
     MapScroller* Scroller() const { return scroller_.get(); }
     CampaignMapScreenController* Controller() const { return controller_.get(); }
+    // The map modes; the current one is driven every frame. Null while no campaign is loaded.
+    CampaignMapModes* Modes() const { return modes_.get(); }
     CampaignInteractionsLogicsManager* Interactions() const { return interactions_.get(); }
     ArmyCommandsImpl* Commands() const { return commands_.get(); }
     MapBackground* Background() const { return background_.get(); }
@@ -98,6 +101,8 @@ public:
     // The selected hex: the previous one is deselected, the new one selected as a target while
     // the interactions pick an attack or action position. Null selects nothing.
     void SelectHex(CampaignNode* hex);
+    // Scrolls the view to the hex.
+    void CentreOnHex(const HexCoord& hex) { ScrollToHex(hex); }
     CampaignNode* SelectedHex() const { return selected_; }
 
     // Turn flow.
@@ -215,6 +220,7 @@ private:
     std::unique_ptr<MapBackground> background_;
     std::unique_ptr<MapScroller> scroller_;
     std::unique_ptr<CampaignMapScreenController> controller_;
+    std::unique_ptr<CampaignMapModes> modes_;
     std::unique_ptr<CampaignInteractionsLogicsManager> interactions_;
     std::unique_ptr<ArmyCommandsImpl> commands_;
     std::unique_ptr<HexMarkerOverlay> markers_;

@@ -1,21 +1,26 @@
 #pragma once
-// The campaign map screen's modes as the orders reach them. The modes themselves come with the
-// map's interaction screens; until then each switch is recorded, and a battle stops at the
-// attack mode.
+// The campaign map screen as the orders and the map modes reach it: the switches between map
+// modes, the action queue, centring the view and the minimap. Each switch is also recorded, so
+// that the orders can be checked without a screen; a controller without modes only records.
+#include "campaign/CampaignIds.h"
+#include "campaign/HexCoord.h"
 #include "core/Types.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Army;
 class CampaignAction;
+class CampaignMapModes;
 class CampaignMapScreen;
+class CampaignMapScreenMode;
 class CampaignNode;
 class City;
 
 class CampaignMapScreenController {
 public:
-    enum class Mode : u8 { Default, SplitArmies, PeekArmies, MergeArmies, Attack, CityManagement };
+    enum class Mode : u8 { Default, SplitArmies, PeekArmies, MergeArmies, Attack, CityManagement, ArmyPositioning };
     struct Switch {
         Mode mode;
         Army* first = nullptr;
@@ -28,18 +33,38 @@ public:
     explicit CampaignMapScreenController(CampaignMapScreen* screen) : screen_(screen) {}
     virtual ~CampaignMapScreenController() = default;
 
+    // The screen's modes; null: switches are only recorded.
+    void AttachModes(CampaignMapModes* modes) { modes_ = modes; }
+    CampaignMapModes* Modes() const { return modes_; }
+    CampaignMapScreen* Screen() const { return screen_; }
+
     // Appends the action to the screen's queue, which owns it.
     void QueueAction(std::unique_ptr<CampaignAction> action);
 
-    void ToDefaultMode() { switches_.push_back({Mode::Default}); }
-    void ToSplitArmiesMode(Army* army, bool fromCity) { switches_.push_back({Mode::SplitArmies, army, nullptr, nullptr, nullptr, fromCity}); }
-    void ToPeekArmiesModeEx(Army* army, bool fromCity) { switches_.push_back({Mode::PeekArmies, army, nullptr, nullptr, nullptr, fromCity}); }
-    void ToMergeArmiesMode(Army* a, Army* b, bool mode) { switches_.push_back({Mode::MergeArmies, a, b, nullptr, nullptr, mode}); }
+    // The mode switches: each sets its mode up, makes it current and enters it.
+    void ToDefaultMode();
+    // The army's units on the armies management screen beside a new army; fromCity: the army is
+    // a city's garrison and the new army is formed from it.
+    void ToSplitArmiesMode(Army* army, bool fromCity);
+    void ToPeekArmiesMode(Army* army) { ToPeekArmiesModeEx(army, false); }
+    // returnToCity: the city screen comes back afterwards (the army is its garrison).
+    void ToPeekArmiesModeEx(Army* army, bool returnToCity);
+    // isGarrison: the second army is a city's garrison.
+    void ToMergeArmiesMode(Army* first, Army* second, bool isGarrison);
+    // The new army is placed next to the source hex, or its units go back. receiverMovement: the
+    // movement points the army receiving them back gets (none: a fresh turn).
+    void ToArmyPositioningMode(std::unique_ptr<Army> army, HexCoord source,
+                               std::optional<u8> receiverMovement = std::nullopt);
     void ToAttackMode(Army* attacker, Army* defender, CampaignNode* target)
     {
         switches_.push_back({Mode::Attack, attacker, defender, target});
     }
-    void ToCityManagementMode(City* city, bool flag) { switches_.push_back({Mode::CityManagement, nullptr, nullptr, nullptr, city, flag}); }
+    void ToCityManagementMode(City* city, bool viewOnly);
+
+    // Scrolls the view to the hex.
+    void CentreOnHex(HexCoord hex);
+    // The all-moved offer, when the nation is a human player's.
+    void CheckAllMovesDone(NationId nation);
     void RedrawMinimap() { ++minimapRedraws_; }
     void RefreshNodeInfo() { ++nodeInfoRefreshes_; }
 
@@ -48,7 +73,11 @@ public:
     u32 NodeInfoRefreshes() const { return nodeInfoRefreshes_; }
 
 private:
+    // Makes the mode current and enters it, when there are modes.
+    void SwitchTo(CampaignMapScreenMode& mode);
+
     CampaignMapScreen* screen_;
+    CampaignMapModes* modes_ = nullptr;
     std::vector<Switch> switches_;
     u32 minimapRedraws_ = 0;
     u32 nodeInfoRefreshes_ = 0;

@@ -4,6 +4,7 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
+#include "screens/CampaignMapModes.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
 #include "screens/MapScroller.h"
@@ -42,10 +43,20 @@ bool MenusOpen()
 bool CampaignMapScreen::HandleInput()
 {
     GInputManager* input = GInputManager::Instance();
-    if (!hexMap_ || !scroller_)
+    if (!hexMap_ || !scroller_ || !modes_)
         return false;
-    if (CampaignNode* hovered = hexMap_->HexAtScreenPoint(input->pointerPosition.x, input->pointerPosition.y))
-        UpdateHoverCursor(hovered);
+    CampaignMapScreenMode& mode = modes_->Current();
+    if (CampaignNode* hovered = hexMap_->HexAtScreenPoint(input->pointerPosition.x, input->pointerPosition.y)) {
+        if (modes_->IsDefault())
+            UpdateHoverCursor(hovered);
+        else
+            mode.HoverHex(hovered);
+    }
+    // A mode that captures the pointer (placing a new army) is the frame's only input.
+    if (mode.CapturesInput()) {
+        mode.PointerAt(-1.0f, -1.0f);
+        return true;
+    }
     if (MenusOpen())
         return true;
     EdgeScroll();

@@ -16,6 +16,7 @@
 #include "frontend/MainMenuScreen.h"
 #include "render/Renderer.h"
 #include "screens/CampaignAction.h"
+#include "screens/CampaignMapModes.h"
 #include "screens/MapScroller.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -119,6 +120,9 @@ void CampaignMapScreen::Activate()
     SelectHex(selected);
     if (scroller_)
         scroller_->Update(true);
+    // A sub-screen a map mode pushed is gone: the mode applies what the player did there.
+    if (modes_)
+        modes_->Current().Resume();
     ChooseHumanPlayers();
     GSoundManager::Instance()->PlayMusic(MusicCampaign);
     BusyStateNotifier::Instance()->Hide();
@@ -151,8 +155,8 @@ void CampaignMapScreen::Update()
     }
     if (active_)
         TutorialHints::Instance()->ShowOnce(MapHint, 0);
-    if (hexMap_)
-        hexMap_->UpdateWalk();
+    if (modes_)
+        modes_->Current().Update();
     if (scroller_)
         scroller_->Update(false);
     UpdateView();
@@ -456,8 +460,11 @@ void CampaignMapScreen::CheckTurnLimits()
     PlayersManager* players = PlayersManager::Instance();
     if (!current_ || endTurnRequested_ || ended_ || players->IsComputerIndex(current_->Index()))
         return;
-    if (settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f)
+    if (settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f) {
+        if (modes_)
+            modes_->Current().Leave();
         Expire(TimeUpMessage);
+    }
     else if (settings->HasActionLimit() && settings->ActionsLeft() == 0)
         Expire(NoActionsMessage);
 }

@@ -1,0 +1,88 @@
+#include "screens/CampaignMapScreenController.h"
+
+#include "campaign/CampaignManagers.h"
+#include "screens/ArmyPositioningMode.h"
+#include "screens/CampaignAction.h"
+#include "screens/CampaignMapModes.h"
+#include "screens/CampaignMapScreen.h"
+#include "screens/CityManagementMode.h"
+#include "screens/DefaultCampaignMapScreenMode.h"
+#include "screens/MergeArmiesMode.h"
+#include "screens/PeekArmiesMode.h"
+#include "screens/SplitArmiesMode.h"
+
+void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> action)
+{
+    if (screen_)
+        screen_->QueueAction(std::move(action));
+}
+
+void CampaignMapScreenController::SwitchTo(CampaignMapScreenMode& mode) { modes_->Switch(mode); }
+
+void CampaignMapScreenController::ToDefaultMode()
+{
+    switches_.push_back({Mode::Default});
+    if (!modes_)
+        return;
+    modes_->Default().SetHexMap(screen_ ? screen_->GetHexMap() : nullptr);
+    SwitchTo(modes_->Default());
+}
+
+void CampaignMapScreenController::ToSplitArmiesMode(Army* army, bool fromCity)
+{
+    switches_.push_back({Mode::SplitArmies, army, nullptr, nullptr, nullptr, fromCity});
+    if (!modes_ || !army)
+        return;
+    modes_->Split().SetUp(army, fromCity);
+    SwitchTo(modes_->Split());
+}
+
+void CampaignMapScreenController::ToPeekArmiesModeEx(Army* army, bool returnToCity)
+{
+    switches_.push_back({Mode::PeekArmies, army, nullptr, nullptr, nullptr, returnToCity});
+    if (!modes_ || !army)
+        return;
+    modes_->Peek().SetUp(army, returnToCity);
+    SwitchTo(modes_->Peek());
+}
+
+void CampaignMapScreenController::ToMergeArmiesMode(Army* first, Army* second, bool isGarrison)
+{
+    switches_.push_back({Mode::MergeArmies, first, second, nullptr, nullptr, isGarrison});
+    if (!modes_ || !first || !second)
+        return;
+    modes_->Merge().SetUp(first, second, isGarrison);
+    SwitchTo(modes_->Merge());
+}
+
+void CampaignMapScreenController::ToArmyPositioningMode(std::unique_ptr<Army> army, HexCoord source,
+                                                        std::optional<u8> receiverMovement)
+{
+    switches_.push_back({Mode::ArmyPositioning, army.get()});
+    if (!modes_ || !army)
+        return;
+    modes_->Positioning().SetUp(screen_->GetHexMap(), source, std::move(army), receiverMovement);
+    SwitchTo(modes_->Positioning());
+}
+
+void CampaignMapScreenController::ToCityManagementMode(City* city, bool viewOnly)
+{
+    switches_.push_back({Mode::CityManagement, nullptr, nullptr, nullptr, city, viewOnly});
+    if (!modes_ || !city)
+        return;
+    modes_->CityManagement().SetUp(city, viewOnly);
+    SwitchTo(modes_->CityManagement());
+}
+
+void CampaignMapScreenController::CentreOnHex(HexCoord hex)
+{
+    if (screen_)
+        screen_->CentreOnHex(hex);
+}
+
+void CampaignMapScreenController::CheckAllMovesDone(NationId nation)
+{
+    PlayersManager* players = PlayersManager::Instance();
+    if (players->IsHumanNation(nation))
+        players->CheckAllMovesDone(players->PlayerByNation(nation));
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The campaign map screens' message cards: a formatted message (text group 11) on a
+// BasicTextCard in the main font, shown through the confirmation dialog.
+#include "core/Types.h"
+#include "ui/UiCallback.h"
+
+// One button (OK) when twoButtons is 0; OK then runs ok. Cancel does nothing.
+void ShowMessageCard(u32 message, u32 twoButtons, UiCallback ok = {});

@@ -1,0 +1,164 @@
+// A newly formed army placed next to where it came from, with real clicks on the map: the free
+// neighbours offered, a placement that spends both armies' turn, cancels (silent on an army or a
+// city, with sound 2 on an empty hex not offered) that give back the movement the army had, and
+// a garrison's sortie from the city screen.
+#include "ArmyScreensFixture.h"
+#include "campaign/HexMap.h"
+#include "screens/ArmyPositioningMode.h"
+#include "screens/CityManagementMode.h"
+#include "screens/CityStandInScreen.h"
+
+namespace {
+
+constexpr UnitTypeId A = 0, B = 3, C = 6;
+
+TEST(ArmyPositioningNeighboursTest, TheNeighboursOnTheMapInTheOrderTheyAreOffered)
+{
+    // Eight hexes to an even row, seven to an odd one.
+    const HexMap map(8, 6);
+    const struct {
+        HexCoord hex;
+        std::vector<HexCoord> offered;
+    } cases[] = {
+        {{3, 2}, {{2, 2}, {2, 1}, {3, 1}, {4, 2}, {3, 3}, {2, 3}}},
+        {{3, 3}, {{2, 3}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {3, 4}}},
+        // The first column of an odd row: all but the left neighbour.
+        {{0, 1}, {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}}},
+        {{0, 0}, {{1, 0}, {0, 1}}},
+        // The last hex of an odd row and of the last row: nothing past the map's edges.
+        {{6, 1}, {{5, 1}, {6, 0}, {7, 0}, {7, 2}, {6, 2}}},
+        {{7, 5}, {{6, 5}, {7, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.hex.column) << "," << int(c.hex.row));
+        EXPECT_EQ(ArmyPositioningMode::NeighboursInOrder(map, c.hex), c.offered);
+    }
+}
+
+class ArmyPositioningModeTest : public ArmyScreensFixture {
+protected:
+    // Splits the unit of the army's second row off and confirms: the map waits for a hex.
+    void SplitSecondUnit(Army& army)
+    {
+        Controller().ToSplitArmiesMode(&army, false);
+        RealFrame();
+        ClickLeftRow(1);
+        ClickRightRow(0);
+        ClickButton(BottomMenu::Upper);
+        Enter();
+        ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+        Rest();
+    }
+};
+
+TEST_F(ArmyPositioningModeTest, ANewArmyIsPlacedOnAnOfferedHexAndCancelsGiveBackTheMovementTheArmyHad)
+{
+    const HexCoord hex = OpenHex();
+    Army& army = HumanArmyAt(hex, {A, B, C});
+    army.movementLeft = 5;
+    ArmyPositioningMode& positioning = Modes().Positioning();
+
+    // A click on the army it came from: the units go back without a sound.
+    SplitSecondUnit(army);
+    EXPECT_EQ(positioning.Candidates().size(), 6u);
+    EXPECT_EQ(army.movementLeft, 0);
+    effects.clear();
+    ClickHex(hex);
+    EXPECT_TRUE(Modes().IsDefault());
+    EXPECT_EQ(TypesOf(army), (std::vector<UnitTypeId>{A, C, B}));
+    EXPECT_EQ(army.movementLeft, 5) << "the movement it had before the split, not a fresh turn";
+    EXPECT_EQ(EffectsOf(SoundButton3), 0u);
+    for (const HexCoord& next : ArmyPositioningMode::NeighboursInOrder(*map_->GetHexMap(), hex))
+        EXPECT_FALSE(map_->GetHexMap()->HexAtCoord(next)->HasFlag(CampaignNodeFlag::Highlighted));
+
+    // A click on an empty hex that was not offered: back, with sound 2.
+    SplitSecondUnit(army);
+    std::vector<HexCoord> around;
+    map_->GetHexMap()->NeighbourCoords(around, NextTo(hex));
+    HexCoord far = hex;
+    for (const HexCoord& next : around)
+        if (map_->GetHexMap()->IsFreeHex(next) && !map_->GetHexMap()->HexAtCoord(next)->HasFlag(CampaignNodeFlag::Highlighted))
+            far = next;
+    ASSERT_NE(far, hex);
+    effects.clear();
+    ClickHex(far);
+    EXPECT_TRUE(Modes().IsDefault());
+    EXPECT_EQ(army.UnitCount(), 3u);
+    EXPECT_EQ(EffectsOf(SoundButton3), 1u);
+    EXPECT_EQ(map_->GetHexMap()->HexAtCoord(far)->army, nullptr);
+
+    // A click on an offered hex places the army; neither army can move this turn.
+    SplitSecondUnit(army);
+    const HexCoord target = positioning.Candidates().back()->coord;
+    const std::size_t armies = ArmiesManager::Instance()->ArmiesOf(human_).size();
+    ClickHex(target);
+    EXPECT_TRUE(Modes().IsDefault());
+    Army* placed = map_->GetHexMap()->HexAtCoord(target)->army;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(ArmiesManager::Instance()->ArmiesOf(human_).size(), armies + 1);
+    EXPECT_EQ(TypesOf(*placed), std::vector<UnitTypeId>{B});
+    EXPECT_EQ(placed->movementLeft, 0);
+    EXPECT_EQ(army.movementLeft, 0);
+    EXPECT_EQ(TypesOf(army), (std::vector<UnitTypeId>{A, C}));
+    const std::vector<AINotice>& notices = AIManager::Instance()->Notices();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), AINotice{AINotice::ArmyAdded, placed}), notices.end());
+}
+
+TEST_F(ArmyPositioningModeTest, AGarrisonLeavesItsCityAsANewArmyOnlyWhileTheNationMayRaiseOne)
+{
+    City& city = HumanCity();
+    Army& garrison = *city.Garrison();
+    CityManagementMode& cityMode = Modes().CityManagement();
+
+    // The city screen left normally: back to the map, centred on the city.
+    MapScroller& scroller = *map_->Scroller();
+    scroller.ClampedScroll(static_cast<i16>(scroller.MaxX()), static_cast<i16>(scroller.MaxY()));
+    Rest();
+    Controller().ToCityManagementMode(&city, false);
+    RealFrame();
+    ASSERT_NE(Top<CityStandInScreen>(), nullptr);
+    Screenshot("city_stand_in_screen.png");
+    Escape();
+    ASSERT_EQ(Stack()->Top(), map_);
+    EXPECT_TRUE(Modes().IsDefault());
+    Rest();
+    const Ostrel::Vector2 middle = MiddleOf(*map_->GetHexMap()->HexAtCoord(city.Hex()));
+    const GLayerManager* layers = GLayerManager::Instance();
+    EXPECT_TRUE(middle.x > layers->ViewLeft() && middle.x < layers->ViewRight() && middle.y > layers->ViewTopEdge() &&
+                middle.y < layers->ViewBottomEdge())
+        << "the view is back on the city";
+
+    // A sortie: the whole garrison waits for a hex next to the city.
+    SetUnits(garrison, {A, B});
+    city.SetVisitable(true);
+    Controller().ToCityManagementMode(&city, false);
+    RealFrame();
+    cityMode.RequestGarrisonSortie();
+    Escape();
+    ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+    const Army* pending = Modes().Positioning().PendingArmy();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(TypesOf(*pending), (std::vector<UnitTypeId>{A, B}));
+    EXPECT_EQ(pending->movementLeft, pending->movementPerTurn) << "a visitable city lets it move at once";
+    EXPECT_EQ(garrison.UnitCount(), 0u);
+    const std::vector<AINotice>& notices = AIManager::Instance()->Notices();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), AINotice{AINotice::GarrisonChanged, &garrison}), notices.end());
+    Rest();
+    ClickHex(Modes().Positioning().Candidates().front()->coord);
+    EXPECT_TRUE(Modes().IsDefault());
+
+    // At the army cap the garrison stays and the player is told.
+    SetUnits(garrison, {C});
+    FillArmyCap();
+    Controller().ToCityManagementMode(&city, false);
+    RealFrame();
+    cityMode.RequestGarrisonSortie();
+    Escape();
+    EXPECT_TRUE(Modes().IsDefault());
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(CardText(), Message(CityManagementMode::ArmyCapMessage));
+    Enter();
+    EXPECT_EQ(TypesOf(garrison), std::vector<UnitTypeId>{C});
+}
+
+} // namespace
