@@ -171,7 +171,7 @@ void AIManager::OnArmyRemoved(Army* army)
         AIArmyGroups::Instance().Remove(army);
     UpdateArmyInfluence(army, true);
     for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (auto* computer = dynamic_cast<AIPlayer*>(player); computer && IsPlayerAlive(computer))
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
             computer->ForgetArmy(army);
     Note(AINotice::ArmyRemoved, army);
 }

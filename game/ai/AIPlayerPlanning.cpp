@@ -82,8 +82,8 @@ f32 AIPlayer::ArmyTargetScore(Army& a, Army& b, u8 distance, f32 estimate, bool 
     }
     if (unitsB > unitsA)
         return 0.0f;
-    const f32 ra = CurrentRatingOf(a);
-    const f32 rb = CurrentRatingOf(b);
+    const f32 ra = CurrentArmyRating(&a);
+    const f32 rb = CurrentArmyRating(&b);
     const f32 r = ra + rb > 0.0f ? ra / (rb + ra) : 0.0f;
     f32 c = 0.0f;
     const std::vector<City*>& cities = Cities();
@@ -260,7 +260,7 @@ void AIPlayer::AssignCandidates()
     for (const AICandidate& c : sortedCandidates_) {
         if (!IsOpen(c))
             continue;
-        const f32 gain = c.target->RelativeCoverageGain(CurrentRatingOf(*c.army));
+        const f32 gain = c.target->RelativeCoverageGain(CurrentArmyRating(c.army));
         if (gain >= params.SupportCoverageMin && c.score >= params.SupportScoreMin)
             AssignCandidate(c);
         else

@@ -271,13 +271,14 @@ void AIPlayer::FollowUpPendingOrder()
     City* city = CitiesManager::Instance()->FindCity(hex, NoNation);
     const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(hex) : nullptr;
     Army* there = node ? node->army : nullptr;
+    // Marked first: a merge may remove the army.
+    MarkActed(army);
     if (city && city->Owner() == NationId() && city->Garrison())
         MergeOrBalance(army, city->Garrison(), city->RecruitOrderedByComputer() ? 1 : 0);
     else if (there && there != army && there->Owner() == NationId())
         MergeOrBalance(army, there, 0);
     else if (commands_)
         commands_->Attack(army, &hex);
-    MarkActed(army);
 }
 
 void AIPlayer::MergeOrBalance(Army* a, Army* b, u8 reserve)
@@ -377,8 +378,11 @@ void AIPlayer::ForgetArmy(Army* army)
     actedArmies_.erase(army);
     threateningHumanArmies_.erase(army);
     Unassign(army);
-    std::erase_if(candidates_, [army](const AICandidate& c) { return c.army == army; });
-    std::erase_if(sortedCandidates_, [army](const AICandidate& c) { return c.army == army; });
+    // Candidates of the army, and candidates against it (their target is deleted below).
+    const auto involves = [army](const AICandidate& c) { return c.army == army || c.target->TargetObject() == army; };
+    std::erase_if(candidates_, involves);
+    std::erase_if(sortedCandidates_, involves);
+    std::erase_if(deferredCandidates_, involves);
     if (pendingArmy_ == army) {
         pendingArmy_ = nullptr;
         pendingHex_ = NoHex;

@@ -1,6 +1,7 @@
 #include "ai/AIStrengthEstimates.h"
 
 #include "ai/AIManager.h"
+#include "ai/AITarget.h"
 #include "battle/BattleCombat.h"
 #include "battle/BattleUnit.h"
 #include "battle/TacticalEstimates.h"
@@ -98,19 +99,21 @@ bool FightThrough(const DuelMatrix& matrix, std::vector<f32>& defenderHealth, st
                   f32 factor)
 {
     const u32 defenders = static_cast<u32>(defenderHealth.size());
-    for (u32 j = 0; j < attackerHealth.size() && attackerHealth[j] > 0.0f;) {
-        const i32 picked = PickDefenderFor(j, defenders, defenderHealth, matrix);
-        if (picked < 0)
-            return true;
-        f32& defender = defenderHealth[static_cast<u32>(picked)];
-        const f32 f = matrix[static_cast<u32>(picked)][j] * factor;
-        if (defender <= attackerHealth[j] * f) {
-            attackerHealth[j] -= defender / f;
-            defender = 0.0f;
-        } else {
-            defender -= attackerHealth[j] * f;
-            attackerHealth[j] = 0.0f;
-            ++j;
+    for (u32 j = 0; j < attackerHealth.size(); ++j) {
+        while (attackerHealth[j] > 0.0f) {
+            const i32 picked = PickDefenderFor(j, defenders, defenderHealth, matrix);
+            if (picked < 0)
+                return true;
+            f32& defender = defenderHealth[static_cast<u32>(picked)];
+            const f32 f = matrix[static_cast<u32>(picked)][j] * factor;
+            if (defender <= attackerHealth[j] * f) {
+                // The defender falls; the attacker fights on with what is left.
+                attackerHealth[j] -= defender / f;
+                defender = 0.0f;
+            } else {
+                defender -= attackerHealth[j] * f;
+                attackerHealth[j] = 0.0f;
+            }
         }
     }
     return false;
@@ -165,17 +168,10 @@ f32 Smoothstep(f32 x, u8 passes)
     return x;
 }
 
-f32 CurrentRatingOf(Army& army)
-{
-    if (!army.IsGarrison() && army.CurrentRating() == 0.0f)
-        army.ComputeStrengthRatings();
-    return army.CurrentRating();
-}
-
 bool ArmyRatingLess(Army* a, Army* b)
 {
-    const f32 ra = CurrentRatingOf(*a);
-    const f32 rb = CurrentRatingOf(*b);
+    const f32 ra = CurrentArmyRating(a);
+    const f32 rb = CurrentArmyRating(b);
     if (ra != rb)
         return ra < rb;
     return a->Serial() < b->Serial();

@@ -50,7 +50,5 @@ f32 ArmyMaxDuelAdvantage(const Army& x, const Army& y);
 f32 StrengthShare(const Player& self, const Player& other);
 // n passes of 3x^2 - 2x^3.
 f32 Smoothstep(f32 x, u8 passes);
-// The army's current rating, computed first for a field army that has none.
-f32 CurrentRatingOf(Army& army);
 // By current rating, lower first; equal ratings by serial number.
 bool ArmyRatingLess(Army* a, Army* b);

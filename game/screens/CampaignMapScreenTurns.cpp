@@ -302,9 +302,9 @@ void CampaignMapScreen::OfferEndTurn()
     ShowCard(GameTexts::Instance()->MessageText(AllMovedMessage), 1, [this] { RequestEndTurn(); }, dialogsFramed_);
 }
 
-void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken)
+void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken,
+                                          std::function<void()> ok)
 {
-    // The attack mode's card comes with the attack mode; the text is shown already.
     attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
     const GameTexts* texts = GameTexts::Instance();
     const std::u16string attackerName = OrEmpty(texts->NationName(attacker));
@@ -318,7 +318,7 @@ void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, 
         text = texts->MessageText(ArmyAttackedMessage, attackerName.c_str());
     else
         text = texts->MessageText(cityTaken ? CityTakenMessage : CityAttackedMessage, attackerName.c_str(), cityName.c_str());
-    ShowCard(text, 0, {});
+    ShowCard(text, 0, std::move(ok));
 }
 
 void CampaignMapScreen::AskEndTurn()
@@ -372,6 +372,10 @@ void CampaignMapScreen::RunComputerTurn()
     if (!current_ || ended_ || !actions_.empty() || !players->IsComputerIndex(current_->Index()))
         return;
     if ((hexMap_ && hexMap_->WalkingArmy()) || (scroller_ && scroller_->IsMoving()))
+        return;
+    // An attack under way (its card, its battle) waits for the player. (While any card is shown
+    // the game does not update the screen at all.)
+    if (modes_ && !modes_->IsDefault())
         return;
     AIManager::Instance()->SetAIEnabled(true);
     if (auto* computer = dynamic_cast<AIPlayer*>(current_))

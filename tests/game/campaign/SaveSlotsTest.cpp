@@ -150,6 +150,11 @@ TEST_F(SaveSlotsTest, AGameJustContinuedSavesTheSameBytes)
         Cities().AddGold(TwoCities, 100, false);
         CityNamed("Ashur")->OrderConstructionForComputer(BuildingTypes::Well);
         maptest::PlayWithoutOrders(*screen, 40);
+        // Saved as a player saves: in a human turn, with nothing under way.
+        for (u32 frame = 0; frame < 10000 && (screen->HasQueuedActions() ||
+                                              !PlayersManager::Instance()->IsHumanIndex(screen->CurrentPlayer()->Index()));
+             ++frame)
+            screen->Update();
         ASSERT_TRUE(Save(1)) << Saves()->LastError();
         const std::vector<u8> saved = SlotBytes(1);
         ASSERT_TRUE(Continue(1)) << screen->Error();
