@@ -61,10 +61,10 @@ void AttackMode::Enter()
         return;
     }
     const char16_t* name = GameTexts::Instance()->NationName(defenderNation_);
-    std::u16string text = GameTexts::Instance()->MessageText(AttackQuestion, name ? name : u"");
-    if (text.size() >= QuestionLength)
-        text.resize(QuestionLength - 1);
-    RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 1,
+    question_ = GameTexts::Instance()->MessageText(AttackQuestion, name ? name : u"");
+    if (question_.size() >= QuestionLength)
+        question_.resize(QuestionLength - 1);
+    RUSureDialog::Instance()->Show(new BasicTextCard(question_.c_str(), GLayerManager::Instance()->MainFont()), 1,
                                    [this] { ConfirmAttack(); }, [this] { CancelAttack(); }, 0);
 }
 

@@ -7,6 +7,8 @@
 #include "campaign/CampaignIds.h"
 #include "screens/CampaignMapScreenMode.h"
 
+#include <string>
+
 class Army;
 class CampaignMapScreen;
 class CampaignMapScreenController;
@@ -45,6 +47,8 @@ public:
     };
     Favour ComputerBattleFavour() const;
 
+    // The question a human attacker was last asked.
+    const std::u16string& Question() const { return question_; }
     Army* Attacker() const { return attacker_; }
     Army* Defender() const { return defender_; }
     CampaignNode* Target() const { return target_; }
@@ -61,4 +65,5 @@ private:
     CampaignNode* target_ = nullptr;
     NationId attackerNation_ = NoNation;
     NationId defenderNation_ = NoNation;
+    std::u16string question_;
 };
