@@ -1,3 +1,4 @@
+#include "ForcedDraws.h"
 #include "ai/AIChoiceTable.h"
 #include "ai/AIRandomPicks.h"
 #include "core/GameRandom.h"
@@ -13,24 +14,7 @@ namespace {
 
 namespace B = BuildingTypes;
 
-// The next draw of the generator, without taking it.
-u32 PeekNext()
-{
-    const GameRandom::State state = GameRandom::GetState();
-    const u32 value = GameRandom::Next();
-    GameRandom::SetState(state);
-    return value;
-}
-
-// Seeds until the next draw modulo m is r.
-void ForceDraw(u32 m, u32 r)
-{
-    for (u32 seed = 1;; ++seed) {
-        GameRandom::Seed(seed);
-        if (PeekNext() % m == r)
-            return;
-    }
-}
+using aitest::ForceDraw;
 
 TEST(AIChoiceTableTest, StepsCopyThePreviousStepWithoutTheDroppedType)
 {

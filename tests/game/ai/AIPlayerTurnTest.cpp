@@ -1,3 +1,4 @@
+#include "ForcedDraws.h"
 #include "ai/AIArmyGroups.h"
 #include "ai/AIPlayer.h"
 #include "ai/AITargetRegistry.h"
@@ -66,23 +67,7 @@ private:
     HexCoord hex_;
 };
 
-// The next draw of the generator, without taking it.
-u32 PeekNext()
-{
-    const GameRandom::State state = GameRandom::GetState();
-    const u32 value = GameRandom::Next();
-    GameRandom::SetState(state);
-    return value;
-}
-
-void ForceDraw(u32 m, u32 r)
-{
-    for (u32 seed = 1;; ++seed) {
-        GameRandom::Seed(seed);
-        if (PeekNext() % m == r)
-            return;
-    }
-}
+using aitest::ForceDraw;
 
 // Computer players of nations 4 and 5 (and more when asked) on a 9 x 7 map; the first one plays.
 class AIPlayerTurnTest : public ::testing::Test {

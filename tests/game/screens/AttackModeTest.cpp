@@ -4,7 +4,7 @@
 // the outcomes a battle leaves (both armies gone, a city taken) reach the campaign. And the
 // computer players' turns on the same campaign: no order while a walk or an action is shown, and
 // each turn ends.
-#include "../campaign/BuiltCampaignFixture.h"
+#include "ArmyScreensFixture.h"
 #include "ai/AIPlayer.h"
 #include "battle/BattleScreen.h"
 #include "battle/ComputerTurnFlag.h"
@@ -31,57 +31,23 @@
 
 namespace {
 
-constexpr u32 Campaign = 11;
 constexpr u32 AttackQuestion = 61;
 
-class AttackModeTest : public BuiltCampaignFixture {
+class AttackModeTest : public ArmyScreensFixture {
 protected:
     void SetUp() override
     {
-        BuiltCampaignFixture::SetUp();
+        ArmyScreensFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        BusyStateNotifier::Instance()->Init();
-        SmoothScrollMode::ResetStepSize();
-        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
-        GameModeSettings::Instance()->SetCampaignId(Campaign);
-        GameModeSettings::Instance()->SetAutosave(false);
-    }
-    void TearDown() override
-    {
-        BuiltCampaignFixture::TearDown();
-        ComputerTurnFlag = 0;
-    }
-    static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
-    static GameStateManager* Stack() { return GameStateManager::Instance(); }
-    static AIManager& AI() { return *AIManager::Instance(); }
-
-    // The map over the main menu; the first nation taken on the player card, the briefing closed.
-    void StartCampaign()
-    {
-        Stack()->Push(new MainMenuScreen());
-        GameModeSettings::Instance()->SetAutosave(false);
-        map_ = new CampaignMapScreen(GameModeSettings::CampaignDataName(Campaign));
-        map_->SetFileSystem(&built_);
-        Stack()->Push(map_);
-        RealFrame();
-        ASSERT_TRUE(map_->Error().empty()) << map_->Error();
-        RealKey(SDL_SCANCODE_RETURN);
-        RealKey(SDL_SCANCODE_RETURN);
-        ASSERT_FALSE(Dialog()->IsShown());
-        human_ = map_->CurrentPlayer();
-        ASSERT_NE(human_, nullptr);
+        humanPlayer_ = map_->CurrentPlayer();
         const std::vector<Player*>& computers = PlayersManager::Instance()->ComputerPlayers();
         ASSERT_GE(computers.size(), 2u);
         first_ = computers[0];
         second_ = computers[1];
-        Rest();
     }
-    void Rest()
-    {
-        for (int frame = 0; frame < 200 && map_->Scroller()->IsMoving(); ++frame)
-            RealFrame();
-    }
+    static AIManager& AI() { return *AIManager::Instance(); }
+
     // A free hex next to the hex (none: 255/255).
     HexCoord FreeNextTo(HexCoord hex) const
     {
@@ -144,28 +110,20 @@ protected:
     }
     AttackMode& Mode() const { return *map_->Controller()->GetAttackMode(); }
     bool InDefaultMode() const { return map_->Controller()->Modes()->IsDefault(); }
-    void Screenshot(const std::string& name)
-    {
-        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
-                         return screen->FramePixel(x, y);
-                     }).empty());
-    }
 
-    CampaignMapScreen* map_ = nullptr;
-    Player* human_ = nullptr;
+    Player* humanPlayer_ = nullptr;
     Player* first_ = nullptr;
     Player* second_ = nullptr;
 };
 
 TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattle)
 {
-    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     const HexCoord from = FreePairNear(*first_);
-    Army* attacker = Place(*human_, from, 3, true);
+    Army* attacker = Place(*humanPlayer_, from, 3, true);
     Army* defender = Place(*first_, FreeNextTo(from), 2, false);
     const HexCoord target = defender->Position();
-    const f32 relation = AI().GetRelation(human_->Index(), first_->Index());
-    const i32 state = AI().GetDiplomaticState(human_->Index(), first_->Index());
+    const f32 relation = AI().GetRelation(humanPlayer_->Index(), first_->Index());
+    const i32 state = AI().GetDiplomaticState(humanPlayer_->Index(), first_->Index());
 
     map_->Commands()->Attack(attacker, &target);
     FramesUntil([] { return Dialog()->IsShown(); });
@@ -176,8 +134,8 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
     RealKey(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(Dialog()->IsShown());
     EXPECT_TRUE(InDefaultMode()) << "cancelled: back to normal play";
-    EXPECT_EQ(AI().GetRelation(human_->Index(), first_->Index()), relation) << "nothing was declared";
-    EXPECT_EQ(AI().GetDiplomaticState(human_->Index(), first_->Index()), state);
+    EXPECT_EQ(AI().GetRelation(humanPlayer_->Index(), first_->Index()), relation) << "nothing was declared";
+    EXPECT_EQ(AI().GetDiplomaticState(humanPlayer_->Index(), first_->Index()), state);
     EXPECT_EQ(attacker->UnitCount(), 3);
     EXPECT_EQ(defender->UnitCount(), 2);
     EXPECT_EQ(Stack()->Top(), map_);
@@ -188,7 +146,7 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
     ASSERT_TRUE(Dialog()->IsShown());
     RealKey(SDL_SCANCODE_RETURN);
     ASSERT_NE(dynamic_cast<BattleScreen*>(Stack()->Top()), nullptr) << "the battle is fought on the battle screen";
-    EXPECT_EQ(AI().GetDiplomaticState(human_->Index(), first_->Index()), 1) << "the attack declared war";
+    EXPECT_EQ(AI().GetDiplomaticState(humanPlayer_->Index(), first_->Index()), 1) << "the attack declared war";
     EXPECT_FALSE(BusyStateNotifier::Instance()->IsHiddenWhileSuspended()) << "a human's turn has no busy notice";
 
     // The battle ends with the defender wiped out: back on the map the army is gone.
@@ -205,7 +163,6 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
 
 TEST_F(AttackModeTest, TwoComputerPlayersBattleIsResolvedAtOnceAndWrittenBack)
 {
-    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     const HexCoord from = FreePairNear(*first_);
     Army* attacker = Place(*first_, from, 6, true);
     Army* defender = Place(*second_, FreeNextTo(from), 1, false, 1);
@@ -225,7 +182,6 @@ TEST_F(AttackModeTest, TwoComputerPlayersBattleIsResolvedAtOnceAndWrittenBack)
 
 TEST_F(AttackModeTest, TheBattlesOutcomeReachesTheCampaign)
 {
-    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     // Both field armies emptied: both go, the minimap is redrawn twice.
     HexCoord from = FreePairNear(*first_);
     Army* a = Place(*first_, from, 2, true);
@@ -254,7 +210,6 @@ TEST_F(AttackModeTest, TheBattlesOutcomeReachesTheCampaign)
 
 TEST_F(AttackModeTest, AClaimedDesignatedCityFavoursItsDefenderElseTheStrongerPlayerByDifficulty)
 {
-    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     City* city = second_->Cities().front();
     Army* attacker = Place(*first_, FreeNextTo(city->Hex()), 6, true);
     CityAIManager& owner = *dynamic_cast<AIPlayer*>(second_)->GetCityAIManager();
@@ -277,10 +232,9 @@ TEST_F(AttackModeTest, AClaimedDesignatedCityFavoursItsDefenderElseTheStrongerPl
 
 TEST_F(AttackModeTest, TheComputerPlayersGiveNoOrderWhileOneIsShownAndEachTurnEnds)
 {
-    ASSERT_NO_FATAL_FAILURE(StartCampaign());
     // The human has offered peace to everyone: the test is about the computers among themselves.
     for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        dynamic_cast<AIPlayer*>(player)->SetPeaceOfferTurn(human_->Index(), 1);
+        dynamic_cast<AIPlayer*>(player)->SetPeaceOfferTurn(humanPlayer_->Index(), 1);
     // A strong army of the first computer player three steps from a weak one of the second's.
     const HexCoord from = FreePairNear(*first_);
     Place(*first_, from, 6, true);
@@ -292,7 +246,7 @@ TEST_F(AttackModeTest, TheComputerPlayersGiveNoOrderWhileOneIsShownAndEachTurnEn
     ASSERT_TRUE(Dialog()->IsShown()) << "End Turn?";
     RealKey(SDL_SCANCODE_RETURN);
     std::vector<const Player*> ended;
-    const Player* previous = human_;
+    const Player* previous = humanPlayer_;
     u32 actionsShown = 0;
     for (int frame = 0; frame < 6000; ++frame) {
         const Player* current = map_->CurrentPlayer();
@@ -330,7 +284,7 @@ TEST_F(AttackModeTest, TheComputerPlayersGiveNoOrderWhileOneIsShownAndEachTurnEn
     std::vector<const Player*> computers(PlayersManager::Instance()->ComputerPlayers().begin(),
                                          PlayersManager::Instance()->ComputerPlayers().end());
     std::erase_if(computers, [](const Player* p) { return !IsPlayerAlive(p); });
-    std::erase(ended, human_); // the human's own turn
+    std::erase(ended, humanPlayer_); // the human's own turn
     EXPECT_EQ(ended.size(), computers.size()) << "every living computer player ended its turn";
     EXPECT_GT(actionsShown, 0u) << "the computers gave orders, each shown in turn";
     EXPECT_EQ(map_->GetHexMap()->HexAtCoord(preyHex)->army, nullptr) << "the weak army was beaten or moved on";
