@@ -97,6 +97,13 @@ public:
     bool IsOnHumanCampaign(const Army& a) const;
 
     // Planning queries.
+    // Every other player's weight as a threat: hostility times the threat factor, more for a human.
+    void UpdateThreatWeights();
+    f32 ThreatWeight(PlayerIndex other) const;
+    // How near and how strong the other player is, smoothed, in [0, 1].
+    f32 ThreatFactor(const Player& other) const;
+    // Armies that can take the city, scored (2 more when the city is claimed).
+    void ScoreCityAttackers(City& city, bool claimed);
     bool IsLeadingComputer(const Player* excluded) const;
     f32 LeaderFactor() const;
     bool MayTarget(const Player& other) const;
@@ -151,6 +158,7 @@ private:
     void Unassign(Army* army);
     void ReleaseTarget(const AITarget* target);
     void ScoreArmyCandidates();
+    void ScoreCityCandidates();
     void SortCandidates();
     void JoinGroups();
     void AssignCandidates();

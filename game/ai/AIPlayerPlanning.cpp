@@ -7,6 +7,7 @@
 #include "ai/AIStrengthEstimates.h"
 #include "battle/BattleUnit.h"
 #include "campaign/CampaignManagers.h"
+#include "campaign/CampaignRules.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
@@ -22,22 +23,6 @@ constexpr u8 LastCampaign = 28;
 constexpr HexCoord LastCampaignPoint{11, 4};
 
 const AIParams& Params() { return AIManager::Instance()->Params(); }
-
-// (range - d) / range; negative beyond the range.
-f32 DistanceFalloff(u8 d)
-{
-    const f32 range = Params().ArmyTargetRange;
-    return (range - static_cast<f32>(d)) / range;
-}
-
-// 0 beyond the range, else (range - d) / range, d being the hex's distance to the city.
-f32 Proximity(const City& city, const CampaignNode* node, u8 range)
-{
-    if (!node || range == 0)
-        return 0.0f;
-    const u8 d = node->DistanceToCity(&city);
-    return d > range ? 0.0f : static_cast<f32>(range - d) / static_cast<f32>(range);
-}
 
 } // namespace
 
@@ -71,7 +56,7 @@ bool AIPlayer::MayTarget(const Player& other) const
 f32 AIPlayer::ArmyTargetScore(Army& a, Army& b, u8 distance, f32 estimate, bool threatening) const
 {
     const AIParams& params = Params();
-    const f32 prox = DistanceFalloff(distance);
+    const f32 prox = AIManager::DistanceFalloff(distance);
     const u32 unitsA = a.UnitCount();
     const u32 unitsB = b.UnitCount();
     if (b.Owner() == a.Owner()) {
@@ -87,15 +72,14 @@ f32 AIPlayer::ArmyTargetScore(Army& a, Army& b, u8 distance, f32 estimate, bool 
     const f32 r = ra + rb > 0.0f ? ra / (rb + ra) : 0.0f;
     f32 c = 0.0f;
     const std::vector<City*>& cities = Cities();
-    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(b.Position()) : nullptr;
+    const HexCoord at = b.Position();
     for (const City* city : cities)
-        c += Proximity(*city, node, params.ThreatRadius);
+        c += AIManager::Instance()->Proximity(city, &at, params.ThreatRadius);
     if (!cities.empty())
         c /= static_cast<f32>(cities.size());
     const f32 base = (prox + r + c) / 3.0f;
     const f32 q = estimate > 0.0f ? base + (1.0f - base) * std::min(estimate, params.EstimateLimit) / 5.0f : base;
-    AIManager* manager = AIManager::Instance();
-    f32 score = (base + q) / 2.0f * manager->Hostility(a.OwnerIndex(), b.OwnerIndex()) + params.ScoreBase;
+    f32 score = (base + q) / 2.0f * AIManager::Instance()->Hostility(a.OwnerIndex(), b.OwnerIndex()) + params.ScoreBase;
     const u8 difficulty = GameModeSettings::Instance()->Difficulty();
     if (threatening && difficulty > 0)
         score += params.DifficultyHostilityBonus;
@@ -111,8 +95,8 @@ f32 AIPlayer::ArmyTargetScore(Army& a, Army& b, u8 distance, f32 estimate, bool 
 f32 AIPlayer::CityTargetScore(const Army& a, const City& c, f32 estimate) const
 {
     const AIParams& params = Params();
-    const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(a.Position()) : nullptr;
-    const f32 prox = Proximity(c, node, params.CityTargetRange);
+    const HexCoord at = a.Position();
+    const f32 prox = AIManager::Instance()->Proximity(&c, &at, params.CityTargetRange);
     const f32 hostility = AIManager::Instance()->Hostility(a.OwnerIndex(), static_cast<PlayerIndex>(c.OwnerIndex()));
     return ((std::min(estimate, params.EstimateLimit) / 5.0f + prox) * 0.5f) * hostility + params.ScoreBase;
 }
@@ -167,6 +151,35 @@ bool AIPlayer::IsReadyForDefendPoint(u16 turns, bool atWar, f32 relation, u8 uni
     if (units != Army::MaxUnits - 1)
         return false;
     return turns >= FiveUnitStartTurn && atWar && relation > LeastRelation;
+}
+
+f32 AIPlayer::ThreatFactor(const Player& other) const
+{
+    const f32 closeness = AIManager::Instance()->Closeness(this, &other);
+    return Smoothstep((closeness + StrengthShare(*this, other)) * 0.5f, Params().SmoothstepPasses);
+}
+
+f32 AIPlayer::ThreatWeight(PlayerIndex other) const
+{
+    return other < threatWeights_.size() ? threatWeights_[other] : 0.0f;
+}
+
+void AIPlayer::UpdateThreatWeights()
+{
+    if (hexMap_)
+        NeighbourPlayers(neighbours_, hexMap_);
+    PlayersManager* players = PlayersManager::Instance();
+    threatWeights_.assign(players->PlayerCount(), 0.0f);
+    const AIParams& params = Params();
+    for (const Player* p : players->AllPlayers()) {
+        if (p == this || !IsPlayerAlive(p) || !MayTarget(*p) || p->Index() >= threatWeights_.size())
+            continue;
+        f32 w = AIManager::Instance()->Hostility(Index(), p->Index()) * ThreatFactor(*p);
+        if (players->IsHumanIndex(p->Index()))
+            w += GameModeSettings::Instance()->Difficulty() == 2 ? params.HumanHostilityBonusHard
+                                                                 : params.HumanHostilityBonus;
+        threatWeights_[p->Index()] = w;
+    }
 }
 
 // --- Candidates ------------------------------------------------------------------------------
@@ -297,4 +310,67 @@ void AIPlayer::AssignCandidate(const AICandidate& c)
         }
     }
     Assign(a, c.target);
+}
+
+// Enemy cities by how little cover they have and how near they lie; the ten best are tried.
+void AIPlayer::ScoreCityCandidates()
+{
+    AIManager* manager = AIManager::Instance();
+    PlayersManager* players = PlayersManager::Instance();
+    const AIParams& params = Params();
+    std::vector<std::pair<f32, City*>> scored;
+    for (const Player* p : players->AllPlayers()) {
+        if (p == this || !IsPlayerAlive(p) || !MayTarget(*p))
+            continue;
+        const bool human = players->IsHumanIndex(p->Index());
+        for (City* c : p->Cities()) {
+            const f32 cover = 1.0f - manager->NormalizedCityCover(c);
+            if (Cities().empty()) {
+                scored.emplace_back(cover, c);
+                continue;
+            }
+            if (!MayAttackPlayer(*p))
+                continue;
+            // Without an own city at a known distance the city counts as far away.
+            const City* near = manager->NearestCityOf(Index(), c);
+            const HexCoord at = near ? near->Hex() : HexCoord{};
+            const f32 prox = near ? manager->Proximity(c, &at, manager->MaxPlayerDistance()) : 0.0f;
+            const f32 s = (cover + 2.0f * prox) / 3.0f * manager->Hostility(Index(), p->Index());
+            scored.emplace_back(s + (human ? params.HumanHostilityBonusHard : 0.0f), c);
+        }
+    }
+    std::sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->Id() < y.second->Id();
+    });
+    const std::size_t tried = std::min<std::size_t>(scored.size(), params.CandidateListLimit);
+    for (std::size_t i = 0; i < tried; ++i)
+        ScoreCityAttackers(*scored[scored.size() - 1 - i].second, false);
+}
+
+void AIPlayer::ScoreCityAttackers(City& c, bool claimed)
+{
+    PlayersManager* players = PlayersManager::Instance();
+    if (CampaignRules::Instance()->IsBelowDifficultyThreshold(this, ElapsedTurns()))
+        return;
+    const i32 ownerIndex = c.OwnerIndex();
+    if (ownerIndex < 0)
+        return;
+    const PlayerIndex owner = static_cast<PlayerIndex>(ownerIndex);
+    if (players->IsHumanIndex(owner) &&
+        (AIManager::Instance()->GetStance(Index(), owner) == AIManager::Friendly || HasPeaceOfferPending(owner)))
+        return;
+    Army* garrison = c.Garrison();
+    const CampaignNode* cityNode = hexMap_ ? hexMap_->HexAtCoord(c.Hex()) : nullptr;
+    if (!garrison || !cityNode)
+        return;
+    const BattleUnits defenders = garrison->MakeBattleUnits();
+    for (Army* a : OwnArmies()) {
+        const CampaignNode* node = hexMap_->HexAtCoord(a->Position());
+        if (HasActed(a) || a->Owner() == c.Owner() || !node || node->DistanceToCity(&c) >= Params().CityTargetRange)
+            continue;
+        const f32 e = MeanDuelAdvantage(a->MakeBattleUnits(), defenders);
+        if (CanDefeat(*a, *garrison, static_cast<i32>(cityNode->terrain)))
+            AddCandidate({a, CityTargetFor(&c, Index()),
+                          CityTargetScore(*a, c, e) + (claimed ? Params().CityTargetBonus : 0.0f)});
+    }
 }

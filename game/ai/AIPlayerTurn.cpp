@@ -140,13 +140,15 @@ void AIPlayer::PlanningStep()
         ResetPlan();
         break;
     case ThreatWeights:
-        threatWeights_.assign(PlayersManager::Instance()->PlayerCount(), 0.0f);
-        if (hexMap_)
-            NeighbourPlayers(neighbours_, hexMap_);
+        UpdateThreatWeights();
         candidates_.clear();
         break;
     case ArmyCandidates:
         ScoreArmyCandidates();
+        break;
+    case CityCandidates:
+        if (!GameModeSettings::Instance()->SpecialRules())
+            ScoreCityCandidates();
         break;
     case Sort:
         SortCandidates();

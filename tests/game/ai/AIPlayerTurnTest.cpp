@@ -361,6 +361,33 @@ TEST_F(AIPlayerTurnTest, JoinsOutscoreEveryAttackAndAMapWithoutDefendPointsOffer
     EXPECT_EQ(Me().CandidateCount(), 0u);
 }
 
+TEST_F(AIPlayerTurnTest, ACityLessPlayerTriesTheTenLeastCoveredEnemyCitiesItsArmiesCanTake)
+{
+    // Twelve ungarrisoned cities of nation 5; every hex is 4 steps from each.
+    std::vector<City*> cities;
+    for (u8 i = 0; i < 12; ++i)
+        cities.push_back(citytest::AddCity(5, {static_cast<u8>(i % 9), static_cast<u8>(2 + i / 9)}));
+    CitiesManager::Instance()->IndexCities();
+    map_.AllocateCityDistances(12);
+    for (u8 row = 0; row < 7; ++row)
+        for (u8 column = 0; column < 9; ++column)
+            for (City* city : cities)
+                if (CampaignNode* node = map_.HexAt(column, row))
+                    node->SetDistanceToCity(city, 4);
+    Army* army = Add(4, {4, 6}, {20, 20, 20});
+    objectives_.SetElapsedTurns(20); // past the turns without attacks
+    ToOrders();
+    // Equal cover everywhere: the ties go by city id, the last ten tried.
+    EXPECT_EQ(Me().CandidateCount(), 10u) << "one candidate per city examined";
+    const auto assigned = Me().Assignments().find(army);
+    ASSERT_NE(assigned, Me().Assignments().end());
+    ASSERT_TRUE(assigned->second->IsCityTarget());
+    const City* highest = *std::max_element(cities.begin(), cities.end(),
+                                            [](const City* x, const City* y) { return x->Id() < y->Id(); });
+    EXPECT_EQ(static_cast<CityTarget*>(assigned->second)->TargetCity(), highest)
+        << "equal scores keep the candidates' order: the city with the highest id was tried first";
+}
+
 class AIPlayerRecordTest : public AIPlayerTurnTest {
 protected:
     void SetUp() override { Start({4, 5, 6, 7, 8, 9, 10}); }
