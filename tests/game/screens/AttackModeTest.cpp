@@ -147,7 +147,8 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
     RealKey(SDL_SCANCODE_RETURN);
     ASSERT_NE(dynamic_cast<BattleScreen*>(Stack()->Top()), nullptr) << "the battle is fought on the battle screen";
     EXPECT_EQ(AI().GetDiplomaticState(humanPlayer_->Index(), first_->Index()), 1) << "the attack declared war";
-    EXPECT_FALSE(BusyStateNotifier::Instance()->IsHiddenWhileSuspended()) << "a human's turn has no busy notice";
+    const BusyState busy = BusyStateNotifier::Instance()->GetState();
+    EXPECT_TRUE(busy != BusySuspended && busy != BusyHiddenWhileSuspended) << "a human's turn suspends no notice";
 
     // The battle ends with the defender wiped out: back on the map the army is gone.
     const u32 redraws = map_->Controller()->MinimapRedraws();
@@ -159,6 +160,28 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
     EXPECT_EQ(map_->GetHexMap()->HexAtCoord(target)->army, nullptr);
     EXPECT_EQ(map_->Controller()->MinimapRedraws(), redraws + 1);
     EXPECT_EQ(attacker->UnitCount(), 3) << "the attacker stays";
+}
+
+TEST_F(AttackModeTest, AComputerAttackingAHumanShowsItsCardThenTheBattleWithTheBusyNoticeSuspended)
+{
+    const HexCoord from = FreePairNear(*first_);
+    Army* attacker = Place(*first_, from, 3, true);
+    Army* defender = Place(*humanPlayer_, FreeNextTo(from), 2, false);
+    const HexCoord target = defender->Position();
+    map_->BeginTurn(first_);
+    map_->Commands()->Attack(attacker, &target);
+    FramesUntil([] { return Dialog()->IsShown(); });
+    ASSERT_TRUE(Dialog()->IsShown()) << "the attack message";
+    ASSERT_FALSE(map_->AttackMessages().empty());
+    EXPECT_EQ(map_->AttackMessages().back().attacker, first_->NationId());
+    EXPECT_TRUE(map_->AttackMessages().back().byArmy);
+    EXPECT_TRUE(InDefaultMode()) << "the attack waits for the card";
+    EXPECT_EQ(Stack()->Top(), map_);
+    Screenshot("attack_mode_computer_attack.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_NE(dynamic_cast<BattleScreen*>(Stack()->Top()), nullptr);
+    const BusyState busy = BusyStateNotifier::Instance()->GetState();
+    EXPECT_TRUE(busy == BusySuspended || busy == BusyHiddenWhileSuspended) << "the computer turn's notice gives way";
 }
 
 TEST_F(AttackModeTest, TwoComputerPlayersBattleIsResolvedAtOnceAndWrittenBack)
