@@ -159,6 +159,10 @@ private:
     void ReleaseTarget(const AITarget* target);
     void ScoreArmyCandidates();
     void ScoreCityCandidates();
+    void ScoreDefendPointCandidates();
+    // Each defend point of a city of a human this player may attack, in human territory and open,
+    // taken at one chance in two.
+    void PickHumanDefendPoints(std::vector<HexCoord>& out) const;
     void SortCandidates();
     void JoinGroups();
     void AssignCandidates();

@@ -12,6 +12,7 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "campaign/PathFinder.h"
+#include "core/GameRandom.h"
 
 #include <algorithm>
 #include <limits>
@@ -372,5 +373,57 @@ void AIPlayer::ScoreCityAttackers(City& c, bool claimed)
         if (CanDefeat(*a, *garrison, static_cast<i32>(cityNode->terrain)))
             AddCandidate({a, CityTargetFor(&c, Index()),
                           CityTargetScore(*a, c, e) + (claimed ? Params().CityTargetBonus : 0.0f)});
+    }
+}
+
+void AIPlayer::PickHumanDefendPoints(std::vector<HexCoord>& out) const
+{
+    out.clear();
+    PlayersManager* players = PlayersManager::Instance();
+    const std::vector<std::vector<HexCoord>>& nearCities = AIManager::Instance()->DefendPointsNearCity();
+    for (const Player* human : players->HumanPlayers()) {
+        if (!IsPlayerAlive(human) || HasPeaceOfferPending(human->Index()) ||
+            AIManager::Instance()->GetStance(Index(), human->Index()) == AIManager::Friendly)
+            continue;
+        for (const City* city : human->Cities()) {
+            if (city->Id() >= nearCities.size())
+                continue;
+            for (const HexCoord& point : nearCities[city->Id()]) {
+                const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(point) : nullptr;
+                if (!node || !node->IsHumanTerritory() || node->terrain == CampaignNode::ImpassableTerrain ||
+                    node->IsBlocked())
+                    continue;
+                // Half of them, one draw each.
+                if (GameRandom::Next() % 2 == 0)
+                    out.push_back(point);
+            }
+        }
+    }
+}
+
+// Defend points in human territory for the armies ready to hold them.
+void AIPlayer::ScoreDefendPointCandidates()
+{
+    constexpr f32 DefendPointScore = 10.0f;
+    if (CampaignRules::Instance()->IsBelowDifficultyThreshold(this, ElapsedTurns()))
+        return;
+    std::vector<HexCoord> points;
+    PickHumanDefendPoints(points);
+    AIManager* manager = AIManager::Instance();
+    for (HexCoord point : points) {
+        const CampaignNode* node = hexMap_->HexAtCoord(point);
+        const City* city = CitiesManager::Instance()->CityById(node->territory);
+        if (!city || city->OwnerIndex() < 0)
+            continue;
+        const PlayerIndex owner = static_cast<PlayerIndex>(city->OwnerIndex());
+        const bool atWar = manager->GetDiplomaticState(Index(), owner) == 1;
+        const f32 relation = manager->GetRelation(Index(), owner);
+        for (Army* a : OwnArmies()) {
+            const CampaignNode* at = hexMap_->HexAtCoord(a->Position());
+            if (!at || at->IsHumanTerritory() || HasActed(a) || a->Position() == point ||
+                !IsReadyForDefendPoint(ElapsedTurns(), atWar, relation, a->UnitCount()))
+                continue;
+            AddCandidate({a, DefendPointTargetFor(&point, Index()), DefendPointScore});
+        }
     }
 }

@@ -150,6 +150,10 @@ void AIPlayer::PlanningStep()
         if (!GameModeSettings::Instance()->SpecialRules())
             ScoreCityCandidates();
         break;
+    case DefendPointCandidates:
+        if (!GameModeSettings::Instance()->SpecialRules() && hexMap_)
+            ScoreDefendPointCandidates();
+        break;
     case Sort:
         SortCandidates();
         break;

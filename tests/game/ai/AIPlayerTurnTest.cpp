@@ -388,6 +388,29 @@ TEST_F(AIPlayerTurnTest, ACityLessPlayerTriesTheTenLeastCoveredEnemyCitiesItsArm
         << "equal scores keep the candidates' order: the city with the highest id was tried first";
 }
 
+TEST(AIPlayerDefendPoints, FiveUnitArmiesHoldDefendPointsOnlyLateAtWarAndNotAgainstABitterEnemy)
+{
+    struct Case {
+        u16 turns;
+        bool atWar;
+        f32 relation;
+        u8 units;
+        bool ready;
+    };
+    const Case cases[] = {
+        {0, false, -100.0f, 6, true},  // a full army always
+        {30, true, 0.0f, 4, false},    // four units never
+        {15, true, 0.0f, 5, false},    // five units: not before turn 16
+        {16, true, 0.0f, 5, true},
+        {16, false, 0.0f, 5, false},   // only at war
+        {16, true, -50.0f, 5, false},  // and with a relation above -50
+        {16, true, -49.0f, 5, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AIPlayer::IsReadyForDefendPoint(c.turns, c.atWar, c.relation, c.units), c.ready)
+            << c.turns << " turns, " << int(c.units) << " units, relation " << c.relation << (c.atWar ? " at war" : "");
+}
+
 class AIPlayerRecordTest : public AIPlayerTurnTest {
 protected:
     void SetUp() override { Start({4, 5, 6, 7, 8, 9, 10}); }
