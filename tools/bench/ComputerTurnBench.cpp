@@ -56,7 +56,8 @@ int RunComputerTurnBench(u32 rounds, f64 bareFrameMs)
             turnOf = current;
             turn = 0.0;
         }
-        auto* computer = dynamic_cast<AIPlayer*>(current);
+        // Human players are computer players made human: the players manager tells them apart.
+        auto* computer = players->IsComputerIndex(current->Index()) ? dynamic_cast<AIPlayer*>(current) : nullptr;
         if (!computer) {
             if (!screen->HasQueuedActions() && !screen->EndTurnRequested())
                 screen->RequestEndTurn();
@@ -71,7 +72,8 @@ int RunComputerTurnBench(u32 rounds, f64 bareFrameMs)
         timer.Start();
         screen->Update();
         const f64 ms = timer.Stop().processMs;
-        if (free && state < StateCount) {
+        // A frame whose queue emptied may still run the step: the state tells.
+        if ((free || computer->State() != state) && state < StateCount) {
             byState[state].push_back(ms);
             turn += ms;
         }

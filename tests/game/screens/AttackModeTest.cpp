@@ -283,7 +283,9 @@ TEST_F(AttackModeTest, TheComputerPlayersGiveNoOrderWhileOneIsShownAndEachTurnEn
             RealKey(SDL_SCANCODE_RETURN);
             continue;
         }
-        auto* computer = dynamic_cast<AIPlayer*>(map_->CurrentPlayer());
+        auto* computer = PlayersManager::Instance()->IsComputerIndex(current->Index())
+                             ? dynamic_cast<AIPlayer*>(map_->CurrentPlayer())
+                             : nullptr;
         const u32 stateBefore = computer ? static_cast<u32>(computer->State()) : 0u;
         const bool walking = map_->GetHexMap()->WalkingArmy() != nullptr;
         // The action being shown, if any.
