@@ -271,6 +271,35 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
 
 // Each damaged file is first checked against a freshly built campaign, as the loader checks it;
 // a file the check takes is then continued for real, and the game it gives can be saved.
+TEST_F(SaveSlotsTest, AComputerRecordNamingAForeignCityOrAPlanOutsideTheTableIsRefusedWhole)
+{
+    StartNewGame(true);
+    ASSERT_TRUE(Save(0));
+    const std::vector<u8> good = SlotBytes(0);
+    // Nation 5's record comes first: two countdowns of 4 bits, two turns of 9, then Ashur's entry.
+    constexpr std::size_t computers = 1920, firstEntry = 2 * 4 + 2 * 9;
+    const u8 kesh = CityNamed("Kesh")->Id();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<u8>&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a city of nation 10", [kesh](auto& f) { SetBits(f, computers, firstEntry, 5, kesh); }, "is not the player's"},
+        {"group 0 has one choice", [](auto& f) { SetBits(f, computers, firstEntry + 5 + 2 + 5 + 64, 4, 2); }, "choice table"},
+        {"unit type 31", [](auto& f) { SetBits(f, computers, firstEntry + 5 + 2, 5, 31); }, "unit type 31"},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> file = good;
+        c.damage(file);
+        testsupport::WriteFileBytes(SlotPath(0), file);
+        EXPECT_FALSE(Continue(0)) << c.what;
+        EXPECT_NE(screen->Error().find("computer player 0"), std::string::npos) << c.what << ": " << screen->Error();
+        EXPECT_NE(screen->Error().find(c.message), std::string::npos) << c.what << ": " << screen->Error();
+        EXPECT_TRUE(ManagersEmpty()) << c.what << ": a refused slot leaves no campaign";
+    }
+}
+
 TEST_F(SaveSlotsTest, EveryPrefixExtensionAndBitFlipIsRefusedOrLoaded)
 {
     StartNewGame(true);
