@@ -6,6 +6,7 @@
 #include "frontend/OptionsScreen.h"
 #include "frontend/GRankingManager.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
+#include "frontend/TutorialsScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
@@ -107,6 +108,11 @@ bool MainMenuScreen::HandleInput()
 void MainMenuScreen::OnMultiplayer()
 {
     GameStateManager::Instance()->Push(new MultiCampaignSelectionScreen());
+}
+
+void MainMenuScreen::OnTutorials()
+{
+    GameStateManager::Instance()->Push(new TutorialsScreen());
 }
 
 void MainMenuScreen::OnOptions()

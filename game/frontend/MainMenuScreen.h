@@ -34,10 +34,10 @@ public:
     void Draw() override { DrawLayers(); }
     void Update() override {}
 
-    // The campaign and tutorials pages come with their screens; until then these buttons do
-    // nothing.
+    // The campaign page comes with its screen; until then this button does nothing.
     void OnCampaign() {}
-    void OnTutorials() {}
+    // Pushes the tutorials page.
+    void OnTutorials();
     // Pushes the multi-player chooser.
     void OnMultiplayer();
     // Push the options page (opened from the menu, with the difficulty row) and the credits.

@@ -4,6 +4,8 @@
 // cycles cities and armies, ends the turn ("End Turn?") while the computer nations pass, and
 // leaves with Escape. Checked by the screen's state and by screenshots kept in test-artifacts.
 #include "../campaign/BuiltCampaignFixture.h"
+#include "CampaignMapPlay.h"
+#include "game/frontend/StandInPage.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignObjectives.h"
@@ -29,16 +31,7 @@ namespace {
 constexpr u32 Campaign = 11;
 
 // A screen between the main menu and the map (a set-up page, the slots).
-class PageBetween : public IGameState {
-public:
-    void Load() override {}
-    void Unload() override {}
-    void Activate() override {}
-    void Deactivate() override {}
-    bool HandleInput() override { return false; }
-    void Draw() override {}
-    void Update() override {}
-};
+using PageBetween = StandInPage;
 
 class CampaignMapScreenTest : public BuiltCampaignFixture {
 protected:
@@ -106,13 +99,7 @@ protected:
         Injector().KeyUp(key);
         RealFrame();
     }
-    u32 CardsSaying(const std::u16string& text) const
-    {
-        u32 count = 0;
-        for (const std::u16string& card : map_->ShownCards())
-            count += card.find(text) != std::u16string::npos ? 1 : 0;
-        return count;
-    }
+    u32 CardsSaying(const std::u16string& text) const { return campaignplay::CardsSaying(*map_, text); }
     static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
     void Screenshot(const std::string& name)
     {
@@ -131,13 +118,7 @@ protected:
     // Frames until a human's turn has come back (at most 400).
     void PassComputerTurns()
     {
-        for (int frame = 0; frame < 400; ++frame) {
-            RealFrame();
-            const Player* current = map_->CurrentPlayer();
-            if (!map_->HasQueuedActions() && current && PlayersManager::Instance()->IsHumanIndex(current->Index()) &&
-                !map_->EndTurnRequested())
-                return;
-        }
+        campaignplay::PassComputerTurns(*map_, [this] { RealFrame(); });
     }
 
     CampaignMapScreen* map_ = nullptr;
