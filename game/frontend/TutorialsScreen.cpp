@@ -25,7 +25,7 @@ constexpr u16 ButtonFace = 17, ButtonFocus = 18;
 constexpr u16 BoxFace = 7, BoxTick = 8, BoxFocus = 9;
 constexpr u32 ResetText = 80;
 constexpr u32 SwitchText = 81;
-constexpr u32 SettingsNotSavedMessage = 72;
+constexpr u32 SettingsNotSavedMessage = 73;
 constexpr u32 VisibleRows = 4;
 
 // The page's column: centred, one button face wide; y in screen pixels below the top edge.

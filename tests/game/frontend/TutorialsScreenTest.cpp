@@ -153,7 +153,7 @@ TEST_F(TutorialsScreenTest, AFailedSettingsWriteIsReportedAndThePageStillCloses)
     EXPECT_EQ(Stack()->Top(), menu);
     ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
     EXPECT_NE(dynamic_cast<BasicTextCard*>(RUSureDialog::Instance()->OpenCard()), nullptr);
-    EXPECT_FALSE(GameTexts::Instance()->MessageText(72).empty()) << "the card's words";
+    EXPECT_FALSE(GameTexts::Instance()->MessageText(73).empty()) << "the card's words";
     EXPECT_TRUE(TutorialHints::Instance()->WasShown(2)) << "the hints stay in memory";
     CloseDialogs();
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The tutorials page in the real program: from the main menu's third button, a hint opened from
+# its row and closed, and back with Escape, which writes settings.sav. Screenshots of the page and
+# of the opened hint are kept.
+source "$(dirname "$0")/lib.bash"
+write_launcher_ini
+SETTINGS="$SAVE_DIR/settings.sav"
+
+# Pixel positions on the 1024 x 768 window.
+TUTORIALS_BUTTON="651 336"
+SECOND_ROW="512 210"
+QUIT_BUTTON="651 601"
+
+click() {
+    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
+    sleep 0.5
+}
+press() {
+    xdotool key --window "$window" "$1" || fail "could not press $1"
+    sleep 0.7
+}
+mean_brightness() {
+    convert "$1" -colorspace Gray -format "%[fx:mean]" info:
+}
+
+start_game
+window=$(wait_for_window "VELTRUM" 30) || fail "no game window appeared"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 1
+for _ in 1 2 3; do press Return; done
+for _ in $(seq 50); do [ -e "$SETTINGS" ] && break; sleep 0.2; done
+[ -e "$SETTINGS" ] || { cat "$WORK/game.log" >&2; fail "the main menu did not set up settings.sav"; }
+sleep 1
+# The first run's welcome hint.
+press Return
+
+click $TUTORIALS_BUTTON
+import -window "$window" "$ARTIFACTS/tutorials_page_e2e.png" 2>/dev/null || fail "no screenshot of the tutorials page"
+lit=$(mean_brightness "$ARTIFACTS/tutorials_page_e2e.png")
+awk -v b="$lit" 'BEGIN { exit !(b > 0.2) }' || fail "the tutorials page looks dark (mean brightness $lit)"
+[ "$(stat -c %s "$SETTINGS")" = 0 ] || fail "settings.sav written before leaving the page"
+
+click $SECOND_ROW
+import -window "$window" "$ARTIFACTS/tutorials_hint_e2e.png" 2>/dev/null || true
+dimmed=$(mean_brightness "$ARTIFACTS/tutorials_hint_e2e.png")
+awk -v a="$lit" -v b="$dimmed" 'BEGIN { exit !(a != b) }' || fail "choosing a row opened nothing"
+press Return
+press Escape
+for _ in $(seq 30); do [ "$(stat -c %s "$SETTINGS")" = 60 ] && break; sleep 0.2; done
+[ "$(stat -c %s "$SETTINGS")" = 60 ] || fail "settings.sav was not written on leaving the tutorials page"
+
+click $QUIT_BUTTON
+expect_clean_exit 15
+echo "tutorials page: ok"
