@@ -107,18 +107,19 @@ void QuickCampaignScreen::Activate()
     for (const auto& button : buttons_)
         button->Build(MenuPageParts::Layer, MenuSprites::MakeInterfaceSprite(ButtonFace),
                       MenuSprites::MakeInterfaceSprite(ButtonFocus), Button(NoLimitText), 1.0f);
-    ShowConfigured(*this, TurnTime, settings->TurnTimeLimit());
-    ShowConfigured(*this, BattleTime, settings->BattleTimeLimit());
-    ShowConfigured(*this, Actions, settings->ActionsPerTurn());
+    // The limits configured, not the time or the actions left of a game played before.
+    ShowConfigured(TurnTime, settings->TurnTimeLimit());
+    ShowConfigured(BattleTime, settings->BattleTimeLimit());
+    ShowConfigured(Actions, settings->ActionsPerTurn());
     AddLabels();
     GSoundManager::Instance()->PlayMusic(MusicMenu);
 }
 
-void QuickCampaignScreen::ShowConfigured(QuickCampaignScreen& page, Choice choice, u32 value)
+void QuickCampaignScreen::ShowConfigured(Choice choice, u32 value)
 {
     for (u32 option = 0; option < OptionCount; ++option)
         if (Values[choice][option] == value) {
-            page.ChooseOption(choice, option);
+            ChooseOption(choice, option);
             return;
         }
 }

@@ -67,8 +67,9 @@ private:
     static constexpr u32 QuickCampaignMode = 2;
     static constexpr u32 LabelCount = 4;
 
-    // The configured value of the choice, shown again when it is one of the options.
-    static void ShowConfigured(QuickCampaignScreen& page, Choice choice, u32 value);
+    // The configured value of the choice, chosen again when it is one of the options (the
+    // button then shows it); any other value keeps "No limit" on the button and the setting as it is.
+    void ShowConfigured(Choice choice, u32 value);
     void AddLabels();
 
     std::array<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>, LabelCount> labels_;
