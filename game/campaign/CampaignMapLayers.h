@@ -12,6 +12,9 @@
 //     4   | (free)                                    |
 //     5   | relation markers over armies and cities   | CamIcons (32), one look (1)
 //     6   | the hover panel of a hex                  | none
+//     7   | the minimap's picture and view frame      | none
+//     8   | the minimap's marks                       | Minimap (44), one look (1)
+//     9   | the side menu                             | none
 //
 // A hex puts its highlight sprite on layer 1 and each object registered on it (city, army, border
 // piece) on the layer that object names (`Renderable::MapLayer`). New kinds of map pictures take a
@@ -26,6 +29,9 @@ enum : u8 {
     Pieces = 3,
     Markers = 5,
     HexInfo = 6,
-    Count = 7, // layers a campaign map screen adds
+    Minimap = 7,
+    MinimapMarks = 8,
+    SideMenu = 9,
+    Count = 10, // layers a campaign map screen adds
 };
 } // namespace CampaignMapLayer

@@ -6,6 +6,7 @@
 #include "frontend/OptionsScreen.h"
 #include "frontend/GRankingManager.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
+#include "frontend/SlotSelectionScreen.h"
 #include "frontend/TutorialsScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -103,6 +104,12 @@ bool MainMenuScreen::HandleInput()
     if (!group_)
         return false;
     return group_->HandleKeys() || group_->HandleMouse();
+}
+
+void MainMenuScreen::OnCampaign()
+{
+    constexpr u32 CampaignMode = 1;
+    GameStateManager::Instance()->Push(new SlotSelectionScreen(CampaignMode));
 }
 
 void MainMenuScreen::OnMultiplayer()

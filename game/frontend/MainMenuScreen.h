@@ -34,8 +34,8 @@ public:
     void Draw() override { DrawLayers(); }
     void Update() override {}
 
-    // The campaign page comes with its screen; until then this button does nothing.
-    void OnCampaign() {}
+    // Opens the save slots for a single-player campaign.
+    void OnCampaign();
     // Pushes the tutorials page.
     void OnTutorials();
     // Pushes the multi-player chooser.

@@ -2,6 +2,7 @@
 
 #include "campaign/GameModeSettings.h"
 #include "frontend/SingleBattleScreen.h"
+#include "frontend/SlotSelectionScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameStateManager.h"
@@ -106,4 +107,10 @@ bool MultiCampaignSelectionScreen::HandleInput()
 void MultiCampaignSelectionScreen::StartSingleBattle()
 {
     GameStateManager::Instance()->Push(new SingleBattleScreen());
+}
+
+void MultiCampaignSelectionScreen::OpenHotSeatSlots()
+{
+    constexpr u32 HotSeatMode = 3;
+    GameStateManager::Instance()->Push(new SlotSelectionScreen(HotSeatMode));
 }

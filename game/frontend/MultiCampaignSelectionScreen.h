@@ -26,9 +26,8 @@ public:
 
     // Pushes the single-battle set-up.
     void StartSingleBattle();
-    // The hot-seat campaign opens the save slots in hot-seat mode; until that page exists the
-    // button does nothing.
-    void OpenHotSeatSlots() {}
+    // The hot-seat campaign opens the save slots in hot-seat mode.
+    void OpenHotSeatSlots();
 
     MenuButton* SingleBattleButton() const { return singleBattleButton_; }
     MenuButton* HotSeatButton() const { return hotSeatButton_; }

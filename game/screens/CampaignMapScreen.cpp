@@ -17,6 +17,8 @@
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapScreenController.h"
+#include "screens/CampaignMenu.h"
+#include "screens/CampaignMinimap.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
 #include "battle/ComputerTurnFlag.h"
@@ -82,6 +84,8 @@ void CampaignMapScreen::ClearManagers()
 void CampaignMapScreen::UnloadCampaign()
 {
     ReleaseGraphics();
+    menu_.reset();
+    minimap_.reset();
     markers_->SetViewingPlayer(nullptr);
     actions_.clear();
     ClearManagers();
@@ -160,6 +164,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
     SelectHex(hexMap_->HexAtCoord({0, 0}));
+    CreatePanels();
     return true;
 }
 

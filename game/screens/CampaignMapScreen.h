@@ -4,9 +4,9 @@
 // runs the queue of campaign actions and the turn flow from player to player and round to round,
 // shows the hex map view with the relation markers and the selection frame, scrolls by keys,
 // screen edges and dragging, selects hexes, cycles cities and armies by key, ends the turn with
-// Enter and leaves with Escape. Its side menu, minimap, map modes and interaction modes come with
-// the map's own screens; until then the screen is its idle interaction and selects what is
-// clicked. The model half (loading, turn flow, queue) works without a window: cards are only
+// Enter and leaves with Escape. It shows the side menu and the minimap. Its map modes and
+// interaction modes come with the map's own screens; until then the screen is its idle
+// interaction and selects what is clicked. The model half (loading, turn flow, queue) works without a window: cards are only
 // shown while the screen is active on the stack.
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignMapRecords.h"
@@ -27,6 +27,8 @@ class FilesystemManager;
 class ArmyCommandsImpl;
 class CampaignAction;
 class CampaignInteractionsLogicsManager;
+class CampaignMenu;
+class CampaignMinimap;
 class CampaignMapScreenController;
 class City;
 class CampaignNode;
@@ -86,6 +88,15 @@ public:
     CampaignObjectives* Objectives() const { return objectives_.get(); }
     const DefendPointList& DefendPoints() const { return defendPoints_; }
     HexMarkerOverlay* Markers() const { return markers_.get(); }
+    // The side menu and the minimap, made with the campaign (CampaignMapScreenPanels.cpp).
+    CampaignMenu* Menu() const { return menu_.get(); }
+    CampaignMinimap* Minimap() const { return minimap_.get(); }
+    // The side menu's commands that lead to other screens: the options page; diplomacy comes
+    // with its own screen and does nothing until then.
+    void OpenOptionsScreen();
+    void OpenDiplomacyScreen() {}
+    // The side menu's texts for the current player, when that player is human.
+    void RefreshTurnInfo();
 
     // Drawing. BuildGraphics loads the map's atlases and gives the hexes, the armies and the
     // selection frame their sprites on the layers the caller has added (CampaignMapLayers.h), and
@@ -203,6 +214,13 @@ private:
     // The markers as the player sees them, when the player is human and the map is drawn.
     void ShowMarkersFor(Player* player);
     void PatchRewrittenDistances();
+    // Side menu and minimap: made with the campaign, built and released with the screen's
+    // graphics, updated every frame, and offered the pointer before the map.
+    void CreatePanels();
+    void BuildPanels();
+    void ReleasePanels();
+    void UpdatePanels();
+    bool HandlePanelInput();
 
     std::string dataName_;
     bool continued_;
@@ -216,6 +234,8 @@ private:
     std::unique_ptr<CampaignInteractionsLogicsManager> interactions_;
     std::unique_ptr<ArmyCommandsImpl> commands_;
     std::unique_ptr<HexMarkerOverlay> markers_;
+    std::unique_ptr<CampaignMenu> menu_;
+    std::unique_ptr<CampaignMinimap> minimap_;
     bool graphics_ = false;
     CampaignNode* selected_ = nullptr;
     std::vector<AttackMessage> attackMessages_;

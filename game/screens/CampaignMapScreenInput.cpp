@@ -48,6 +48,8 @@ bool CampaignMapScreen::HandleInput()
         UpdateHoverCursor(hovered);
     if (MenusOpen())
         return true;
+    if (HandlePanelInput())
+        return true;
     EdgeScroll();
     if (HandlePrimaryButton() || HandleSecondaryButton())
         return true;

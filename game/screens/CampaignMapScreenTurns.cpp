@@ -13,6 +13,7 @@
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
 #include "frontend/MainMenuScreen.h"
+#include "frontend/SlotSelectionScreen.h"
 #include "render/Renderer.h"
 #include "screens/CampaignAction.h"
 #include "screens/MapScroller.h"
@@ -115,6 +116,7 @@ void CampaignMapScreen::Activate()
     CampaignNode* selected = selected_;
     GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count);
     BuildGraphics();
+    BuildPanels();
     SelectHex(selected);
     if (scroller_)
         scroller_->Update(true);
@@ -128,6 +130,7 @@ void CampaignMapScreen::Deactivate()
 {
     CampaignNode* selected = selected_;
     ReleaseGraphics();
+    ReleasePanels();
     selected_ = selected;
     ContextMenuManager::Instance()->CloseAll();
     GLayerManager* layers = GLayerManager::Instance();
@@ -155,6 +158,7 @@ void CampaignMapScreen::Update()
     if (scroller_)
         scroller_->Update(false);
     UpdateView();
+    UpdatePanels();
     RunActionQueue();
     if (active_ && objectives_ && objectives_->ElapsedTurns() == 1)
         TutorialHints::Instance()->ShowOnce(SecondTurnHint, 0);
@@ -537,9 +541,11 @@ void CampaignMapScreen::LeaveCampaign()
     leaveRequested_ = false;
     GameStateManager* stack = GameStateManager::Instance();
     // Down to the main menu, whatever was pushed between it and the map; never the menu itself.
+    // A campaign that could not be loaded goes back to the save slots, when they are below.
     u8 count = 0;
     for (std::size_t i = stack->Size(); i > 0; --i) {
-        if (dynamic_cast<MainMenuScreen*>(stack->At(i - 1)))
+        IGameState* below = stack->At(i - 1);
+        if (dynamic_cast<MainMenuScreen*>(below) || (!loaded_ && dynamic_cast<SlotSelectionScreen*>(below)))
             break;
         ++count;
     }

@@ -205,6 +205,15 @@ Vector2 GAtlasManager::FrameSize(AtlasId id, u16 frame) const
     return {width, height};
 }
 
+bool GAtlasManager::PictureDesignSize(AtlasId id, u16& width, u16& height)
+{
+    if (id <= AtlasIds::Minimap || id > AtlasIds::Last)
+        return false;
+    width = PictureSizes[id - AtlasIds::Minimap - 1].w;
+    height = PictureSizes[id - AtlasIds::Minimap - 1].h;
+    return true;
+}
+
 Sprite* GAtlasManager::MakeSprite(AtlasId id, u16 frame, u8 ownAppearance) const
 {
     const RefPtr<Ostrel::TextureAtlasData> atlas = Atlas(id);

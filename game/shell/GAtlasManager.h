@@ -99,6 +99,9 @@ public:
     // The frame's size in world units: from the atlas's frame table for ids below 44 (0 x 0 past
     // its end), fixed design sizes for the pictures 44..60.
     Ostrel::Vector2 FrameSize(AtlasId id, u16 frame) const;
+    // The design size (pixels of the 480 x 320 grid) of the campaign pictures 45..60, false for
+    // any other id.
+    static bool PictureDesignSize(AtlasId id, u16& width, u16& height);
     // A new sprite of the frame at (0, 0), owned by the caller. ownAppearance 0 puts a Minimap
     // frame on the atlas's shared appearance.
     Sprite* MakeSprite(AtlasId id, u16 frame, u8 ownAppearance) const;

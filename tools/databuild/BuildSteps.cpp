@@ -1,6 +1,7 @@
 #include "databuild/BuildStep.h"
 #include "databuild/AtlasRecipe.h"
 #include "databuild/BackgroundStep.h"
+#include "databuild/CampaignPictureStep.h"
 #include "databuild/CampaignMapStep.h"
 #include "databuild/ConfigStep.h"
 #include "databuild/FontsStep.h"
@@ -27,6 +28,7 @@ const std::vector<BuildStep>& AllBuildSteps()
         {"rules", &BuildRules},
         {"campaign maps", &BuildCampaignMaps},
         {"world picture", &BuildWorldPicture},
+        {"campaign pictures", &BuildCampaignPictures},
     };
     return steps;
 }

@@ -1,8 +1,8 @@
 // The hot-seat set-up as two players at one machine use it, by real pointer and key events through
-// the game loop: Multiplayer on the main menu, the chooser, an empty slot, the set-up with both
-// boxes ticked and campaign 12 chosen; "Loading...", the map with both humans chosen on the card,
-// a round in which the second human reads its briefing at its first turn, the options kept in the
-// slot's record of settings.sav, and leaving back to the main menu.
+// the game loop: Multiplayer on the main menu, the chooser's hot-seat button, an empty save slot,
+// the set-up with both boxes ticked and campaign 12 chosen; "Loading...", the map with both humans
+// chosen on the card, a round in which the second human reads its briefing at its first turn, the
+// options kept in the slot's record of settings.sav, and leaving back to the main menu.
 #include "../screens/CampaignMapPlay.h"
 #include "SetUpPageFixture.h"
 #include "frontend/CampaignListItem.h"
@@ -20,13 +20,17 @@ using testsupport::ReadFileBytes;
 
 class MultiCampaignScreenTest : public SetUpPageFixture {
 protected:
-    // Main menu, Multiplayer, then an empty slot (slot 2) in hot-seat mode.
+    // Main menu, Multiplayer, the hot-seat button, then an empty slot (slot 2).
     MultiCampaignScreen* OpenSetUp()
     {
         MainMenuScreen* menu = PushMenu();
         ClickButtonFace(*menu->Button(1));
-        EXPECT_NE(dynamic_cast<MultiCampaignSelectionScreen*>(Top()), nullptr) << "the chooser";
+        auto* chooser = dynamic_cast<MultiCampaignSelectionScreen*>(Top());
+        EXPECT_NE(chooser, nullptr) << "the chooser";
+        if (!chooser)
+            return nullptr;
         EXPECT_TRUE(Settings()->IsMultiplayer());
+        ClickButtonFace(*chooser->HotSeatButton());
         return OpenFromEmptySlot<MultiCampaignScreen>(Slot, 3);
     }
     static std::u16string Description(const MultiCampaignScreen& page) { return page.Description()->GetText(); }
@@ -41,7 +45,10 @@ protected:
 TEST_F(MultiCampaignScreenTest, TwoPlayersStartAnAlliedCampaignPlayARoundAndLeaveToTheMenu)
 {
     MultiCampaignScreen* page = OpenSetUp();
-    ASSERT_EQ(Top(), page);
+    ASSERT_NE(page, nullptr) << "the empty slot opens the hot-seat set-up";
+    EXPECT_EQ(Settings()->GameMode(), 3u);
+    EXPECT_EQ(Settings()->CurrentSlot(), Slot);
+    EXPECT_FALSE(Settings()->LoadingSavedGame());
     ASSERT_EQ(page->GetItems().size(), 5u);
     for (u32 i = 0; i < 5; ++i)
         EXPECT_EQ(CampaignListItem::CampaignOf(page->GetItems()[i]), MultiCampaignScreen::Campaigns[i]);
@@ -117,13 +124,15 @@ TEST_F(MultiCampaignScreenTest, TwoPlayersStartAnAlliedCampaignPlayARoundAndLeav
 TEST_F(MultiCampaignScreenTest, ClearBoxesStoreNeitherOptionAndEscapeGoesBackToTheSlots)
 {
     MultiCampaignScreen* page = OpenSetUp();
+    ASSERT_NE(page, nullptr);
     ClickBox(*page->AllianceBox());
     RealKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_NE(dynamic_cast<SlotPageStandIn*>(Top()), nullptr) << "back to the slots";
+    ASSERT_NE(dynamic_cast<SlotSelectionScreen*>(Top()), nullptr) << "back to the slots";
 
     Settings()->SetHumanAlliance(true);
     Settings()->SetReservedOption(true);
     page = OpenFromEmptySlot<MultiCampaignScreen>(Slot, 3);
+    ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->AllianceBox()->IsChecked()) << "a new visit starts clear";
     ClickRow(*page->GetItems()[0]);
     EXPECT_EQ(page->LaunchState(), CampaignLaunch::Pushing);
@@ -142,6 +151,7 @@ protected:
 TEST_F(MultiCampaignScreenShortTest, OnAShortScreenTheBoxesAndRowsFitAndWork)
 {
     MultiCampaignScreen* page = OpenSetUp();
+    ASSERT_NE(page, nullptr);
     const f32 bottom = GLayerManager::Instance()->ViewBottomEdge();
     const MenuSprites::Rect box = MenuSprites::QuadRect(page->SecondBox()->FocusSprite());
     EXPECT_LT(box.y + box.h, bottom);

@@ -1,5 +1,5 @@
-// The quick-campaign set-up, opened as the slot page opens it for an empty slot in quick-campaign
-// mode and used with real clicks: a start without touching anything, the limit menus, the limits
+// The quick-campaign set-up, opened by the slot page in quick-campaign mode (which no menu opens)
+// for an empty slot pressed, and used with real clicks: a start without touching anything, the limit menus, the limits
 // configured before shown on the buttons, and the quick campaign on the map.
 #include "SetUpPageFixture.h"
 #include "frontend/CampaignListItem.h"
@@ -31,6 +31,7 @@ protected:
 // A hot-seat game before left its rules in the settings; the quick campaign starts without them.
 TEST_F(QuickCampaignScreenTest, AStartWithoutTouchingAnythingStartsCampaign16WithoutCityManagement)
 {
+    PushMenu();
     Settings()->SetHumanAlliance(true);
     Settings()->SetReservedOption(true);
     Settings()->SetSpecialRules(true);
@@ -38,6 +39,7 @@ TEST_F(QuickCampaignScreenTest, AStartWithoutTouchingAnythingStartsCampaign16Wit
     Settings()->SetElapsedTurns(9);
     Settings()->SetCityManagement(true);
     QuickCampaignScreen* page = OpenSetUp();
+    ASSERT_NE(page, nullptr) << "the empty slot opens the quick set-up";
     EXPECT_EQ(Settings()->GameType(), 1u);
     ASSERT_EQ(page->GetItems().size(), 5u);
     EXPECT_EQ(CampaignListItem::CampaignOf(page->List()->GetSelectedItem()), 16u);
@@ -69,6 +71,7 @@ TEST_F(QuickCampaignScreenTest, AStartWithoutTouchingAnythingStartsCampaign16Wit
 TEST_F(QuickCampaignScreenTest, TheLimitMenusWriteTheChoiceAndRelabelTheButton)
 {
     QuickCampaignScreen* page = OpenSetUp();
+    ASSERT_NE(page, nullptr) << "the empty slot opens the quick set-up";
     ClickButtonFace(*page->ChoiceButton(QuickCampaignScreen::BattleTime));
     ASSERT_TRUE(ContextMenuManager::Instance()->IsOpen());
     EXPECT_EQ(MenuText(0), Button(67));
@@ -126,6 +129,7 @@ TEST_F(QuickCampaignScreenTest, TheButtonsShowTheConfiguredLimits)
         while (Settings()->ActionsLeft() > c.actionsLeft)
             Settings()->UseAction();
         QuickCampaignScreen* page = OpenSetUp();
+        ASSERT_NE(page, nullptr);
         EXPECT_EQ(Label(*page, QuickCampaignScreen::TurnTime), c.turnLabel) << c.turnLimit;
         EXPECT_EQ(Label(*page, QuickCampaignScreen::BattleTime), c.battleLabel) << c.battleLimit;
         EXPECT_EQ(Label(*page, QuickCampaignScreen::Actions), c.actionsLabel) << u32{c.actions};
@@ -133,7 +137,7 @@ TEST_F(QuickCampaignScreenTest, TheButtonsShowTheConfiguredLimits)
         EXPECT_EQ(Settings()->BattleTimeLimit(), c.battleLimit);
         EXPECT_EQ(Settings()->ActionsPerTurn(), c.actions);
         RealKey(SDL_SCANCODE_ESCAPE);
-        EXPECT_NE(dynamic_cast<SlotPageStandIn*>(Top()), nullptr);
+        EXPECT_NE(dynamic_cast<SlotSelectionScreen*>(Top()), nullptr) << "back to the slots";
     }
 }
 
@@ -145,6 +149,7 @@ protected:
 TEST_F(QuickCampaignScreenShortTest, OnAShortScreenEveryControlFitsAndTheMenusOpen)
 {
     QuickCampaignScreen* page = OpenSetUp();
+    ASSERT_NE(page, nullptr);
     const f32 bottom = GLayerManager::Instance()->ViewBottomEdge();
     const MenuSprites::Rect box = MenuSprites::QuadRect(page->CityManagementBox()->FocusSprite());
     EXPECT_LT(box.y + box.h, bottom);

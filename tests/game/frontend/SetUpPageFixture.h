@@ -1,18 +1,14 @@
 #pragma once
 // The campaign set-up pages on the real screen stack with the built campaigns, reached as the
-// player reaches them: the main menu, the pages before the save slots, a stand-in where the slot
-// selection page sits, then the set-up page, opened as that page opens it for an empty slot. The
-// campaign map a set-up starts reads the built data through the engine's file system, as in the
-// game.
+// player reaches them: the main menu, the pages before the save slots, the slots, and an empty
+// slot pressed. The campaign map a set-up starts reads the built data through the engine's file
+// system, as in the game.
 #include "../campaign/BuiltCampaignFixture.h"
-#include "StandInPage.h"
 #include "core/Engine.h"
+#include "frontend/SlotSelectionScreen.h"
 
 class SetUpPageFixture : public BuiltCampaignFixture {
 protected:
-    // The slot selection page's place on the stack.
-    using SlotPageStandIn = StandInPage;
-
     void SetUp() override
     {
         BuiltCampaignFixture::SetUp();
@@ -32,20 +28,21 @@ protected:
     static GameStateManager* Stack() { return GameStateManager::Instance(); }
     static IGameState* Top() { return Stack()->Top(); }
 
-    // What the slot page does when the player presses an empty slot in the mode: the slot
-    // becomes the current one for a new game, then the set-up page is pushed over it.
+    // The slot page on top (a new one in the mode when another page is), and its empty slot
+    // pressed: the set-up of a new game in that slot.
     template <class Page>
     Page* OpenFromEmptySlot(u8 slot, u32 mode)
     {
-        if (!dynamic_cast<SlotPageStandIn*>(Top()))
-            Stack()->Push(new SlotPageStandIn());
-        Settings()->SetGameMode(mode);
-        Settings()->SetCurrentSlot(slot);
-        Settings()->SetLoadingSavedGame(false);
-        auto* page = new Page();
-        Stack()->Push(page);
-        RealFrame();
-        return page;
+        auto* slots = dynamic_cast<SlotSelectionScreen*>(Top());
+        if (!slots) {
+            slots = new SlotSelectionScreen(mode);
+            Stack()->Push(slots);
+            RealFrame();
+        }
+        EXPECT_EQ(slots->Mode(), mode);
+        EXPECT_EQ(Settings()->SlotCampaignId(slot), GameModeSettings::NoCampaign) << "an empty slot";
+        ClickButtonFace(*slots->SlotButton(slot));
+        return dynamic_cast<Page*>(Top());
     }
 
     Ostrel::CompressedFilesystemManager* previousFiles_ = nullptr;

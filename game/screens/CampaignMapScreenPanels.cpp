@@ -1,0 +1,89 @@
+// The campaign map screen's side menu and minimap: made with the campaign, built on every
+// Activate, released on every Deactivate, refreshed every frame and offered the pointer first.
+#include "screens/CampaignMapScreen.h"
+
+#include "campaign/CampaignManagers.h"
+#include "campaign/CampaignMapLayers.h"
+#include "campaign/CampaignObjectives.h"
+#include "campaign/GameModeSettings.h"
+#include "frontend/OptionsScreen.h"
+#include "screens/CampaignMenu.h"
+#include "screens/CampaignMinimap.h"
+#include "shell/GInputManager.h"
+#include "shell/GameStateManager.h"
+#include "shell/GameTexts.h"
+
+namespace {
+// Button texts of the six commands.
+constexpr u32 EndTurnLabel = 4;
+constexpr u32 DiplomacyLabel = 26;
+constexpr u32 StatusLabel = 97;
+constexpr u32 OptionsLabel = 59;
+constexpr u32 SaveLabel = 2;
+constexpr u32 ExitLabel = 3;
+} // namespace
+
+void CampaignMapScreen::CreatePanels()
+{
+    menu_ = std::make_unique<CampaignMenu>(*this);
+    minimap_ = std::make_unique<CampaignMinimap>(hexMap_.get(), background_.get(), scroller_.get(), objectives_.get());
+}
+
+void CampaignMapScreen::BuildPanels()
+{
+    if (minimap_)
+        minimap_->Build(CampaignMapLayer::Minimap, CampaignMapLayer::MinimapMarks, false);
+    if (!menu_)
+        return;
+    menu_->AttachToLayer(CampaignMapLayer::SideMenu);
+    const GameTexts* texts = GameTexts::Instance();
+    menu_->SetEndTurnButton(texts->ButtonText(EndTurnLabel), [this] { AskEndTurn(); });
+    if (!GameModeSettings::Instance()->SpecialRules())
+        menu_->SetDiplomacyButton(texts->ButtonText(DiplomacyLabel), [this] { OpenDiplomacyScreen(); });
+    menu_->SetStatusButton(texts->ButtonText(StatusLabel), [this] { ShowBriefing(); });
+    menu_->SetOptionsButton(texts->ButtonText(OptionsLabel), [this] { OpenOptionsScreen(); });
+    menu_->SetSaveButton(texts->ButtonText(SaveLabel), [this] { SaveNow(); });
+    menu_->SetExitButton(texts->ButtonText(ExitLabel), [this] { AskLeaveCampaign(); });
+    RefreshTurnInfo();
+}
+
+void CampaignMapScreen::ReleasePanels()
+{
+    if (menu_ && menu_->IsAttached())
+        menu_->ReleaseGraphics();
+    if (minimap_ && minimap_->IsBuilt())
+        minimap_->Dismantle();
+}
+
+void CampaignMapScreen::UpdatePanels()
+{
+    if (!active_)
+        return;
+    RefreshTurnInfo();
+    if (minimap_ && minimap_->IsBuilt())
+        minimap_->Update();
+}
+
+void CampaignMapScreen::RefreshTurnInfo()
+{
+    // During a computer's turn the texts keep the last human player's values.
+    if (!menu_ || !menu_->IsAttached() || !current_ || !objectives_ ||
+        !PlayersManager::Instance()->IsHumanNation(current_->NationId()))
+        return;
+    menu_->SetTurnInfo(objectives_->CurrentYear(), current_->NationId());
+}
+
+bool CampaignMapScreen::HandlePanelInput()
+{
+    const GInputManager* input = GInputManager::Instance();
+    const Ostrel::Vector2 at = input->pointerPosition;
+    const bool button = input->PrimaryPressed() || input->PrimaryHeld() || input->PrimaryReleased();
+    if (minimap_ && button && minimap_->Contains(at.x, at.y) && minimap_->HandlePointer(at.x, at.y))
+        return true;
+    return menu_ && menu_->HandleInput(input->pressPosition.x, input->pressPosition.y);
+}
+
+void CampaignMapScreen::OpenOptionsScreen()
+{
+    GameStateManager::Instance()->Push(new OptionsScreen(true));
+}
