@@ -12,11 +12,6 @@ OPTIONS_BUTTON="651 425"
 QUIT_BUTTON="651 601"
 HARD_RADIO="682 285"
 
-click() {
-    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
-    sleep 0.5
-}
-
 start_game
 window=$(wait_for_window "VELTRUM" 30) || fail "no game window appeared"
 xdotool windowfocus --sync "$window" 2>/dev/null || true

@@ -15,26 +15,11 @@ FIRST_SLOT="512 114"
 ALLIANCE_BOX="547 411"
 THIRD_CAMPAIGN="215 184"
 
-click() {
-    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
-    sleep 0.5
-}
-press() {
-    xdotool key --window "$window" "$1" || fail "could not press $1"
-    sleep 0.7
-}
 shot() {
     import -window "$window" "$ARTIFACTS/$1" 2>/dev/null || fail "no screenshot $1"
 }
 
-start_game
-window=$(wait_for_window "VELTRUM" 30) || fail "no game window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 1
-for _ in 1 2 3; do press Return; done
-for _ in $(seq 50); do [ -e "$SETTINGS" ] && break; sleep 0.2; done
-[ -e "$SETTINGS" ] || { cat "$WORK/game.log" >&2; fail "the main menu did not set up settings.sav"; }
-sleep 1
+open_main_menu
 # The first run's welcome hint.
 press Return
 

@@ -21,10 +21,6 @@ FIRST_NATION="630 536"
 START_BUTTON="140 20"
 EXIT_BUTTON="924 699" # the bottom menu's middle button in a battle
 
-click() {
-    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
-    sleep 0.5
-}
 key() {
     xdotool key --window "$window" "$1" || fail "could not press $1"
     sleep 0.7

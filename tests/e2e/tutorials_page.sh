@@ -11,26 +11,11 @@ TUTORIALS_BUTTON="651 336"
 SECOND_ROW="512 210"
 QUIT_BUTTON="651 601"
 
-click() {
-    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
-    sleep 0.5
-}
-press() {
-    xdotool key --window "$window" "$1" || fail "could not press $1"
-    sleep 0.7
-}
 mean_brightness() {
     convert "$1" -colorspace Gray -format "%[fx:mean]" info:
 }
 
-start_game
-window=$(wait_for_window "VELTRUM" 30) || fail "no game window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 1
-for _ in 1 2 3; do press Return; done
-for _ in $(seq 50); do [ -e "$SETTINGS" ] && break; sleep 0.2; done
-[ -e "$SETTINGS" ] || { cat "$WORK/game.log" >&2; fail "the main menu did not set up settings.sav"; }
-sleep 1
+open_main_menu
 # The first run's welcome hint.
 press Return
 

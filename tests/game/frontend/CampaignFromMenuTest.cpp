@@ -2,7 +2,7 @@
 // events: the main menu's Campaign button, the six save slots, an empty slot opening the campaign
 // list, the "Loading..." notice drawn once before the map, the side menu saving and leaving, and
 // the filled slot continuing the same game. The slot page's cards and its delete.
-#include "../campaign/BuiltCampaignFixture.h"
+#include "SetUpPageFixture.h"
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/SettingsFile.h"
@@ -35,24 +35,8 @@
 
 namespace {
 
-class CampaignFromMenuTest : public BuiltCampaignFixture {
+class CampaignFromMenuTest : public SetUpPageFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltCampaignFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        BusyStateNotifier::Instance()->Init();
-        previousFiles_ = Ostrel::Engine::Instance().fileSystem;
-        Ostrel::Engine::Instance().fileSystem = &built_;
-    }
-    void TearDown() override
-    {
-        Ostrel::Engine::Instance().fileSystem = previousFiles_;
-        BuiltCampaignFixture::TearDown();
-    }
-    static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
-    static GameStateManager* Stack() { return GameStateManager::Instance(); }
     static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
     template <class Screen>
     static Screen* Top()
@@ -138,7 +122,6 @@ protected:
         return relations;
     }
 
-    Ostrel::CompressedFilesystemManager* previousFiles_ = nullptr;
 };
 
 TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
