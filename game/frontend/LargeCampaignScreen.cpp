@@ -2,15 +2,12 @@
 
 #include "campaign/GameModeSettings.h"
 #include "frontend/CampaignListItem.h"
-#include "screens/CampaignMapScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"
-#include "ui/BusyStateNotifier.h"
 #include "ui/DesignPixels.h"
 #include "ui/MenuList.h"
 #include "ui/MenuSprites.h"
@@ -21,7 +18,6 @@ namespace {
 constexpr u8 Layer = 0;
 constexpr AtlasId MenuAtlas = 43;
 constexpr u16 FocusFrame = 18;
-constexpr u16 BusyIconFrame = 16;
 constexpr i32 ReferenceLine = 300; // screen pixels above the view centre
 constexpr i32 ListLeft = 35;       // design pixels
 constexpr i32 ListTop = 25;        // design pixels below the reference line
@@ -33,7 +29,6 @@ constexpr u32 DescriptionFlags = 0x49; // broken to the box width, left and top 
 constexpr u32 TitleText = 3;
 constexpr u32 TitleFlags = 0x90;
 constexpr u32 CampaignMode = 1;
-enum StartState : u8 { Idle = 0, NoticeRequested = 1, PushMap = 2 };
 
 f32 ReferenceY()
 {
@@ -74,7 +69,7 @@ void LargeCampaignScreen::Activate()
     ShowBackButton();
     GameModeSettings* settings = GameModeSettings::Instance();
     settings->ClearMultiplayer();
-    startState_ = Idle;
+    launch_.Reset();
     settings->SetGameType(0);
     background_ = OpenPage(BackgroundIds::Selection);
     // The selection frame, half transparent.
@@ -128,26 +123,16 @@ void LargeCampaignScreen::ShowCampaignDescription()
 void LargeCampaignScreen::StartCampaign(ListItem*)
 {
     const auto* row = dynamic_cast<CampaignListItem*>(list_->GetSelectedItem());
-    if (!row || startState_ != Idle)
+    if (!row || launch_.Current() != CampaignLaunch::Idle)
         return;
     GameModeSettings* settings = GameModeSettings::Instance();
     settings->ResetDefaults();
     settings->SetCampaignId(row->CampaignId());
     settings->StoreSlotOptions();
-    BusyStateNotifier::Instance()->Show(u"Loading...",
-                                        GAtlasManager::Instance()->MakeSprite(AtlasIds::Interface, BusyIconFrame, 0));
-    startState_ = NoticeRequested;
+    launch_.Request();
 }
 
 void LargeCampaignScreen::Update()
 {
-    if (startState_ == NoticeRequested) {
-        startState_ = PushMap;
-        return;
-    }
-    if (startState_ != PushMap)
-        return;
-    GameModeSettings* settings = GameModeSettings::Instance();
-    settings->SetGameMode(CampaignMode);
-    GameStateManager::Instance()->Push(new CampaignMapScreen(GameModeSettings::CampaignDataName(settings->CampaignId()), false));
+    launch_.Update(CampaignMode);
 }
