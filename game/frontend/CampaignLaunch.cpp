@@ -1,19 +1,13 @@
 #include "frontend/CampaignLaunch.h"
 
 #include "campaign/GameModeSettings.h"
+#include "frontend/SlotSelectionScreen.h"
 #include "screens/CampaignMapScreen.h"
-#include "shell/GAtlasManager.h"
 #include "shell/GameStateManager.h"
-#include "ui/BusyStateNotifier.h"
-
-namespace {
-constexpr u16 LoadingIcon = 16;
-} // namespace
 
 void CampaignLaunch::Request()
 {
-    BusyStateNotifier::Instance()->Show(u"Loading...",
-                                        GAtlasManager::Instance()->MakeSprite(AtlasIds::Interface, LoadingIcon, 0));
+    SlotSelectionScreen::ShowLoadingNotice();
     state_ = Requested;
 }
 

@@ -46,7 +46,8 @@ public:
     // OK of that question: the slot's description emptied and settings.sav rewritten. When the
     // file cannot be written the slot stays as it was (label too) and a card says so.
     void DeleteMarkedSlot();
-    void ShowLoadingNotice();
+    // The busy notice "Loading..." with its hourglass, shown by every screen that starts a campaign.
+    static void ShowLoadingNotice();
 
     u32 Mode() const { return mode_; }
     u8 SelectedSlot() const { return selected_; }

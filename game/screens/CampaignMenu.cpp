@@ -257,26 +257,16 @@ bool CampaignMenu::IsPointerOverPanel() const
     return over;
 }
 
-void CampaignMenu::OnPreviousCity()
+void CampaignMenu::Step(bool cities, bool forward)
 {
-    owner_.CycleCity(false);
+    if (cities)
+        owner_.CycleCity(forward);
+    else
+        owner_.CycleArmy(forward);
     UiFeedback::PlayEffect(SoundButton3);
 }
 
-void CampaignMenu::OnNextCity()
-{
-    owner_.CycleCity(true);
-    UiFeedback::PlayEffect(SoundButton3);
-}
-
-void CampaignMenu::OnPreviousArmy()
-{
-    owner_.CycleArmy(false);
-    UiFeedback::PlayEffect(SoundButton3);
-}
-
-void CampaignMenu::OnNextArmy()
-{
-    owner_.CycleArmy(true);
-    UiFeedback::PlayEffect(SoundButton3);
-}
+void CampaignMenu::OnPreviousCity() { Step(true, false); }
+void CampaignMenu::OnNextCity() { Step(true, true); }
+void CampaignMenu::OnPreviousArmy() { Step(false, false); }
+void CampaignMenu::OnNextArmy() { Step(false, true); }

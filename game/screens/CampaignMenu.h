@@ -85,6 +85,8 @@ public:
 
 private:
     void SetCommand(u8 button, const char16_t* text, UiCallback callback);
+    // An arrow: the player's next or previous city or army, and its sound.
+    void Step(bool cities, bool forward);
     void UpdateHover(f32 x, f32 y);
     void CreateTexts();
     void ReleaseTexts();

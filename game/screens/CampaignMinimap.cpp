@@ -135,6 +135,7 @@ void CampaignMinimap::Build(u8 pictureLayer, u8 markLayer, bool framed)
     RebuildMarks();
     if (mode_ == Thumbnail) {
         MakeViewFrame();
+        PlaceViewFrame();
         SetShown(shown_);
     } else {
         for (const auto& bar : bars_)

@@ -70,6 +70,8 @@ public:
     // Where hex (column, row) puts its mark, in world units.
     Ostrel::Vector2 MarkPosition(u16 column, u16 row) const;
     Ostrel::Vector2 Position() const { return position_; }
+    // The view frame's width before scaling (world units).
+    f32 ViewFrameWidth() const { return viewFrameSize_.x; }
     Ostrel::Vector2 Scale() const { return scale_; }
     Sprite* Picture() const { return picture_.get(); }
     const std::vector<std::unique_ptr<Sprite>>& CityMarks() const { return cityMarks_; }

@@ -13,6 +13,9 @@
 //   veltrum_bench campaign-scroll [frames] [warm-up]  the largest campaign's map (world picture,
 //                                           borders, cities, armies) scrolled across its whole
 //                                           window, a step a frame
+//   veltrum_bench campaign-map [frames] [warm-up]  the real campaign map screen of the largest
+//                                           campaign at its busiest view: side menu, minimap,
+//                                           markers, cities and armies
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
@@ -38,6 +41,7 @@
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "CampaignFrameScene.h"
+#include "CampaignMapViewScene.h"
 #include "DataBuildBench.h"
 #include "FrameStats.h"
 #include "GameRun.h"
@@ -136,6 +140,15 @@ int RunBattle(const Options& options)
     BattleFrameScene battle;
     GameRun run;
     if (!run.Start() || !run.Turn() || !battle.Show([&run] { return run.Turn(); }))
+        return 1;
+    return PrintGameFrames(options, run);
+}
+
+int RunCampaignMap(const Options& options)
+{
+    CampaignMapViewScene view;
+    GameRun run;
+    if (!run.Start() || !run.Turn() || !view.Show(run))
         return 1;
     return PrintGameFrames(options, run);
 }
@@ -251,6 +264,8 @@ int main(int argc, char** argv)
             return RunBattle(options);
         if (options.mode == "campaign-scroll")
             return RunCampaignScroll(options);
+        if (options.mode == "campaign-map")
+            return RunCampaignMap(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
@@ -264,7 +279,7 @@ int main(int argc, char** argv)
         if (options.mode == "saves")
             return RunSaveBench(options.frames);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll [frames] [warm-up] | startup | bare-startup | "
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map [frames] [warm-up] | startup | bare-startup | "
                          "battle-ai [battles] | battle-paths [rounds] | paths [repeats] | saves [repeats] | databuild <source folder>\n");
     return 2;
 }

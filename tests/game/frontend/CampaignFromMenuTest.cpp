@@ -230,11 +230,16 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
 
 TEST_F(CampaignFromMenuTest, SlotsOfAnotherModeAreMarkedNeverContinuedAndTheirCardsNameTheirNations)
 {
+    FillSlot(0, 2, 1, 0, 0);
     FillSlot(1, 28, 1, 0, 0);
     FillSlot(3, 11, 3, 0, 1);
     PushMenu();
     SlotSelectionScreen* slots = OpenSlots();
     ASSERT_NE(slots, nullptr);
+    // Slot 0 is selected but not marked: its first press marks it, nothing starts.
+    Click(slots->SlotButton(0));
+    EXPECT_EQ(slots->MarkedSlot(), 0);
+    EXPECT_EQ(slots->GetStartState(), 0);
     const GameTexts* texts = GameTexts::Instance();
     EXPECT_EQ(std::u16string(slots->SlotButton(3)->Label()->GetText()),
               std::u16string(texts->OtherText(40)) + u": " + texts->CampaignName(11));

@@ -6,6 +6,7 @@
 #include "frontend/GRankingManager.h"
 #include "frontend/LogoScreen.h"
 #include "frontend/MainMenuScreen.h"
+#include "frontend/SlotSelectionScreen.h"
 #include "shell/Game.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
@@ -194,7 +195,7 @@ TEST_F(FrontEndEntryTest, MainMenuBuildsSixButtonsRebuildsThemOnReturnAndItsLast
     ASSERT_NE(menu->Button(5)->NormalSprite(), nullptr);
     EXPECT_EQ(std::u16string(menu->Button(5)->Label()->GetText()), std::u16string(GameTexts::Instance()->ButtonText(3)));
 
-    // A button that leads to a page still to come leaves everything as it is.
+    // The first button opens the save slots of a single-player campaign; Back returns.
     MenuButton& first = *menu->Button(0);
     const f32 fx = first.X() + 0.01f;
     const f32 fy = first.Y() + 0.01f;
@@ -204,7 +205,11 @@ TEST_F(FrontEndEntryTest, MainMenuBuildsSixButtonsRebuildsThemOnReturnAndItsLast
     game.Update();
     ReleasePrimary(fx, fy);
     game.Update();
-    EXPECT_EQ(GameStateManager::Instance()->Size(), 1u);
+    ASSERT_EQ(GameStateManager::Instance()->Size(), 2u);
+    const auto* slots = dynamic_cast<SlotSelectionScreen*>(GameStateManager::Instance()->Top());
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots->Mode(), 1u);
+    GameStateManager::Instance()->Pop(1);
     EXPECT_TRUE(game.IsRunning());
 
     MenuButton& quit = *menu->Button(5);
