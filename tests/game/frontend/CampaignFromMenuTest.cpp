@@ -236,10 +236,6 @@ TEST_F(CampaignFromMenuTest, SlotsOfAnotherModeAreMarkedNeverContinuedAndTheirCa
     PushMenu();
     SlotSelectionScreen* slots = OpenSlots();
     ASSERT_NE(slots, nullptr);
-    // Slot 0 is selected but not marked: its first press marks it, nothing starts.
-    Click(slots->SlotButton(0));
-    EXPECT_EQ(slots->MarkedSlot(), 0);
-    EXPECT_EQ(slots->GetStartState(), 0);
     const GameTexts* texts = GameTexts::Instance();
     EXPECT_EQ(std::u16string(slots->SlotButton(3)->Label()->GetText()),
               std::u16string(texts->OtherText(40)) + u": " + texts->CampaignName(11));
@@ -250,6 +246,11 @@ TEST_F(CampaignFromMenuTest, SlotsOfAnotherModeAreMarkedNeverContinuedAndTheirCa
     slots->ShowSlotInfo();
     slots->AskDeleteSlot();
     EXPECT_FALSE(Dialog()->IsShown());
+
+    // Slot 0 is selected but not marked: its first press marks it, nothing starts.
+    Click(slots->SlotButton(0));
+    EXPECT_EQ(slots->MarkedSlot(), 0);
+    EXPECT_EQ(slots->GetStartState(), 0);
 
     // The hot-seat slot: marked, and a second press does nothing on the campaign page.
     Click(slots->SlotButton(3));

@@ -1,6 +1,7 @@
 // The rows of the set-up and tutorials lists on their own: a campaign without a name, a row
 // hidden before it is ever attached, and a row attached again after its page was covered, which
 // gets a new face but keeps its text and reports to the newest callback.
+// Opens windows on the shared X display.
 #include "campaign/GameModeSettings.h"
 #include "frontend/CampaignListItem.h"
 #include "frontend/TutorialListItem.h"

@@ -3,6 +3,7 @@
 // player reaches them: the main menu, the pages before the save slots, the slots, and an empty
 // slot pressed. The campaign map a set-up starts reads the built data through the engine's file
 // system, as in the game.
+// Opens windows on the shared X display.
 #include "../campaign/BuiltCampaignFixture.h"
 #include "core/Engine.h"
 #include "frontend/SlotSelectionScreen.h"
