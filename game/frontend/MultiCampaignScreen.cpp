@@ -106,9 +106,10 @@ bool MultiCampaignScreen::HandleInput()
 
 void MultiCampaignScreen::ShowCampaignDescription()
 {
-    if (description_)
-        description_->SetText(
-            GameTexts::Instance()->CampaignDescription(static_cast<u8>(CampaignListItem::CampaignOf(list_->GetSelectedItem()))));
+    if (!description_)
+        return;
+    const u32 campaign = CampaignListItem::CampaignOf(list_->GetSelectedItem());
+    description_->SetText(GameTexts::Instance()->CampaignDescription(static_cast<u8>(campaign)));
 }
 
 void MultiCampaignScreen::StartCampaign(ListItem* row)

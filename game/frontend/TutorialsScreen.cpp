@@ -58,8 +58,10 @@ void TutorialsScreen::Load()
         rows_.push_back(new TutorialListItem(i));
     list_ = std::make_unique<MenuList>(this, ColumnLeft(), Down(150),
                                        static_cast<f32>(VisibleRows) * rows_.front()->height);
-    resetButton_ = std::make_unique<MenuButton>(ColumnLeft(), Down(70), BindCallback(this, &TutorialsScreen::ResetHints));
-    hintsBox_ = std::make_unique<MenuCheckbox>(ColumnLeft(), Down(480), BindCallback(this, &TutorialsScreen::SwitchHints));
+    resetButton_ =
+        std::make_unique<MenuButton>(ColumnLeft(), Down(70), BindCallback(this, &TutorialsScreen::ResetHints));
+    hintsBox_ =
+        std::make_unique<MenuCheckbox>(ColumnLeft(), Down(480), BindCallback(this, &TutorialsScreen::SwitchHints));
     widgets_->Add(resetButton_.get());
     widgets_->Add(list_.get());
     widgets_->Add(hintsBox_.get());

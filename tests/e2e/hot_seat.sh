@@ -42,7 +42,8 @@ for _ in $(seq 20); do
     press Return
 done
 for _ in $(seq 30); do [ "$(stat -c %s "$SLOT" 2>/dev/null)" = 2886 ] && break; sleep 0.2; done
-[ "$(stat -c %s "$SLOT" 2>/dev/null)" = 2886 ] || { cat "$WORK/game.log" >&2; fail "the first turn's autosave did not write slot 0"; }
+[ "$(stat -c %s "$SLOT" 2>/dev/null)" = 2886 ] ||
+    { cat "$WORK/game.log" >&2; fail "the first turn's autosave did not write slot 0"; }
 [ "$(stat -c %s "$SETTINGS")" = 60 ] || fail "settings.sav was not written with the slot"
 sleep 2
 shot hot_seat_map_e2e.png
