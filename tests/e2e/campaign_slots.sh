@@ -6,6 +6,7 @@
 # last button ends the game with exit code 0. Screenshots of every page are kept. The player has
 # switched the tutorial hints off first (a first start writes settings.sav on leaving the options;
 # the hints' switch is bit 372 of its record, bit 3 of byte 46).
+CLICK_SETTLE=0.7
 source "$(dirname "$0")/lib.bash"
 write_launcher_ini
 
@@ -18,17 +19,6 @@ FIRST_CAMPAIGN="214 150"
 SAVE_BUTTON="923 523"  # the side menu's fifth command
 EXIT_BUTTON="923 569"  # and its sixth
 
-click() {
-    xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
-    sleep 0.7
-}
-key() {
-    xdotool key --window "$window" "$1" || fail "could not press $1"
-    sleep 0.7
-}
-shot() {
-    import -window "$window" "$ARTIFACTS/$1.png" 2>/dev/null || fail "no screenshot $1"
-}
 lit() {
     local b
     b=$(convert "$ARTIFACTS/$1.png" -colorspace Gray -format "%[fx:mean]" info:)

@@ -15,13 +15,9 @@ FIRST_SLOT="512 114"
 ALLIANCE_BOX="547 411"
 THIRD_CAMPAIGN="215 184"
 
-shot() {
-    import -window "$window" "$ARTIFACTS/$1" 2>/dev/null || fail "no screenshot $1"
-}
-
 open_main_menu
 # The first run's welcome hint.
-press Return
+key Return
 
 click $MULTIPLAYER_BUTTON
 click $HOT_SEAT_BUTTON
@@ -29,24 +25,24 @@ click $FIRST_SLOT
 click $ALLIANCE_BOX
 xdotool mousemove --window "$window" $THIRD_CAMPAIGN || fail "could not point at the campaign"
 sleep 0.5
-shot hot_seat_set_up_e2e.png
+shot hot_seat_set_up_e2e
 click $THIRD_CAMPAIGN
 sleep 3
-shot hot_seat_first_card_e2e.png
+shot hot_seat_first_card_e2e
 [ -e "$SLOT" ] && fail "slot 0 written before a turn was played"
 
 # Enter takes the two nations, closes the briefing and the hints, asks "End Turn?" and confirms
 # it: the autosave writes the slot.
 for _ in $(seq 20); do
     [ -s "$SLOT" ] && break
-    press Return
+    key Return
 done
 for _ in $(seq 30); do [ "$(stat -c %s "$SLOT" 2>/dev/null)" = 2886 ] && break; sleep 0.2; done
 [ "$(stat -c %s "$SLOT" 2>/dev/null)" = 2886 ] ||
     { cat "$WORK/game.log" >&2; fail "the first turn's autosave did not write slot 0"; }
 [ "$(stat -c %s "$SETTINGS")" = 60 ] || fail "settings.sav was not written with the slot"
 sleep 2
-shot hot_seat_map_e2e.png
+shot hot_seat_map_e2e
 
 "$XCLOSE" "$window" || fail "could not send the close request"
 expect_clean_exit 30

@@ -90,15 +90,19 @@ expect_failed_exit() {
     [ "$EXIT_CODE" != 0 ] || { cat "$WORK/game.log" >&2; fail "exit code 0, expected a failure"; }
 }
 
-# The player's input to the game window ($window): a left click at pixel ($1, $2), with the
-# pointer resting on the spot first; a key ($1, an xdotool key name) and a moment for the game.
+# Input and screenshots in the game's window ($window): a left click at pixel ($1, $2) then
+# CLICK_SETTLE seconds for the game to act; a key and 0.7 s; a screenshot kept as $1.png.
+CLICK_SETTLE=${CLICK_SETTLE:-0.5}
 click() {
     xdotool mousemove --window "$window" $1 $2 sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 || fail "click at $1 $2"
-    sleep 0.5
+    sleep "$CLICK_SETTLE"
 }
-press() {
+key() {
     xdotool key --window "$window" "$1" || fail "could not press $1"
     sleep 0.7
+}
+shot() {
+    import -window "$window" "$ARTIFACTS/$1.png" 2>/dev/null || fail "no screenshot $1"
 }
 
 # A first start up to the main menu: the game window ($window), the three logos skipped with
@@ -109,7 +113,7 @@ open_main_menu() {
     window=$(wait_for_window "VELTRUM" 30) || fail "no game window appeared"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     sleep 1
-    for _ in 1 2 3; do press Return; done
+    for _ in 1 2 3; do key Return; done
     for _ in $(seq 50); do [ -e "$SAVE_DIR/settings.sav" ] && break; sleep 0.2; done
     [ -e "$SAVE_DIR/settings.sav" ] || { cat "$WORK/game.log" >&2; fail "the main menu did not set up settings.sav"; }
     sleep 1

@@ -21,13 +21,6 @@ FIRST_NATION="630 536"
 START_BUTTON="140 20"
 EXIT_BUTTON="924 699" # the bottom menu's middle button in a battle
 
-key() {
-    xdotool key --window "$window" "$1" || fail "could not press $1"
-    sleep 0.7
-}
-shot() {
-    import -window "$window" "$ARTIFACTS/$1.png" 2>/dev/null || fail "no screenshot $1"
-}
 # The pointer resting on a menu row selects it, so one click runs it.
 choose() {
     click $1 $2

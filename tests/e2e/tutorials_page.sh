@@ -17,20 +17,20 @@ mean_brightness() {
 
 open_main_menu
 # The first run's welcome hint.
-press Return
+key Return
 
 click $TUTORIALS_BUTTON
-import -window "$window" "$ARTIFACTS/tutorials_page_e2e.png" 2>/dev/null || fail "no screenshot of the tutorials page"
+shot tutorials_page_e2e
 lit=$(mean_brightness "$ARTIFACTS/tutorials_page_e2e.png")
 awk -v b="$lit" 'BEGIN { exit !(b > 0.2) }' || fail "the tutorials page looks dark (mean brightness $lit)"
 [ "$(stat -c %s "$SETTINGS")" = 0 ] || fail "settings.sav written before leaving the page"
 
 click $SECOND_ROW
-import -window "$window" "$ARTIFACTS/tutorials_hint_e2e.png" 2>/dev/null || true
+shot tutorials_hint_e2e
 dimmed=$(mean_brightness "$ARTIFACTS/tutorials_hint_e2e.png")
 awk -v a="$lit" -v b="$dimmed" 'BEGIN { exit !(a != b) }' || fail "choosing a row opened nothing"
-press Return
-press Escape
+key Return
+key Escape
 for _ in $(seq 30); do [ "$(stat -c %s "$SETTINGS")" = 60 ] && break; sleep 0.2; done
 [ "$(stat -c %s "$SETTINGS")" = 60 ] || fail "settings.sav was not written on leaving the tutorials page"
 

@@ -62,10 +62,12 @@ Ostrel::Vector2 BusiestPoint()
 
 bool CampaignMapViewScene::Show(GameRun& run)
 {
-    TutorialHints::Instance()->SetEnabled(0);
     run.ShowMainMenu();
     if (!run.Turn())
         return false;
+    // After the menu has read the settings (a first start switches the hints on): no hint may
+    // stand over the map while it is measured.
+    TutorialHints::Instance()->SetEnabled(0);
     GameModeSettings* settings = GameModeSettings::Instance();
     settings->SetCampaignId(LargestCampaign);
     settings->SetGameMode(1);
@@ -93,5 +95,9 @@ bool CampaignMapViewScene::Show(GameRun& run)
     for (int turn = 0; turn < SettleTurns && map->Scroller()->IsMoving(); ++turn)
         if (!run.Turn())
             return false;
+    if (RUSureDialog::Instance()->IsShown()) {
+        std::fprintf(stderr, "A card stands over the map\n");
+        return false;
+    }
     return true;
 }

@@ -142,6 +142,27 @@ TEST_F(CampaignMenuTest, ThePanelClaimsThePointerSoTheMapNeitherScrollsNorSelect
     EXPECT_EQ(map_->SelectedHex(), selected);
 }
 
+TEST_F(CampaignMenuTest, ThePopulationAndTreasuryTextsCarryTheirTooltips)
+{
+    StartCampaign();
+    const GameTexts* texts = GameTexts::Instance();
+    const auto labelAt = [this](const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& text) {
+        i32 px = 0, py = 0;
+        const Ostrel::Vector2 at = text->GetPosition();
+        screen->WorldToPixel(at.x + text->BoxWidth() * 0.7f / 2, at.y + text->BoxHeight() * 0.7f / 2, px, py);
+        Injector().MouseMove(px, py);
+        RealFrame();
+        return std::u16string(GInputManager::Instance()->CursorLabel()->GetText());
+    };
+    EXPECT_EQ(labelAt(Menu().Population()), texts->OtherText(56));
+    EXPECT_EQ(labelAt(Menu().Treasury()), texts->OtherText(99));
+    i32 px = 0, py = 0;
+    MiddleOf(Menu().ButtonAt(CampaignMenu::Save)->NormalSprite(), px, py);
+    Injector().MouseMove(px, py);
+    RealFrame();
+    EXPECT_EQ(std::u16string(GInputManager::Instance()->CursorLabel()->GetText()), u" ") << "blank elsewhere";
+}
+
 TEST_F(CampaignMenuTest, UnderSpecialRulesTheDiplomacyButtonIsHiddenAndInert)
 {
     GameModeSettings::Instance()->SetSpecialRules(true);
