@@ -5,7 +5,7 @@
 // campaign the way a player does (the nation card, then the briefing), let the view rest, pass
 // the computers' turns and count the cards the screen raised.
 // Opens windows on the shared X display.
-#include "../campaign/BuiltCampaignFixture.h"
+#include "CampaignMapFixture.h"
 #include "CampaignMapPlay.h"
 #include "game/frontend/StandInPage.h"
 #include "battle/ComputerTurnFlag.h"
@@ -35,23 +35,9 @@ constexpr u32 Campaign = 11;
 // A screen between the main menu and the map (a set-up page, the slots).
 using PageBetween = StandInPage;
 
-class CampaignMapScreenFixture : public BuiltCampaignFixture {
+class CampaignMapScreenFixture : public CampaignMapFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltCampaignFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        BusyStateNotifier::Instance()->Init();
-        SmoothScrollMode::ResetStepSize();
-        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
-        Settings()->SetCampaignId(Campaign);
-    }
-    void TearDown() override
-    {
-        BuiltCampaignFixture::TearDown();
-        ComputerTurnFlag = 0;
-    }
+    CampaignMapScreenFixture() : CampaignMapFixture(Campaign) {}
     static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
     static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
     static GameStateManager* Stack() { return GameStateManager::Instance(); }
