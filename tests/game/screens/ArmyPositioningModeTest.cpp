@@ -7,7 +7,7 @@
 #include <optional>
 #include "screens/ArmyPositioningMode.h"
 #include "screens/CityManagementMode.h"
-#include "screens/CityStandInScreen.h"
+#include "screens/CityScreen.h"
 #include "screens/SplitArmiesMode.h"
 
 namespace {
@@ -120,7 +120,7 @@ TEST_F(ArmyPositioningModeTest, AGarrisonLeavesItsCityAsANewArmyOnlyWhileTheNati
     Rest();
     Controller().ToCityManagementMode(&city, false);
     RealFrame();
-    ASSERT_NE(Top<CityStandInScreen>(), nullptr);
+    ASSERT_NE(Top<CityScreen>(), nullptr);
     Screenshot("city_stand_in_screen.png");
     Escape();
     ASSERT_EQ(Stack()->Top(), map_);
