@@ -335,7 +335,8 @@ void CityScreen::BuildTaskIndicator()
     if (city_->Task() == RecruitmentTask) {
         taskIcon_.reset(atlases->MakeSprite(IconsAtlas, RecruitmentIconFrame, 0));
         // An owner without a player takes the neutral army's pictures (8 - 1 is the cursor atlas).
-        taskPicture_.reset(atlases->MakeSprite(CityUnitStats::ArmyAtlasOf(*city_),
+        taskPictureAtlas_ = CityUnitStats::ArmyAtlasOf(*city_);
+        taskPicture_.reset(atlases->MakeSprite(taskPictureAtlas_,
                                                static_cast<u16>(UnitTypeFrame(city_->TaskUnit())), 0));
         if (taskPicture_) {
             const MenuSprites::Rect rect = MenuSprites::QuadRect(taskPicture_.get());
@@ -346,6 +347,7 @@ void CityScreen::BuildTaskIndicator()
     } else {
         taskIcon_.reset(atlases->MakeSprite(IconsAtlas, ConstructionIconFrame, 0));
         if (city_->Task() == ConstructionTask) {
+            taskPictureAtlas_ = BuildingsAtlas;
             taskPicture_.reset(atlases->MakeSprite(BuildingsAtlas, BuildingTypeFrame(city_->TaskBuilding()), 1));
             MenuSprites::SetUpHighlight(taskPicture_.get(), 255, 255, 255, 127);
             const MenuSprites::Rect rect = MenuSprites::QuadRect(taskPicture_.get());

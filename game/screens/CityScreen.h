@@ -7,6 +7,7 @@
 // pushed it hears of the player's choices through its CityAction.
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
+#include "shell/GAtlasManager.h"
 #include "shell/IGameState.h"
 
 #include <memory>
@@ -48,6 +49,8 @@ public:
     Sprite* HeaderPanel() const { return headerPanel_.get(); }
     Sprite* TaskIcon() const { return taskIcon_.get(); }
     Sprite* TaskPicture() const { return taskPicture_.get(); }
+    // The atlas the task picture came from.
+    AtlasId TaskPictureAtlas() const { return taskPictureAtlas_; }
     TexButton* PreviousCityButton() const { return previousCityButton_.get(); }
     TexButton* NextCityButton() const { return nextCityButton_.get(); }
     f32 BlinkValue() const { return blinkValue_; }
@@ -93,6 +96,5 @@ private:
     f32 blinkValue_ = 0.8f;
     f32 blinkRate_ = 0.8f;
     u8 menusWereOpen_ = 0;
-    // On layer 2 while the task picture is a building under construction.
-    bool pictureTranslucent_ = false;
+    AtlasId taskPictureAtlas_ = 0;
 };
