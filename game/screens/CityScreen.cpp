@@ -437,11 +437,17 @@ void CityScreen::Update()
 
 void CityScreen::SwitchCity()
 {
+    CitiesManager* cities = CitiesManager::Instance();
+    City* next = switchRequest_ > 0 ? cities->NextCity(city_) : cities->PreviousCity(city_);
+    // The owner's only city: nothing to switch to.
+    if (!next || next == city_) {
+        switchRequest_ = 0;
+        return;
+    }
     UiFeedback::PlayEffect(SoundButton3);
     city_->ReleaseScreenSprites();
     city_->ClearScreenTexts();
-    CitiesManager* cities = CitiesManager::Instance();
-    city_ = switchRequest_ > 0 ? cities->NextCity(city_) : cities->PreviousCity(city_);
+    city_ = next;
     if (cityAction_)
         cityAction_->SetCity(city_);
     RefreshCityView(false);

@@ -99,6 +99,20 @@ protected:
         return ArmyScreensFixture::MiddleOf(button.NormalSprite());
     }
     void Rich() const { CitiesManager::Instance()->AddGold(human_, 20000, true); }
+    // The city builds a Market on its first free plot (or over a plain building) and its screen
+    // shows the task.
+    CityScreen& OpenBuildingAMarket(City& city)
+    {
+        Rich();
+        u8 slot = PlainSlot(city);
+        for (u8 free = City::SlotCount; free-- > 0;)
+            if (city.BuildingAt(free) && city.BuildingAt(free)->Type() == B::EmptyBuildingSlot)
+                slot = free;
+        city.StartConstruction(B::Market, slot, false);
+        CityScreen& shown = Open(city);
+        RealFrame();
+        return shown;
+    }
     static std::u16string Label(const Ostrel::Graphics2D::String2D* text) { return text ? text->GetText() : u""; }
     static std::u16string UnitName(u8 type) { return GameTexts::Instance()->UnitName(type); }
     static std::u16string CursorLabel()
@@ -195,7 +209,6 @@ TEST_F(CityScreenPlayTest, TheTaskTextNamesTheLevelReachedAndTheUnit)
         << "an upgrade of a level-1 building reaches level 3";
     city.CancelTask();
     const u8 other = PlainSlot(city, {slot});
-    city.SetBuilding(B::EmptyBuildingSlot, other);
     city.StartConstruction(B::Market, other, false);
     EXPECT_EQ(CityScreen::TaskText(city),
               texts->MessageText(58, city.TaskDuration() - city.TaskProgress(), city.TaskName(), 1));
@@ -241,15 +254,31 @@ TEST_F(CityScreenPlayTest, DOnTheOwnersLastCityWrapsAndTheIndicatorReturnsAFrame
     ASSERT_EQ(Stack()->Top(), map_);
 }
 
+TEST_F(CityScreenPlayTest, ASwitchWithNoOtherCityDoesNothing)
+{
+    CitiesManager* cities = CitiesManager::Instance();
+    City& city = City0();
+    // The human nation keeps this city alone.
+    for (City* other : std::vector<City*>(cities->CitiesOf(human_)))
+        if (other != &city)
+            cities->TransferCity(NoNation, other, false, false, true);
+    ASSERT_EQ(cities->CitiesOf(human_).size(), 1u);
+    CityScreen& shown = OpenBuildingAMarket(city);
+    const Sprite* icon = shown.TaskIcon();
+    ASSERT_NE(icon, nullptr);
+    effects.clear();
+    RealKey(SDL_SCANCODE_D);
+    ClickAt(MiddleOfButton(*shown.PreviousCityButton()));
+    EXPECT_EQ(shown.GetCity(), &city);
+    EXPECT_EQ(shown.TaskIcon(), icon) << "the view was not rebuilt";
+    EXPECT_EQ(EffectsOf(SoundButton3), 0u);
+    Escape();
+}
+
 TEST_F(CityScreenPlayTest, ATaskFinishingTakesTheIndicatorDownAndRefreshesTheBuildingPanelInThatFrame)
 {
     City& city = City0();
-    Rich();
-    const u8 slot = PlainSlot(city);
-    city.SetBuilding(B::EmptyBuildingSlot, slot);
-    city.StartConstruction(B::Market, slot, false);
-    CityScreen& shown = Open(city);
-    RealFrame();
+    CityScreen& shown = OpenBuildingAMarket(city);
     ASSERT_NE(shown.TaskIcon(), nullptr);
     EXPECT_EQ(shown.TaskPictureAtlas(), 0) << "a construction shows the building";
     EXPECT_TRUE(BottomMenu::Instance()->Button(BottomMenu::Middle)->NormalSprite()->Shape()->IsVisible());
@@ -450,7 +479,6 @@ TEST_F(CityPanelControllerTest, AReleaseOutsideClosesTheListAndSelectsTheBuildin
 TEST_F(CityPanelControllerTest, EnterOnABuiltTypeKeepsTheListAndOnATooDearOneShowsTheRequirements)
 {
     City& city = City0();
-    city.SetBuilding(B::EmptyBuildingSlot, PlainSlot(city, {barracksSlot_}));
     city.OpenMilitaryBuildingList();
     SlideAll();
     // The Barracks stand in the city: their cell comes last.
@@ -537,12 +565,7 @@ protected:
 TEST_P(CityScreenPictureTest, ACityWithATaskFitsTheWindow)
 {
     City& city = City0();
-    Rich();
-    const u8 slot = PlainSlot(city);
-    city.SetBuilding(B::EmptyBuildingSlot, slot);
-    city.StartConstruction(B::Market, slot, false);
-    CityScreen& shown = Open(city);
-    RealFrame();
+    CityScreen& shown = OpenBuildingAMarket(city);
     ASSERT_NE(shown.TaskIcon(), nullptr);
     const GLayerManager* layers = GLayerManager::Instance();
     for (const Sprite* sprite : {shown.CornerPanel(), shown.HeaderPanel(), shown.TaskIcon()}) {
