@@ -121,7 +121,7 @@ TEST_F(ArmyPositioningModeTest, AGarrisonLeavesItsCityAsANewArmyOnlyWhileTheNati
     Controller().ToCityManagementMode(&city, false);
     RealFrame();
     ASSERT_NE(Top<CityScreen>(), nullptr);
-    Screenshot("city_stand_in_screen.png");
+    Screenshot("city_screen_from_map.png");
     Escape();
     ASSERT_EQ(Stack()->Top(), map_);
     EXPECT_TRUE(Modes().IsDefault());

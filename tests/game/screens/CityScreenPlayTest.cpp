@@ -297,6 +297,38 @@ TEST_F(CityScreenPlayTest, ATaskFinishingTakesTheIndicatorDownAndRefreshesTheBui
     Escape();
 }
 
+TEST_F(CityScreenPlayTest, CancelAsksBeforeTheTaskGoesAndBackReturnsToTheMap)
+{
+    City& city = City0();
+    CityScreen& shown = OpenBuildingAMarket(city);
+    ASSERT_NE(shown.TaskIcon(), nullptr);
+    ClickButton(BottomMenu::Middle);
+    ASSERT_TRUE(Dialog()->IsShown());
+    Escape();
+    EXPECT_TRUE(city.HasTask()) << "refused";
+    ClickButton(BottomMenu::Middle);
+    Enter();
+    EXPECT_FALSE(city.HasTask());
+    RealFrame();
+    EXPECT_EQ(shown.TaskIcon(), nullptr);
+    ClickButton(BottomMenu::Corner);
+    ASSERT_EQ(Stack()->Top(), map_);
+    EXPECT_TRUE(Modes().IsDefault()) << "left normally";
+}
+
+TEST_F(CityScreenPlayTest, ACityCapturedThisTurnOpensWithItsCard)
+{
+    City& city = City0();
+    city.SetLockedAfterCapture(true);
+    Open(city);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(CardText(), Message(48));
+    Enter();
+    EXPECT_NE(Top<CityScreen>(), nullptr);
+    Escape();
+    ASSERT_EQ(Stack()->Top(), map_);
+}
+
 TEST_F(CityScreenPlayTest, TurnTimeAtZeroLeavesThroughRequestCloseTheNextFrame)
 {
     GameModeSettings* settings = GameModeSettings::Instance();
