@@ -12,7 +12,9 @@
 #include "screens/CityUnitStats.h"
 #include "screens/UnitListPanel.h"
 #include "shell/SpriteGroup.h"
+#include "ui/ContextMenu.h"
 #include "ui/ContextMenuManager.h"
+#include "ui/ContextMenuOption.h"
 #include "ui/StatIndicator.h"
 
 namespace {
@@ -436,8 +438,50 @@ protected:
         for (int frame = 0; frame < 4; ++frame)
             RealFrame();
     }
+    // A real click on the open menu's row labelled with the button text.
+    void ClickOption(u32 buttonText)
+    {
+        ContextMenu* menu = ContextMenuManager::Instance()->Top();
+        ASSERT_NE(menu, nullptr) << "a menu is open";
+        const std::u16string wanted = GameTexts::Instance()->ButtonText(buttonText);
+        for (const ContextMenuOption* option : menu->Options())
+            if (option->Text() && std::u16string(option->Text()->GetText()) == wanted) {
+                const Ostrel::Vector2 at = option->Text()->GetPosition();
+                ClickAt(at + Ostrel::Vector2{MenuSprites::PlainX(12), MenuSprites::PlainY(10)});
+                return;
+            }
+        ADD_FAILURE() << "no row labelled with button text " << buttonText;
+    }
     u8 barracksSlot_ = 0;
 };
+
+TEST_F(CityPanelControllerTest, RecruitingGoesThroughTheBarracksMenuAndTheUnitList)
+{
+    City& city = City0();
+    const Building& barracks = *city.BuildingAt(barracksSlot_);
+    MovePointer(MiddleOf(barracks));
+    ASSERT_EQ(city.SelectedSlot(), barracksSlot_) << "the pointer selects the building";
+    ClickAt(MiddleOf(barracks));
+    ASSERT_TRUE(ContextMenuManager::Instance()->IsOpen());
+    ClickOption(13);
+    ClickOption(16);
+    ASSERT_NE(Panels().List(), nullptr) << "the Barracks' unit list";
+    EXPECT_EQ(List().Mode(), 2u);
+    EXPECT_FALSE(ContextMenuManager::Instance()->IsOpen());
+    const u8 first = List().SelectedId();
+    ASSERT_TRUE(city.CanRecruitUnit(first));
+    // The frame after a menu's click belongs to the menus (their click-consumed flag).
+    RealFrame();
+    Enter();
+    EXPECT_EQ(Panels().List(), nullptr);
+    ASSERT_TRUE(city.HasTask());
+    EXPECT_EQ(city.TaskUnit(), first);
+    ASSERT_TRUE(Dialog()->IsShown()) << "the repeat question";
+    Enter();
+    RealFrame();
+    EXPECT_NE(Shown().TaskIcon(), nullptr);
+    EXPECT_EQ(Shown().TaskPictureAtlas(), CityUnitStats::ArmyAtlasOf(city));
+}
 
 TEST_F(CityPanelControllerTest, TheBarracksListSlidesTheUnitPanelInOnTheRightShowingTheFirstRow)
 {
