@@ -455,6 +455,32 @@ protected:
     u8 barracksSlot_ = 0;
 };
 
+TEST_F(CityPanelControllerTest, BuildingGoesThroughAFreePlotsMenuIntoThatPlot)
+{
+    City& city = City0();
+    u8 plot = City::SlotCount;
+    for (u8 slot = 0; slot < City::SlotCount; ++slot)
+        if (city.BuildingAt(slot) && city.BuildingAt(slot)->Type() == B::EmptyBuildingSlot)
+            plot = slot;
+    if (plot == City::SlotCount)
+        GTEST_SKIP() << "the city has no free plot";
+    const Building& free = *city.BuildingAt(plot);
+    MovePointer(MiddleOf(free));
+    ClickAt(MiddleOf(free));
+    ClickOption(11);
+    ASSERT_NE(Panels().List(), nullptr) << "the economy buildings";
+    EXPECT_EQ(List().Mode(), 0u);
+    const u8 first = List().SelectedId();
+    ASSERT_TRUE(CitiesManager::Instance()->CanBuild(&city, first, 0, true));
+    ClickAt(MiddleOfButton(*List().AcceptButton()));
+    EXPECT_EQ(Panels().List(), nullptr);
+    ASSERT_EQ(city.Task(), ConstructionTask);
+    EXPECT_EQ(city.TaskBuilding(), first);
+    EXPECT_EQ(city.TaskSlot(), plot) << "into the plot whose menu opened the list";
+    RealFrame();
+    EXPECT_EQ(Label(Shown().TaskLabel().Get()), CityScreen::TaskText(city));
+}
+
 TEST_F(CityPanelControllerTest, RecruitingGoesThroughTheBarracksMenuAndTheUnitList)
 {
     City& city = City0();
