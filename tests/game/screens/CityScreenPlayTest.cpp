@@ -241,6 +241,17 @@ TEST_F(CityScreenPlayTest, DOnTheOwnersLastCityWrapsAndTheIndicatorReturnsAFrame
     CityScreen& shown = Open(last);
     EXPECT_EQ(shown.TaskIcon(), nullptr) << "the last city has no task";
 
+    // While a building's menu is open the key belongs to the menu.
+    Building& plain = *last.BuildingAt(PlainSlot(last));
+    MovePointer(MiddleOf(plain));
+    ClickAt(MiddleOf(plain));
+    ASSERT_TRUE(ContextMenuManager::Instance()->IsOpen());
+    RealKey(SDL_SCANCODE_D);
+    EXPECT_EQ(shown.GetCity(), &last);
+    Escape();
+    ASSERT_FALSE(ContextMenuManager::Instance()->IsOpen());
+    EXPECT_NE(Top<CityScreen>(), nullptr) << "Escape closed only the menu";
+
     KeyDown(SDL_SCANCODE_D);
     EXPECT_EQ(shown.GetCity(), &first) << "wrapped to the owner's first city";
     EXPECT_EQ(Modes().CityManagement().GetCity(), &first) << "the mode heard of the switch";
