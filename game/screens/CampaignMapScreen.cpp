@@ -140,7 +140,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     controller_ = std::make_unique<CampaignMapScreenController>(this);
     modes_ = std::make_unique<CampaignMapModes>(this, controller_.get());
     controller_->AttachModes(modes_.get());
-    interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
+    interactions_ = std::make_unique<CampaignInteractionsLogicsManager>(this);
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
     CitiesManager::Instance()->SetHexMap(hexMap_.get());
     PlayersManager::Instance()->SetCampaignScreen(this);

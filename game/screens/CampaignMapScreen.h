@@ -200,9 +200,8 @@ private:
     bool HandleSecondaryButton();
     void KeyScroll();
     void HandleShortcuts();
-    // A click on the hex: the idle interaction, then the hex selected when it holds something.
+    // A click on the hex: the current interaction mode acts on it, then the hex is selected.
     void ClickHex(CampaignNode* hex, bool primary);
-    void IdleAct(CampaignNode* hex, bool primary);
     void ScrollToHex(const HexCoord& hex);
     void ResumeBusyNotice();
     void ClearSelection();

@@ -116,6 +116,7 @@ void CampaignMapScreen::Activate()
     }
     CampaignNode* selected = selected_;
     GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count);
+    ContextMenuManager::Instance()->SetUp(GLayerManager::Instance()->MainFont());
     BuildGraphics();
     SelectHex(selected);
     if (scroller_)
@@ -152,7 +153,7 @@ void CampaignMapScreen::Deactivate()
     CampaignNode* selected = selected_;
     ReleaseGraphics();
     selected_ = selected;
-    ContextMenuManager::Instance()->CloseAll();
+    ContextMenuManager::Instance()->Reset();
     GLayerManager* layers = GLayerManager::Instance();
     layers->ResetLayerAppearances();
     layers->RemoveAllLayers();
