@@ -32,7 +32,8 @@ void ActionPositionInteractionMode::Begin(Army* army, std::vector<HexCoord> opti
         step->hex = hex;
         steps.push_back(std::move(step));
     }
-    map->HighlightReachable(std::move(steps), nullptr);
+    // The options hold armies and cities: they light up as neighbours of the army's hex.
+    map->HighlightReachable(std::move(steps), army ? map->HexAtCoord(army->Position()) : nullptr);
 }
 
 void ActionPositionInteractionMode::Act(CampaignNode* hex, bool primary)

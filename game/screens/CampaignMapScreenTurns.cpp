@@ -28,6 +28,7 @@
 #include "ui/BusyStateNotifier.h"
 #include "ui/ChooseHumanPlayerCard.h"
 #include "ui/ContextMenuManager.h"
+#include "screens/InteractionMenu.h"
 #include "ui/RUSureDialog.h"
 
 namespace {
@@ -172,6 +173,7 @@ void CampaignMapScreen::Update()
         LeaveCampaign();
         return;
     }
+    InteractionMenu::RunChosen();
     if (active_)
         TutorialHints::Instance()->ShowOnce(MapHint, 0);
     if (modes_)

@@ -20,8 +20,14 @@ public:
     void AddLabel(u32 text, const std::u16string& value = {});
     // The closing entry (it only closes the menu, then runs onClose) and the menu on screen.
     void Show(UiCallback onClose = {});
+    // The operation of the entry last chosen runs here, in the map screen's update right after
+    // the click, once the menu is gone: operations close menus, open new ones and end modes,
+    // which the menu that called them must not see.
+    static void RunChosen();
 
 private:
+    static UiCallback Deferred(UiCallback action);
+
     ContextMenu* menu_;
 };
 
