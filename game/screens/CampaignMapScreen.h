@@ -31,6 +31,7 @@ class CampaignMapModes;
 class CampaignMapScreenController;
 class City;
 class CampaignNode;
+class CampaignNodeInfo;
 class CampaignObjectives;
 class HexMap;
 class HexMarkerOverlay;
@@ -91,6 +92,8 @@ public:
     const DefendPointList& DefendPoints() const { return defendPoints_; }
     HexMarkerOverlay* Markers() const { return markers_.get(); }
     MapCornerDecorations* Corners() const { return corners_.get(); }
+    // The hover panel naming the army or city under the pointer.
+    CampaignNodeInfo* NodeInfo() const { return nodeInfo_.get(); }
 
     // Drawing. BuildGraphics loads the map's atlases and gives the hexes, the armies and the
     // selection frame their sprites on the layers the caller has added (CampaignMapLayers.h), and
@@ -211,6 +214,8 @@ private:
     // The markers as the player sees them, when the player is human and the map is drawn.
     void ShowMarkersFor(Player* player);
     void PatchRewrittenDistances();
+    // Whether the hover panel may show this frame, then the panel follows the pointer.
+    void UpdateNodeInfo();
 
     std::string dataName_;
     bool continued_;
@@ -226,6 +231,7 @@ private:
     std::unique_ptr<ArmyCommandsImpl> commands_;
     std::unique_ptr<HexMarkerOverlay> markers_;
     std::unique_ptr<MapCornerDecorations> corners_;
+    std::unique_ptr<CampaignNodeInfo> nodeInfo_;
     bool graphics_ = false;
     CampaignNode* selected_ = nullptr;
     std::vector<AttackMessage> attackMessages_;

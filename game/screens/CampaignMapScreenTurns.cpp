@@ -29,6 +29,8 @@
 #include "ui/ChooseHumanPlayerCard.h"
 #include "ui/ContextMenuManager.h"
 #include "screens/InteractionMenu.h"
+#include "screens/ArmyPositioningMode.h"
+#include "screens/CampaignNodeInfo.h"
 #include "ui/RUSureDialog.h"
 
 namespace {
@@ -135,6 +137,17 @@ void CampaignMapScreen::Activate()
     ComputerTurnFlag = 0;
 }
 
+void CampaignMapScreen::UpdateNodeInfo()
+{
+    if (!nodeInfo_ || !graphics_)
+        return;
+    const bool positioning = modes_ && &modes_->Current() == &modes_->Positioning();
+    const bool menuOpen = ContextMenuManager::Exists() && ContextMenuManager::Instance()->IsOpen();
+    const bool computer = !current_ || PlayersManager::Instance()->IsComputerIndex(current_->Index());
+    nodeInfo_->mayShow = !positioning && !menuOpen && !computer && ComputerTurnFlag == 0;
+    nodeInfo_->UpdateFromPointer(current_);
+}
+
 void CampaignMapScreen::ResumeBusyNotice()
 {
     // A computer's turn that a battle interrupted gets its progress notice back, brought up to date.
@@ -178,6 +191,7 @@ void CampaignMapScreen::Update()
         TutorialHints::Instance()->ShowOnce(MapHint, 0);
     if (modes_)
         modes_->Current().Update();
+    UpdateNodeInfo();
     if (scroller_)
         scroller_->Update(false);
     UpdateView();
