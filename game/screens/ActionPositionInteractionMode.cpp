@@ -26,12 +26,7 @@ void ActionPositionInteractionMode::Begin(Army* army, std::vector<HexCoord> opti
     options_ = std::move(options);
     chosen_ = nullptr;
     HexMap* map = logics_->Screen()->GetHexMap();
-    ReachSet steps;
-    for (const HexCoord& hex : options_) {
-        auto step = std::make_unique<ReachStep>();
-        step->hex = hex;
-        steps.push_back(std::move(step));
-    }
+    ReachSet steps = StepsAt(options_);
     // The options hold armies and cities: they light up as neighbours of the army's hex.
     map->HighlightReachable(std::move(steps), army ? map->HexAtCoord(army->Position()) : nullptr);
 }

@@ -152,41 +152,39 @@ void ArmyInteractionMode::Act(CampaignNode* hex, bool primary)
         ActOnEmpty(hex, primary, reachable);
 }
 
+void ArmyInteractionMode::FileSplitOrView(int key)
+{
+    Army* army = TheArmy();
+    CampaignMapScreenController* controller = Screen().Controller();
+    File(key, [this, army, controller, key] {
+        Reset();
+        logics_->ResetInteraction(nullptr);
+        if (key == SplitKey)
+            controller->ToSplitArmiesMode(army, false);
+        else
+            controller->ToPeekArmiesMode(army);
+    });
+}
+
 void ArmyInteractionMode::ActOnSelf(bool primary)
 {
     if (!primary) {
         ShowOwnArmyMenu();
         return;
     }
-    Army* army = TheArmy();
-    CampaignMapScreenController* controller = Screen().Controller();
-    if (army->UnitCount() < 2)
-        FileAndRun(ViewOwnArmyKey, [this, army, controller] {
-            Reset();
-            logics_->ResetInteraction(nullptr);
-            controller->ToPeekArmiesMode(army);
-        });
-    else
-        FileAndRun(SplitKey, [this, army, controller] {
-            Reset();
-            logics_->ResetInteraction(nullptr);
-            controller->ToSplitArmiesMode(army, false);
-        });
+    const int key = TheArmy()->UnitCount() < 2 ? ViewOwnArmyKey : SplitKey;
+    FileSplitOrView(key);
+    Run(key);
 }
 
 void ArmyInteractionMode::ShowOwnArmyMenu()
 {
     Army* army = TheArmy();
-    CampaignMapScreenController* controller = Screen().Controller();
     HexMap* map = map_;
     InteractionMenu menu(*selected_);
     if (army->UnitCount() > 1 || IsUnmoved()) {
         if (army->UnitCount() > 1) {
-            File(SplitKey, [this, army, controller] {
-                Reset();
-                logics_->ResetInteraction(nullptr);
-                controller->ToSplitArmiesMode(army, false);
-            });
+            FileSplitOrView(SplitKey);
             menu.Add(ViewOrSplitText, [this] { Run(SplitKey); });
         }
         if (IsUnmoved()) {
@@ -200,11 +198,7 @@ void ArmyInteractionMode::ShowOwnArmyMenu()
             menu.Add(ReinforceText, [this] { Run(ReinforceKey); });
         }
     } else {
-        File(ViewOwnArmyKey, [this, army, controller] {
-            Reset();
-            logics_->ResetInteraction(nullptr);
-            controller->ToPeekArmiesMode(army);
-        });
+        FileSplitOrView(ViewOwnArmyKey);
         menu.Add(ViewOrSplitText, [this] { Run(ViewOwnArmyKey); });
     }
     menu.Show([this] { actions_.clear(); });

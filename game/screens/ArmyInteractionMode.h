@@ -60,6 +60,8 @@ private:
     bool IsUnmoved() const;
     void File(int key, std::function<void()> action) { actions_[key] = std::move(action); }
     void FileAndRun(int key, std::function<void()> action);
+    // Files the split (SplitKey) or the view of the army's own units (ViewOwnArmyKey).
+    void FileSplitOrView(int key);
     void ActOnSelf(bool primary);
     void ActOnOwnCity(CampaignNode* hex, bool primary, bool reachable);
     void ActOnOwnArmy(CampaignNode* hex, bool primary, bool reachable);

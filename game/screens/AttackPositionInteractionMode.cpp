@@ -16,13 +16,7 @@ void AttackPositionInteractionMode::Begin(std::vector<HexCoord> approach, ReachS
     army_ = army;
     mergeAll_ = mergeAll;
     HexMap* map = logics_->Screen()->GetHexMap();
-    ReachSet steps;
-    for (const HexCoord& hex : approach_) {
-        auto step = std::make_unique<ReachStep>();
-        step->hex = hex;
-        steps.push_back(std::move(step));
-    }
-    map->HighlightReachable(std::move(steps), nullptr);
+    map->HighlightReachable(StepsAt(approach_), nullptr);
     CampaignNode* first = map->HexAtCoord(approach_.front());
     logics_->Screen()->SelectHex(first);
     // The approach is always taken at once: the first hex offered.

@@ -62,13 +62,8 @@ void CityInteractionMode::Begin(CampaignNode* hex, HexMap* map, Player* player, 
     player_ = player;
     revealed_ = revealed;
     canSpy_ = canSpy;
-    if (map_) {
-        ReachSet steps;
-        auto step = std::make_unique<ReachStep>();
-        step->hex = hex->coord;
-        steps.push_back(std::move(step));
-        map_->HighlightReachable(std::move(steps), nullptr);
-    }
+    if (map_)
+        map_->HighlightReachable(StepsAt({hex->coord}), nullptr);
     if (openMenu)
         ShowMenu();
 }

@@ -189,6 +189,37 @@ TEST_F(MapInteractionsTest, AnAdjacentMergeGoesThroughAtOnceOnlyWhenTheUnitsFit)
     }
 }
 
+TEST_F(MapInteractionsTest, ACityRecruitingWithFourUnitsTakesOneMoreUnitAtOnceAndTwoOnlyThroughTheScreen)
+{
+    City& city = HumanCity();
+    SetUnits(*city.Garrison(), {A, B, C, A});
+    city.StartRecruitment(B, false, false);
+    ASSERT_EQ(city.Task(), RecruitmentTask);
+    const HexCoord next = FreeNextTo(city.Hex(), city.Hex());
+    ASSERT_NE(next, city.Hex());
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    for (const bool two : {true, false}) {
+        SCOPED_TRACE(two ? "two units" : "one unit");
+        Army& army = two ? HumanArmyAt(next, {A, B}) : HumanArmyAt(next, {C});
+        ClickHex(next);
+        ClickHex(city.Hex());
+        for (int frame = 0; frame < 3; ++frame)
+            RealFrame();
+        if (two) {
+            EXPECT_NE(Top<ArmiesManagementScreen>(), nullptr);
+            Stack()->Pop(1);
+            RealFrame();
+            ArmiesManager::Instance()->RemoveArmy(&army);
+            RealFrame();
+        } else {
+            PlayOut();
+            EXPECT_EQ(city.Garrison()->UnitCount(), 5u);
+            EXPECT_EQ(ArmiesManager::Instance()->ArmyAt(next), nullptr);
+        }
+    }
+}
+
 TEST_F(MapInteractionsTest, TheMenuOfAMovedOneUnitArmyOffersOnlyItsView)
 {
     const HexCoord home = OpenHex();
