@@ -4,6 +4,7 @@
 #include "ArmyScreensFixture.h"
 #include "ai/AIManager.h"
 #include "campaign/ArmyActions.h"
+#include "campaign/GameModeSettings.h"
 #include "core/GameRandom.h"
 #include "screens/ActionPositionInteractionMode.h"
 #include "screens/ArmyInteractionMode.h"
@@ -275,6 +276,24 @@ TEST_F(MapInteractionsTest, AnAttackWhenNotAtWarAsksFirstAndCancelLeavesEverythi
         return s.mode == CampaignMapScreenController::Mode::Attack;
     });
     EXPECT_TRUE(queued || attacked);
+}
+
+TEST_F(MapInteractionsTest, UnderAHumanAllianceAnAttackOnAnotherHumanIsRefused)
+{
+    const NationId ally = ComputerNation();
+    Player* allyPlayer = PlayersManager::Instance()->PlayerByNation(ally);
+    PlayersManager::Instance()->MakeHuman(allyPlayer);
+    GameModeSettings::Instance()->SetHumanAlliance(true);
+    AIManager::Instance()->DeclareWar(allyPlayer->Index(), Human().Index(), false);
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A, B});
+    NationArmyAt(ally, NextTo(home), {A});
+    ClickHex(home);
+    ClickHex(NextTo(home));
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_FALSE(map_->HasQueuedActions());
+    EXPECT_TRUE(Logics().IsIdle()) << "the selection is given up";
+    GameModeSettings::Instance()->SetHumanAlliance(false);
 }
 
 TEST_F(MapInteractionsTest, ARightClickOnAForeignArmyOutOfReachOpensTheSpyMenu)
