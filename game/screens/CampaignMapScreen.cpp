@@ -17,6 +17,7 @@
 #include "campaign/ZephranMapBuilder.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignNodeInfo.h"
 #include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreenController.h"
 #include "screens/MapCornerDecorations.h"
@@ -104,6 +105,7 @@ void CampaignMapScreen::UnloadCampaign()
     modes_.reset();
     commands_.reset();
     corners_.reset();
+    nodeInfo_.reset();
     interactions_.reset();
     controller_.reset();
     scroller_.reset();
@@ -144,7 +146,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     controller_ = std::make_unique<CampaignMapScreenController>(this);
     modes_ = std::make_unique<CampaignMapModes>(this, controller_.get());
     controller_->AttachModes(modes_.get());
-    interactions_ = std::make_unique<CampaignInteractionsLogicsManager>();
+    interactions_ = std::make_unique<CampaignInteractionsLogicsManager>(this);
     ArmiesManager::Instance()->AttachHexMap(hexMap_.get(), scroller_.get());
     CitiesManager::Instance()->SetHexMap(hexMap_.get());
     PlayersManager::Instance()->SetCampaignScreen(this);
@@ -174,6 +176,7 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
     if (settings->LoadingSavedGame())
         SaveGameManager::Instance()->FinishLoad();
     corners_ = std::make_unique<MapCornerDecorations>();
+    nodeInfo_ = std::make_unique<CampaignNodeInfo>();
     SelectHex(hexMap_->HexAtCoord({0, 0}));
     CreatePanels();
     return true;
@@ -291,6 +294,10 @@ void CampaignMapScreen::BuildGraphics()
     hexMap_->BuildGraphics(markers_.get());
     if (corners_)
         corners_->Build(CampaignMapLayer::HexInfo);
+    if (nodeInfo_) {
+        nodeInfo_->Build(CampaignMapLayer::HexInfo);
+        nodeInfo_->SetHexMap(hexMap_.get());
+    }
     graphics_ = true;
     ShowMarkersFor(current_);
     hexMap_->RefreshVisibleHexes(true);
@@ -311,6 +318,8 @@ void CampaignMapScreen::ReleaseGraphics()
     ReleaseMapMarkerAtlases();
     if (corners_)
         corners_->Release();
+    if (nodeInfo_)
+        nodeInfo_->Release();
     graphics_ = false;
 }
 
@@ -345,6 +354,8 @@ void CampaignMapScreen::SelectHex(CampaignNode* hex)
     ClearSelection();
     selected_ = hex;
     hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
+    if (nodeInfo_ && graphics_)
+        nodeInfo_->Refresh(current_, hex);
 }
 
 void CampaignMapScreen::ClearSelection()

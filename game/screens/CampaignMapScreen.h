@@ -33,6 +33,7 @@ class CampaignMinimap;
 class CampaignMapScreenController;
 class City;
 class CampaignNode;
+class CampaignNodeInfo;
 class CampaignObjectives;
 class HexMap;
 class HexMarkerOverlay;
@@ -102,6 +103,8 @@ public:
     void OpenDiplomacyScreen() {}
     // The side menu's texts for the current player, when that player is human.
     void RefreshTurnInfo();
+    // The hover panel naming the army or city under the pointer.
+    CampaignNodeInfo* NodeInfo() const { return nodeInfo_.get(); }
 
     // Drawing. BuildGraphics loads the map's atlases and gives the hexes, the armies and the
     // selection frame their sprites on the layers the caller has added (CampaignMapLayers.h), and
@@ -215,9 +218,8 @@ private:
     bool HandleSecondaryButton();
     void KeyScroll();
     void HandleShortcuts();
-    // A click on the hex: the idle interaction, then the hex selected when it holds something.
+    // A click on the hex: the current interaction mode acts on it, then the hex is selected.
     void ClickHex(CampaignNode* hex, bool primary);
-    void IdleAct(CampaignNode* hex, bool primary);
     void ScrollToHex(const HexCoord& hex);
     void ResumeBusyNotice();
     void ClearSelection();
@@ -234,6 +236,10 @@ private:
     void ReleasePanels();
     void UpdatePanels();
     bool HandlePanelInput();
+    // Neither the side menu under the pointer nor the minimap being pressed or dragged.
+    bool PanelsAtRest() const;
+    // Whether the hover panel may show this frame, then the panel follows the pointer.
+    void UpdateNodeInfo();
 
     std::string dataName_;
     bool continued_;
@@ -251,6 +257,7 @@ private:
     std::unique_ptr<MapCornerDecorations> corners_;
     std::unique_ptr<CampaignMenu> menu_;
     std::unique_ptr<CampaignMinimap> minimap_;
+    std::unique_ptr<CampaignNodeInfo> nodeInfo_;
     bool graphics_ = false;
     CampaignNode* selected_ = nullptr;
     std::vector<AttackMessage> attackMessages_;

@@ -4,6 +4,8 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
+#include "screens/CampaignInteractionMode.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
@@ -161,20 +163,13 @@ void CampaignMapScreen::ClickHex(CampaignNode* hex, bool primary)
     const bool holdsSomething = hex->army || hex->city;
     if (primary && holdsSomething)
         GSoundManager::Instance()->PlayEffect(SoundButton3);
-    IdleAct(hex, primary);
+    if (interactions_)
+        interactions_->Current().Act(hex, primary);
     if (selected_)
         selected_->SetSelected(false, false);
     selected_ = hex;
     if (holdsSomething)
         hex->SetSelected(true, false);
-}
-
-void CampaignMapScreen::IdleAct(CampaignNode* hex, bool)
-{
-    // Orders come with the interaction modes; until then a click on an army or a city only
-    // remembers it as the current one of its kind.
-    if (hex->army && current_ && hex->army->Owner() == current_->NationId())
-        ArmiesManager::Instance()->SetCurrentArmy(hex->army);
 }
 
 void CampaignMapScreen::KeyScroll()
@@ -224,6 +219,7 @@ void CampaignMapScreen::CycleArmy(bool forward)
         return;
     SelectHex(hexMap_->HexAtCoord(army->Position()));
     ScrollToHex(army->Position());
+    interactions_->InteractWithArmyAt(selected_, false, 0);
     hexMap_->ClearPath();
 }
 
@@ -238,6 +234,7 @@ void CampaignMapScreen::CycleCity(bool forward)
         return;
     SelectHex(hexMap_->HexAtCoord(city->Hex()));
     ScrollToHex(city->Hex());
-    hexMap_->ClearHighlights();
+    interactions_->Current().Cancel();
     hexMap_->ClearPath();
+    interactions_->InteractWithCityAt(hexMap_->HexAtCoord(city->Hex()), false, false, false, false);
 }

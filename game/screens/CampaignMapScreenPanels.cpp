@@ -83,6 +83,15 @@ bool CampaignMapScreen::HandlePanelInput()
     return menu_ && menu_->HandleInput(input->pressPosition.x, input->pressPosition.y);
 }
 
+bool CampaignMapScreen::PanelsAtRest() const
+{
+    // The hover panel gives way while the pointer is on the side menu or works the minimap.
+    const GInputManager* input = GInputManager::Instance();
+    const Ostrel::Vector2 at = input->pointerPosition;
+    const bool minimapWorked = minimap_ && (input->PrimaryPressed() || input->PrimaryHeld()) && minimap_->Contains(at.x, at.y);
+    return !minimapWorked && !(menu_ && menu_->IsPointerOverPanel());
+}
+
 void CampaignMapScreen::OpenOptionsScreen()
 {
     GameStateManager::Instance()->Push(new OptionsScreen(true));

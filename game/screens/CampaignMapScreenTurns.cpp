@@ -30,6 +30,9 @@
 #include "ui/BusyStateNotifier.h"
 #include "ui/ChooseHumanPlayerCard.h"
 #include "ui/ContextMenuManager.h"
+#include "screens/InteractionMenu.h"
+#include "screens/ArmyPositioningMode.h"
+#include "screens/CampaignNodeInfo.h"
 #include "ui/RUSureDialog.h"
 
 namespace {
@@ -118,6 +121,7 @@ void CampaignMapScreen::Activate()
     }
     CampaignNode* selected = selected_;
     GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count);
+    ContextMenuManager::Instance()->SetUp(GLayerManager::Instance()->MainFont());
     BuildGraphics();
     BuildPanels();
     SelectHex(selected);
@@ -134,6 +138,17 @@ void CampaignMapScreen::Activate()
     GSoundManager::Instance()->PlayMusic(MusicCampaign);
     ResumeBusyNotice();
     ComputerTurnFlag = 0;
+}
+
+void CampaignMapScreen::UpdateNodeInfo()
+{
+    if (!nodeInfo_ || !graphics_)
+        return;
+    const bool positioning = modes_ && &modes_->Current() == &modes_->Positioning();
+    const bool menuOpen = ContextMenuManager::Exists() && ContextMenuManager::Instance()->IsOpen();
+    const bool computer = !current_ || PlayersManager::Instance()->IsComputerIndex(current_->Index());
+    nodeInfo_->mayShow = !positioning && !menuOpen && !computer && ComputerTurnFlag == 0 && PanelsAtRest();
+    nodeInfo_->UpdateFromPointer(current_);
 }
 
 void CampaignMapScreen::ResumeBusyNotice()
@@ -156,7 +171,7 @@ void CampaignMapScreen::Deactivate()
     ReleaseGraphics();
     ReleasePanels();
     selected_ = selected;
-    ContextMenuManager::Instance()->CloseAll();
+    ContextMenuManager::Instance()->Reset();
     GLayerManager* layers = GLayerManager::Instance();
     layers->ResetLayerAppearances();
     layers->RemoveAllLayers();
@@ -175,10 +190,12 @@ void CampaignMapScreen::Update()
         LeaveCampaign();
         return;
     }
+    InteractionMenu::RunChosen();
     if (active_)
         TutorialHints::Instance()->ShowOnce(MapHint, 0);
     if (modes_)
         modes_->Current().Update();
+    UpdateNodeInfo();
     if (scroller_)
         scroller_->Update(false);
     UpdateView();

@@ -42,23 +42,31 @@ void CityManagementMode::Resume()
 
 bool CityManagementMode::Sortie()
 {
-    Army* garrison = city_->Garrison();
     // A garrison leaves only when its owner may lead one more army; otherwise it stays put.
     if (!ArmiesManager::Instance()->CanCreateArmy(city_->Owner())) {
         ShowMessageCard(ArmyCapMessage, 0);
         controller_->ToDefaultMode();
         return false;
     }
-    auto army = std::make_unique<Army>(city_->Owner(), false, 0);
+    LeadGarrisonOut(*city_, *controller_);
+    return true;
+}
+
+void CityManagementMode::LeadGarrisonOut(City& city, CampaignMapScreenController& controller, std::string name)
+{
+    Army* garrison = city.Garrison();
+    auto army = std::make_unique<Army>(city.Owner(), false, 0);
+    if (!name.empty())
+        army->SetName(std::move(name));
     for (std::unique_ptr<UnitLite>& unit : garrison->ClearUnits())
         army->AddUnit(std::move(unit), true);
     garrison->RecomputeMovement();
+    // The emptied garrison changes the city's danger and defence for the computer players.
     AIManager::Instance()->OnGarrisonChanged(garrison);
-    city_->RefreshMapSprites();
-    army->StartTurnIf(city_->IsVisitable());
-    controller_->ToArmyPositioningMode(std::move(army), city_->Hex());
-    controller_->RedrawMinimap();
-    return true;
+    city.RefreshMapSprites();
+    army->StartTurnIf(city.IsVisitable());
+    controller.ToArmyPositioningMode(std::move(army), city.Hex());
+    controller.RedrawMinimap();
 }
 
 void CityManagementMode::Leave()

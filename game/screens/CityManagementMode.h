@@ -4,6 +4,8 @@
 // garrison, its split on the armies management screen, or simply the way back to the map.
 #include "screens/CampaignMapScreenMode.h"
 
+#include <string>
+
 class CampaignMapScreenController;
 class City;
 
@@ -29,6 +31,10 @@ public:
     void RequestGarrisonSortie() override { sortieRequested = 1; }
 
     City* GetCity() const { return city_; }
+    // The whole garrison of the city leaves as a new army of its owner (named, when a name is
+    // given), which the player then places next to the city. The caller has checked that the
+    // garrison holds units and the owner may raise another army.
+    static void LeadGarrisonOut(City& city, CampaignMapScreenController& controller, std::string name = {});
 
     u8 closeRequested = 1;
     u8 viewOnly = 0;

@@ -4,5 +4,9 @@
 #include "core/Types.h"
 #include "ui/UiCallback.h"
 
-// One button (OK) when twoButtons is 0; OK then runs ok. Cancel does nothing.
-void ShowMessageCard(u32 message, u32 twoButtons, UiCallback ok = {});
+#include <string>
+
+// One button (OK) when twoButtons is 0; OK then runs ok, Cancel runs cancel.
+void ShowMessageCard(u32 message, u32 twoButtons, UiCallback ok = {}, UiCallback cancel = {});
+// The same with a text already formatted.
+void ShowTextCard(const std::u16string& text, u32 twoButtons, UiCallback ok = {}, UiCallback cancel = {});

@@ -126,9 +126,11 @@ protected:
         return around.front();
     }
     // A field army of the human nation with these units on the hex, at the start of its turn.
-    Army& HumanArmyAt(HexCoord hex, std::initializer_list<UnitTypeId> types)
+    Army& HumanArmyAt(HexCoord hex, std::initializer_list<UnitTypeId> types) { return NationArmyAt(human_, hex, types); }
+    // The same for any nation.
+    Army& NationArmyAt(NationId nation, HexCoord hex, std::initializer_list<UnitTypeId> types)
     {
-        auto made = std::make_unique<Army>(human_, false, 0);
+        auto made = std::make_unique<Army>(nation, false, 0);
         Army& army = *made;
         SetUnits(army, types);
         ArmiesManager::Instance()->AddArmy(std::move(made), hex, false);

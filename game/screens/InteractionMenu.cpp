@@ -1,0 +1,74 @@
+#include "screens/InteractionMenu.h"
+
+#include "campaign/CampaignNode.h"
+#include "shell/GameTexts.h"
+#include "ui/ContextMenuManager.h"
+
+namespace {
+
+constexpr u32 CloseText = 1;
+
+const char16_t* Button(u32 text) { return GameTexts::Instance()->ButtonText(text); }
+
+const char16_t* ValueOrNull(const std::u16string& value) { return value.empty() ? nullptr : value.c_str(); }
+
+UiCallback& Chosen()
+{
+    static UiCallback chosen;
+    return chosen;
+}
+
+} // namespace
+
+InteractionMenu::InteractionMenu(const CampaignNode& hex, f32 dx, f32 dy)
+{
+    ContextMenuManager* menus = ContextMenuManager::Instance();
+    menus->CloseAll();
+    Ostrel::Vector2 at;
+    hex.ScreenPosition(at);
+    menu_ = menus->Open(at.x + dx, at.y + dy, true);
+}
+
+void InteractionMenu::Add(u32 text, UiCallback action, const std::u16string& value)
+{
+    menu_->AddOption(ContextMenuManager::Instance()->CreateOption(Button(text), Deferred(std::move(action)), ValueOrNull(value), 0));
+}
+
+void InteractionMenu::AddGreyed(u32 text, UiCallback action, const std::u16string& value)
+{
+    menu_->AddOption(
+        ContextMenuManager::Instance()->CreateGreyedOption(Button(text), Deferred(std::move(action)), ValueOrNull(value), 0));
+}
+
+void InteractionMenu::AddLabel(u32 text, const std::u16string& value)
+{
+    menu_->AddOption(ContextMenuManager::Instance()->CreateLabelOption(Button(text), ValueOrNull(value), 0));
+}
+
+void InteractionMenu::Show(UiCallback onClose)
+{
+    Add(CloseText, std::move(onClose));
+    ContextMenuManager::Instance()->ShowMenu({}, {});
+}
+
+UiCallback InteractionMenu::Deferred(UiCallback action)
+{
+    // An entry without an operation still closes the menu.
+    return [action = std::move(action)] { Chosen() = action ? action : [] {}; };
+}
+
+void InteractionMenu::RunChosen()
+{
+    if (!Chosen())
+        return;
+    const UiCallback action = std::move(Chosen());
+    Chosen() = nullptr;
+    action();
+}
+
+std::u16string PriceText(u32 gold)
+{
+    const std::string digits = std::to_string(gold);
+    return std::u16string(digits.begin(), digits.end());
+}
+

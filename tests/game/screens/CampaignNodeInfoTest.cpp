@@ -1,0 +1,172 @@
+// The campaign map's hover panel with a real pointer: pictures for the player's own army and
+// question marks with the owner's name for a foreign one (pictures from the frame after a
+// successful spy), a city's recruit half transparent after its garrison, where the panel opens,
+// and when it stays hidden.
+#include "ArmyScreensFixture.h"
+#include "battle/ComputerTurnFlag.h"
+#include "screens/CampaignMenu.h"
+#include "screens/CampaignNodeInfo.h"
+#include "shell/GInputManager.h"
+#include "ui/ContextMenuManager.h"
+
+namespace {
+
+constexpr UnitTypeId A = 0, B = 3, C = 6;
+
+class CampaignNodeInfoTest : public ArmyScreensFixture {
+protected:
+    CampaignNodeInfo& Panel() const { return *map_->NodeInfo(); }
+    CampaignNode& Node(HexCoord hex) const { return *map_->GetHexMap()->HexAtCoord(hex); }
+    void Hover(HexCoord hex)
+    {
+        MovePointer(MiddleOf(Node(hex)));
+        RealFrame();
+    }
+    NationId ComputerNation() const
+    {
+        for (const Player* player : PlayersManager::Instance()->ComputerPlayers())
+            if (player->NationId() != human_)
+                return player->NationId();
+        return NoNation;
+    }
+    u32 QuestionMarks() const
+    {
+        u32 count = 0;
+        for (u32 i = 0; i < CampaignNodeInfo::SlotCount; ++i)
+            count += Panel().Slot(i).OnLayer() && Panel().Slot(i).IsQuestionMark() ? 1 : 0;
+        return count;
+    }
+    u32 Pictures() const
+    {
+        u32 count = 0;
+        for (u32 i = 0; i < CampaignNodeInfo::SlotCount; ++i)
+            count += Panel().Slot(i).OnLayer() && !Panel().Slot(i).IsQuestionMark() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(CampaignNodeInfoTest, OwnArmiesShowPicturesForeignOnesQuestionMarksUntilSpiedOn)
+{
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A, B, C, A, B});
+    const HexCoord next = NextTo(home);
+    Army& foreign = NationArmyAt(ComputerNation(), next, {A, B, C});
+
+    Hover(home);
+    EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown);
+    EXPECT_TRUE(Panel().DetailsShown());
+    EXPECT_EQ(Pictures(), 5u);
+    Screenshot("campaign_node_info_army.png");
+
+    // Three units after five: only three slots show anything.
+    Hover(next);
+    EXPECT_EQ(QuestionMarks(), 3u);
+    EXPECT_EQ(Pictures(), 0u);
+    const std::u16string nation = GameTexts::Instance()->NationName(foreign.Owner());
+    EXPECT_NE(Panel().Title().find(nation), std::u16string::npos) << "the owner's name in the title";
+
+    foreign.AddKnownBy(map_->CurrentPlayer());
+    RealFrame();
+    EXPECT_EQ(Pictures(), 3u) << "pictures from the frame after the spy";
+    EXPECT_EQ(Panel().Title().find(nation), std::u16string::npos);
+
+    // Off the armies: hidden.
+    std::vector<HexCoord> around;
+    map_->GetHexMap()->NeighbourCoords(around, home);
+    Hover(around.back());
+    EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::Nothing);
+}
+
+TEST_F(CampaignNodeInfoTest, AnOwnCityShowsItsFiguresAndARecruitHalfTransparentAfterTheGarrison)
+{
+    City& city = HumanCity();
+    SetUnits(*city.Garrison(), {A, B});
+    city.StartRecruitment(C, false, false);
+    ASSERT_TRUE(city.HasTask());
+    ASSERT_EQ(city.Task(), RecruitmentTask);
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    Hover(city.Hex());
+    ASSERT_EQ(Panel().Shown(), CampaignNodeInfo::CityShown);
+    EXPECT_EQ(Panel().Title(), std::u16string(city.Name().begin(), city.Name().end()));
+    const std::string population = std::to_string(city.Population());
+    EXPECT_EQ(Panel().Value(1), std::u16string(population.begin(), population.end()));
+    EXPECT_EQ(Pictures(), 3u);
+    EXPECT_FALSE(Panel().Slot(1).IsHalfTransparent());
+    EXPECT_TRUE(Panel().Slot(2).IsHalfTransparent()) << "the recruit after the garrison";
+    Screenshot("campaign_node_info_city.png");
+}
+
+TEST_F(CampaignNodeInfoTest, ThePanelOpensLeftOfThePointerRightOfCentreAndHidesForMenusAndComputerTurns)
+{
+    HexMap& hexes = *map_->GetHexMap();
+    // The army on the hex nearest the right part of the view's top, left of the side menu.
+    const GLayerManager* layers = GLayerManager::Instance();
+    const f32 right = map_->Menu() ? map_->Menu()->Panel()->Shape()->GetPosition().x : layers->ViewRight();
+    CampaignNode* upperRight = nullptr;
+    for (u8 row = 0; row < hexes.Height() && !upperRight; ++row)
+        for (u8 column = 0; column < hexes.Width() && !upperRight; ++column) {
+            CampaignNode* node = hexes.HexAt(column, row);
+            if (!node || !hexes.IsFreeHex(node->coord))
+                continue;
+            const Ostrel::Vector2 at = MiddleOf(*node);
+            if (at.x > 0.1f && at.x < right - 0.2f && at.y > layers->ViewTopEdge() + 0.05f &&
+                at.y < layers->ViewTopEdge() + 0.15f)
+                upperRight = node;
+        }
+    ASSERT_NE(upperRight, nullptr);
+    HumanArmyAt(upperRight->coord, {A});
+    Hover(upperRight->coord);
+    ASSERT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown);
+    const Sprite* title = Panel().TitlePiece();
+    const Ostrel::Vector2 corner = title->Shape()->GetPosition();
+    const Ostrel::Vector2 pointer = GInputManager::Instance()->pointerPosition;
+    EXPECT_NEAR(corner.x + title->Shape()->Width(), pointer.x, 1e-4f) << "the right edge at the pointer";
+    EXPECT_NEAR(corner.y, layers->ViewTopEdge(), 1e-4f) << "pinned to the top edge";
+
+    // A menu, a computer's turn: hidden at once.
+    i32 px = 0, py = 0;
+    screen->WorldToPixel(pointer.x, pointer.y, px, py);
+    Injector().ButtonDown(SDL_BUTTON_RIGHT, px, py);
+    RealFrame();
+    Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
+    RealFrame();
+    ASSERT_TRUE(ContextMenuManager::Instance()->IsOpen());
+    RealFrame();
+    EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::Nothing);
+    Escape();
+    RealFrame();
+    EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown);
+    ComputerTurnFlag = 1;
+    RealFrame();
+    EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::Nothing);
+    ComputerTurnFlag = 0;
+}
+
+TEST_F(CampaignNodeInfoTest, AnArmyUnderTheSideMenuShowsNoPanel)
+{
+    ASSERT_NE(map_->Menu(), nullptr);
+    const Sprite* side = map_->Menu()->Panel();
+    ASSERT_NE(side, nullptr);
+    const Ostrel::Vector2 corner = side->Shape()->GetPosition();
+    const f32 width = side->Shape()->Width(), height = side->Shape()->Height();
+    HexMap& hexes = *map_->GetHexMap();
+    CampaignNode* under = nullptr;
+    for (u8 row = 0; row < hexes.Height() && !under; ++row)
+        for (u8 column = 0; column < hexes.Width() && !under; ++column) {
+            CampaignNode* node = hexes.HexAt(column, row);
+            if (!node || !hexes.IsFreeHex(node->coord))
+                continue;
+            const Ostrel::Vector2 at = MiddleOf(*node);
+            if (at.x > corner.x + 0.02f && at.x < corner.x + width - 0.02f && at.y > corner.y + 0.02f &&
+                at.y < corner.y + height - 0.02f)
+                under = node;
+        }
+    ASSERT_NE(under, nullptr) << "a free hex under the side menu";
+    HumanArmyAt(under->coord, {A, B});
+    Hover(under->coord);
+    EXPECT_TRUE(map_->Menu()->IsPointerOverPanel());
+    EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::Nothing) << "the side menu covers the army";
+}
+
+} // namespace

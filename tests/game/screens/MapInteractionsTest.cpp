@@ -1,0 +1,442 @@
+// Commanding on the campaign map with real clicks: selecting an own army and its reach, walking
+// and the follow-up choice, merges, attacks (asked first when not at war), the city menus, and
+// spying on foreign armies and cities with the gold it costs and the anger a caught spy causes.
+#include "ArmyScreensFixture.h"
+#include "ai/AIManager.h"
+#include "campaign/ArmyActions.h"
+#include "campaign/GameModeSettings.h"
+#include "core/GameRandom.h"
+#include "screens/ActionPositionInteractionMode.h"
+#include "screens/ArmyInteractionMode.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CityInteractionMode.h"
+#include "screens/IdleInteraction.h"
+#include "ui/ContextMenuManager.h"
+#include "shell/SpriteGroup.h"
+#include "ui/ContextMenuOption.h"
+
+namespace {
+
+constexpr UnitTypeId A = 0, B = 3, C = 6;
+
+class MapInteractionsTest : public ArmyScreensFixture {
+protected:
+    void SetUp() override
+    {
+        ArmyScreensFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // Room in the treasury for the dearest spy.
+        CitiesManager::Instance()->NationRecord(human_)->treasuryCap = 5000;
+    }
+    CampaignInteractionsLogicsManager& Logics() const { return *map_->Interactions(); }
+    HexMap& Hexes() const { return *map_->GetHexMap(); }
+    CampaignNode& Node(HexCoord hex) const { return *Hexes().HexAtCoord(hex); }
+    Player& Human() const { return *map_->CurrentPlayer(); }
+
+    void RightClickHex(HexCoord hex)
+    {
+        i32 px = 0, py = 0;
+        const Ostrel::Vector2 at = MiddleOf(Node(hex));
+        screen->WorldToPixel(at.x, at.y, px, py);
+        Injector().MouseMove(px, py);
+        RealFrame();
+        Injector().ButtonDown(SDL_BUTTON_RIGHT, px, py);
+        RealFrame();
+        Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
+        RealFrame();
+    }
+    // Frames until the queued orders and the walk have played out.
+    void PlayOut()
+    {
+        for (int frame = 0; frame < 600; ++frame) {
+            if (!map_->HasQueuedActions() && !Hexes().WalkingArmy())
+                return;
+            RealFrame();
+        }
+        ADD_FAILURE() << "the orders did not play out";
+    }
+    // The open menu's entries as texts; a live entry plain, a greyed one with "(grey)", a label
+    // with "(label)", and the value after " = ".
+    static std::vector<std::u16string> MenuEntries()
+    {
+        std::vector<std::u16string> entries;
+        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
+        if (!menu)
+            return entries;
+        for (const ContextMenuOption* option : menu->Options()) {
+            std::u16string entry(option->Text()->GetText());
+            if (option->ValueText())
+                entry += u" = " + std::u16string(option->ValueText()->GetText());
+            if (option->Flags() & ContextMenuFlags::Greyed)
+                entry += u" (grey)";
+            else if (!(option->Flags() & ContextMenuFlags::HasAction))
+                entry += u" (label)";
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+    static std::u16string Entry(u32 text, const std::u16string& suffix = {})
+    {
+        return std::u16string(GameTexts::Instance()->ButtonText(text)) + suffix;
+    }
+    void ChooseMenuEntry(u8 k)
+    {
+        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
+        ASSERT_NE(menu, nullptr);
+        const SpriteGroup* bar = menu->Options().back()->Background();
+        ASSERT_NE(bar, nullptr);
+        RealClick(bar->X() + bar->Width() / 2.0f, menu->Y() + (static_cast<f32>(k) + 0.5f) * ContextMenuManager::RowHeight());
+    }
+    // A computer player's nation.
+    NationId ComputerNation() const
+    {
+        for (const Player* player : PlayersManager::Instance()->ComputerPlayers())
+            if (player->NationId() != human_ && !CitiesManager::Instance()->CitiesOf(player->NationId()).empty())
+                return player->NationId();
+        return NoNation;
+    }
+    // A free neighbour of the hex other than the one given.
+    HexCoord FreeNextTo(HexCoord hex, HexCoord besides) const
+    {
+        std::vector<HexCoord> around;
+        Hexes().NeighbourCoords(around, hex);
+        for (const HexCoord& next : around)
+            if (next != besides && Hexes().IsFreeHex(next))
+                return next;
+        return hex;
+    }
+    // Seeds the game random generator so that its next draw modulo 100 is (or is not) below the
+    // chance.
+    static void ForceDraw(u32 chance, bool below)
+    {
+        for (u32 seed = 1;; ++seed) {
+            GameRandom::Seed(seed);
+            if ((GameRandom::Next() % 100 < chance) == below) {
+                GameRandom::Seed(seed);
+                return;
+            }
+        }
+    }
+};
+
+TEST_F(MapInteractionsTest, AWalkOffersTheHexesNextToWhereItStoppedAndTheChoiceEndsOrMergesThroughTheScreen)
+{
+    const HexCoord home = OpenHex();
+    const HexCoord target = NextTo(home);
+    const HexCoord friendHex = FreeNextTo(target, home);
+    ASSERT_NE(friendHex, target);
+    for (const bool viaMenu : {false, true}) {
+        SCOPED_TRACE(viaMenu ? "the menu's merge entry" : "a click elsewhere");
+        Army& army = HumanArmyAt(home, {A});
+        Army& other = HumanArmyAt(friendHex, {C});
+        ClickHex(home);
+        EXPECT_EQ(&Logics().Current(), static_cast<CampaignInteractionMode*>(&Logics().ArmyMode()));
+        EXPECT_TRUE(Node(target).HasFlag(CampaignNodeFlag::Highlighted)) << "the reach lights up";
+        if (!viaMenu)
+            Screenshot("map_interactions_reach.png");
+
+        ClickHex(target);
+        PlayOut();
+        EXPECT_EQ(army.Position(), target);
+        ASSERT_EQ(&Logics().Current(), static_cast<CampaignInteractionMode*>(&Logics().ActionPosition()));
+        const std::vector<HexCoord>& options = Logics().ActionPosition().Options();
+        EXPECT_NE(std::find(options.begin(), options.end(), friendHex), options.end()) << "the own army next to it";
+        EXPECT_TRUE(Node(friendHex).HasFlag(CampaignNodeFlag::Highlighted));
+        if (viaMenu) {
+            // Even two units that would fit go through the armies management screen.
+            RightClickHex(friendHex);
+            ASSERT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(6), Entry(1)}));
+            ChooseMenuEntry(0);
+            for (int frame = 0; frame < 3; ++frame)
+                RealFrame();
+            EXPECT_NE(Top<ArmiesManagementScreen>(), nullptr);
+            Stack()->Pop(1);
+            RealFrame();
+        } else {
+            ClickHex(FreeNextTo(home, target));
+            EXPECT_TRUE(Logics().IsIdle());
+            EXPECT_FALSE(Node(friendHex).HasFlag(CampaignNodeFlag::Highlighted));
+        }
+        ArmiesManager::Instance()->RemoveArmy(&army);
+        ArmiesManager::Instance()->RemoveArmy(&other);
+        RealFrame();
+    }
+}
+
+TEST_F(MapInteractionsTest, AnAdjacentMergeGoesThroughAtOnceOnlyWhenTheUnitsFit)
+{
+    const HexCoord home = OpenHex();
+    const HexCoord next = NextTo(home);
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "3 + 3" : "4 + 3");
+        Army& army = fits ? HumanArmyAt(home, {A, B, C}) : HumanArmyAt(home, {A, B, C, A});
+        Army& other = HumanArmyAt(next, {A, B, C});
+        ClickHex(home);
+        ClickHex(next);
+        PlayOut();
+        RealFrame();
+        if (fits) {
+            EXPECT_EQ(other.UnitCount(), 6u);
+            EXPECT_EQ(ArmiesManager::Instance()->ArmyAt(home), nullptr) << "the merged army is gone";
+        } else {
+            EXPECT_NE(Top<ArmiesManagementScreen>(), nullptr);
+            Stack()->Pop(1);
+            RealFrame();
+            ArmiesManager::Instance()->RemoveArmy(&army);
+        }
+        ArmiesManager::Instance()->RemoveArmy(&other);
+        RealFrame();
+    }
+}
+
+TEST_F(MapInteractionsTest, ACityRecruitingWithFourUnitsTakesOneMoreUnitAtOnceAndTwoOnlyThroughTheScreen)
+{
+    City& city = HumanCity();
+    SetUnits(*city.Garrison(), {A, B, C, A});
+    city.StartRecruitment(B, false, false);
+    ASSERT_EQ(city.Task(), RecruitmentTask);
+    const HexCoord next = FreeNextTo(city.Hex(), city.Hex());
+    ASSERT_NE(next, city.Hex());
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    for (const bool two : {true, false}) {
+        SCOPED_TRACE(two ? "two units" : "one unit");
+        Army& army = two ? HumanArmyAt(next, {A, B}) : HumanArmyAt(next, {C});
+        ClickHex(next);
+        ClickHex(city.Hex());
+        for (int frame = 0; frame < 3; ++frame)
+            RealFrame();
+        if (two) {
+            EXPECT_NE(Top<ArmiesManagementScreen>(), nullptr);
+            Stack()->Pop(1);
+            RealFrame();
+            ArmiesManager::Instance()->RemoveArmy(&army);
+            RealFrame();
+        } else {
+            PlayOut();
+            EXPECT_EQ(city.Garrison()->UnitCount(), 5u);
+            EXPECT_EQ(ArmiesManager::Instance()->ArmyAt(next), nullptr);
+        }
+    }
+}
+
+TEST_F(MapInteractionsTest, TheMenuOfAMovedOneUnitArmyOffersOnlyItsView)
+{
+    const HexCoord home = OpenHex();
+    Army& army = HumanArmyAt(home, {A});
+    army.movementLeft = 1;
+    ClickHex(home);
+    RightClickHex(home);
+    EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(6), Entry(1)}));
+    Screenshot("map_interactions_army_menu.png");
+    ChooseMenuEntry(1);
+    EXPECT_FALSE(ContextMenuManager::Instance()->IsOpen());
+
+    army.movementLeft = army.movementPerTurn;
+    HumanArmyAt(NextTo(home), {A, B});
+    ClickHex(NextTo(home));
+    RightClickHex(NextTo(home));
+    EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(6), Entry(7), Entry(1)})) << "split and reinforce";
+    Escape();
+}
+
+TEST_F(MapInteractionsTest, AnAttackWhenNotAtWarAsksFirstAndCancelLeavesEverythingAtWarItIsQueuedAtOnce)
+{
+    const NationId enemy = ComputerNation();
+    ASSERT_NE(enemy, NoNation);
+    const HexCoord home = OpenHex();
+    const HexCoord next = NextTo(home);
+    HumanArmyAt(home, {A, B});
+    NationArmyAt(enemy, next, {A});
+    const PlayerIndex them = PlayersManager::Instance()->PlayerByNation(enemy)->Index();
+    ASSERT_NE(AIManager::Instance()->GetDiplomaticState(them, Human().Index()), 1) << "the campaign starts at peace";
+
+    ClickHex(home);
+    ClickHex(next);
+    ASSERT_TRUE(Dialog()->IsShown());
+    const std::u16string name = GameTexts::Instance()->NationName(enemy);
+    EXPECT_NE(CardText().find(name), std::u16string::npos) << "message 0 names the defender";
+    Screenshot("map_interactions_war_question.png");
+    Escape();
+    RealFrame();
+    EXPECT_FALSE(map_->HasQueuedActions());
+    EXPECT_TRUE(Logics().IsIdle());
+    EXPECT_EQ(AIManager::Instance()->GetDiplomaticState(them, Human().Index()), 0);
+
+    AIManager::Instance()->DeclareWar(them, Human().Index(), false);
+    ClickHex(home);
+    ClickHex(next);
+    EXPECT_FALSE(Dialog()->IsShown()) << "at war nothing is asked";
+    bool queued = false;
+    for (const auto& action : map_->QueuedActions())
+        queued = queued || dynamic_cast<AttackAction*>(action.get()) != nullptr;
+    const auto& switches = Controller().Switches();
+    const bool attacked = std::any_of(switches.begin(), switches.end(), [](const auto& s) {
+        return s.mode == CampaignMapScreenController::Mode::Attack;
+    });
+    EXPECT_TRUE(queued || attacked);
+}
+
+TEST_F(MapInteractionsTest, UnderAHumanAllianceAnAttackOnAnotherHumanIsRefused)
+{
+    const NationId ally = ComputerNation();
+    Player* allyPlayer = PlayersManager::Instance()->PlayerByNation(ally);
+    PlayersManager::Instance()->MakeHuman(allyPlayer);
+    GameModeSettings::Instance()->SetHumanAlliance(true);
+    AIManager::Instance()->DeclareWar(allyPlayer->Index(), Human().Index(), false);
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A, B});
+    NationArmyAt(ally, NextTo(home), {A});
+    ClickHex(home);
+    ClickHex(NextTo(home));
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_FALSE(map_->HasQueuedActions());
+    EXPECT_TRUE(Logics().IsIdle()) << "the selection is given up";
+    GameModeSettings::Instance()->SetHumanAlliance(false);
+}
+
+TEST_F(MapInteractionsTest, ARightClickOnAForeignArmyOutOfReachOpensTheSpyMenu)
+{
+    const NationId enemy = ComputerNation();
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A});
+    const HexCoord far = FreeNextTo(NextTo(NextTo(home)), home);
+    NationArmyAt(enemy, far, {A, B});
+    Human().SetTreasury(100);
+    ClickHex(home);
+    ASSERT_FALSE(Node(far).HasFlag(CampaignNodeFlag::Highlighted));
+    RightClickHex(far);
+    EXPECT_TRUE(Logics().IsIdle());
+    EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(72, u" = 75"), Entry(73, u" = 500 (grey)"), Entry(1)}));
+}
+
+TEST_F(MapInteractionsTest, SpyingOnAnArmyPaysWhateverTheOutcomeRevealsOnSuccessAndAngersAComputerOnFailure)
+{
+    const NationId enemy = ComputerNation();
+    const HexCoord home = OpenHex();
+    Army& spied = NationArmyAt(enemy, home, {A, B});
+    const PlayerIndex them = PlayersManager::Instance()->PlayerByNation(enemy)->Index();
+    AIManager* ai = AIManager::Instance();
+
+    // Caught: the gold is gone and the relation drops by 10.
+    Human().SetTreasury(1000);
+    const f32 before = ai->GetRelation(them, Human().Index());
+    RightClickHex(home);
+    ForceDraw(75, false);
+    ChooseMenuEntry(0);
+    EXPECT_EQ(Human().Treasury(), 925);
+    EXPECT_EQ(CardText(), Message(7));
+    EXPECT_FLOAT_EQ(ai->GetRelation(them, Human().Index()), before - 10.0f);
+    EXPECT_FALSE(spied.IsKnownBy(&Human()));
+    Enter();
+
+    // Back with what they saw.
+    RightClickHex(home);
+    ForceDraw(75, true);
+    ChooseMenuEntry(0);
+    EXPECT_EQ(CardText(), Message(16));
+    EXPECT_TRUE(spied.IsKnownBy(&Human()));
+    Enter();
+    RightClickHex(home);
+    EXPECT_EQ(MenuEntries().front(), Entry(15)) << "a known army can be looked into";
+    Escape();
+}
+
+TEST_F(MapInteractionsTest, TheSecondLeftClickOnAnUnknownArmyOffersTheSpyOnlyWithTheGold)
+{
+    const NationId enemy = ComputerNation();
+    const HexCoord home = OpenHex();
+    NationArmyAt(enemy, home, {A});
+    const struct {
+        u16 gold;
+        u32 message;
+    } cases[] = {{75, 63}, {74, 65}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gold);
+        Human().SetTreasury(c.gold);
+        ClickHex(NextTo(home));
+        ClickHex(home);
+        EXPECT_FALSE(Dialog()->IsShown()) << "the first click only remembers the army";
+        ClickHex(home);
+        ASSERT_TRUE(Dialog()->IsShown());
+        EXPECT_EQ(CardText(), Message(c.message));
+        Escape();
+        RealFrame();
+        EXPECT_EQ(Human().Treasury(), c.gold) << "nothing paid";
+    }
+}
+
+TEST_F(MapInteractionsTest, TheCityMenuFollowsWhatThePlayerMaySeeAndPay)
+{
+    City& own = HumanCity();
+    own.Garrison()->DeleteAllUnits(false);
+    RightClickHex(own.Hex());
+    EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(5), Entry(14, u" (grey)"), Entry(46, u" (grey)"), Entry(1)}))
+        << "the garrison entries grey for an empty garrison";
+    Screenshot("map_interactions_city_menu.png");
+    ChooseMenuEntry(1);
+    EXPECT_EQ(CardText(), Message(33)) << "a grey entry says why";
+    Enter();
+
+    City& foreign = *CitiesManager::Instance()->CitiesOf(ComputerNation()).front();
+    const struct {
+        u16 gold;
+        std::vector<std::u16string> entries;
+    } cases[] = {
+        {150, {Entry(74, u" = 150 (label)"), Entry(75, u" = 400 (label)"), Entry(1)}},
+        {151, {Entry(74, u" = 150"), Entry(75, u" = 400 (label)"), Entry(1)}},
+        {401, {Entry(74, u" = 150"), Entry(75, u" = 400"), Entry(1)}},
+    };
+    map_->CentreOnHex(foreign.Hex());
+    Rest();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gold);
+        Human().SetTreasury(c.gold);
+        RightClickHex(foreign.Hex());
+        EXPECT_EQ(MenuEntries(), c.entries);
+        Escape();
+        RealFrame();
+    }
+
+    // A spied city opens view only and offers its garrison.
+    Human().SetTreasury(1000);
+    RightClickHex(foreign.Hex());
+    ForceDraw(75, true);
+    ChooseMenuEntry(0);
+    EXPECT_EQ(CardText(), Message(16));
+    Enter();
+    EXPECT_TRUE(Logics().CityMode().Revealed()) << "the mode stays on the city";
+    RightClickHex(foreign.Hex());
+    EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(5), Entry(14), Entry(75, u" = 400"), Entry(1)}));
+    Escape();
+}
+
+TEST_F(MapInteractionsTest, AFailedSpyOnAWholeNationCostsFifteenOfRelation)
+{
+    const NationId enemy = ComputerNation();
+    City& foreign = *CitiesManager::Instance()->CitiesOf(enemy).front();
+    const PlayerIndex them = PlayersManager::Instance()->PlayerByNation(enemy)->Index();
+    map_->CentreOnHex(foreign.Hex());
+    Rest();
+    Human().SetTreasury(1000);
+    const f32 before = AIManager::Instance()->GetRelation(them, Human().Index());
+    RightClickHex(foreign.Hex());
+    ForceDraw(60, false);
+    ChooseMenuEntry(1);
+    EXPECT_EQ(Human().Treasury(), 600);
+    EXPECT_EQ(CardText(), Message(7));
+    EXPECT_FLOAT_EQ(AIManager::Instance()->GetRelation(them, Human().Index()), before - 15.0f);
+    Enter();
+    EXPECT_TRUE(Logics().IsIdle()) << "the nation spy ends the city's selection";
+}
+
+TEST(ArmyInteractionSpaceTest, ARecruitInProgressTakesAPlaceInTheGarrison)
+{
+    Army garrison(0, true, 0);
+    for (int i = 0; i < 4; ++i)
+        garrison.AddUnit(std::make_unique<UnitLite>(0, UnitTypeId{0}, 0, UnitLite::FullStrength), true);
+    EXPECT_EQ(ArmyInteractionMode::SpaceIn(&garrison, nullptr), 2);
+}
+
+} // namespace
