@@ -36,11 +36,12 @@ protected:
         ComputerTurnFlag = 0;
     }
     // The map over the main menu, its nation chosen and its briefing read.
-    void StartCampaign()
+    void StartCampaign(u32 campaign = Campaign)
     {
         GameStateManager::Instance()->Push(new MainMenuScreen());
         GameModeSettings::Instance()->SetAutosave(false);
-        map_ = new CampaignMapScreen(GameModeSettings::CampaignDataName(Campaign));
+        GameModeSettings::Instance()->SetCampaignId(campaign);
+        map_ = new CampaignMapScreen(GameModeSettings::CampaignDataName(campaign));
         map_->SetFileSystem(&built_);
         GameStateManager::Instance()->Push(map_);
         RealFrame();
