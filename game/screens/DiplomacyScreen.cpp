@@ -107,6 +107,7 @@ void DiplomacyScreen::Activate()
     list_->AttachToLayer(ListLayer, frame, [this] { OnRowSelected(static_cast<Relation*>(list_->GetSelectedItem())); });
     list_->Select(0);
     RefreshRelations();
+    GInputManager::Instance()->SetCursor(CursorFrames::Pointer);
     if (TutorialHints::Exists())
         TutorialHints::Instance()->ShowOnce(DiplomacyHint, 0);
 }
