@@ -13,6 +13,7 @@
 #include "screens/Relation.h"
 #include "screens/SpyMission.h"
 #include "screens/TributePanel.h"
+#include "shell/GInputManager.h"
 #include "shell/SpriteGroup.h"
 #include "ui/ChooseSpyTargetCard.h"
 #include "ui/ContextMenuManager.h"
@@ -191,6 +192,14 @@ TEST_F(DiplomacyScreenTest, RowsForEveryOtherLivingNationWithTheirBarsAndTheFact
     // Hovering another row shows its nation.
     HoverRow(1);
     EXPECT_EQ(panel->Shown(), others[1]);
+    // The fields' tooltips: the field armies' area, then no area (a blank label).
+    const i32 top = (static_cast<i32>(screenHeight) - 600) / 2;
+    Injector().MouseMove(410 + 100, top + 120 + 40);
+    RealFrame();
+    EXPECT_EQ(std::u16string(GInputManager::Instance()->CursorLabel()->GetText()), GameTexts::Instance()->OtherText(88));
+    Injector().MouseMove(410 + 100, top + 215);
+    RealFrame();
+    EXPECT_EQ(std::u16string(GInputManager::Instance()->CursorLabel()->GetText()), u" ");
     Screenshot("diplomacy_screen_768.png");
     // Exit leaves for the map, whose minimap is a thumbnail again.
     RealKey(SDL_SCANCODE_ESCAPE);
@@ -297,6 +306,16 @@ TEST_F(DiplomacyScreenTest, SpyingIsPaidFirstThenRolledAndACaughtSpyCostsTheRela
         EXPECT_EQ(std::u16string(screen_->Row(computer)->ValueLabel()->GetText()), Relation::ValueText(50.0f - c.loss));
         RealKey(SDL_SCANCODE_RETURN);
     }
+    // Every city known: both city missions are labels, the army ones still offered.
+    target->RevealCitiesTo(Viewer());
+    SetTreasury(Viewer(), 1000);
+    OpenRowMenu(computer);
+    ClickOption(0);
+    for (u8 i = 0; i < 4; ++i)
+        EXPECT_EQ(Menus()->Top()->Option(i)->Has(ContextMenuFlags::HasAction), i >= 2) << int(i);
+    Menus()->CloseAll();
+    RealFrame();
+
     // A human victim loses nothing.
     PlayersManager::Instance()->MakeHuman(target);
     AI()->SetRelation(Viewer()->Index(), target->Index(), 50.0f);
