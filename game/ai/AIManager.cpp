@@ -171,11 +171,10 @@ void AIManager::OnArmyRemoved(Army* army)
     if (AIArmyGroups::Instance().IsGrouped(army))
         AIArmyGroups::Instance().Remove(army);
     UpdateArmyInfluence(army, true);
-    // A dead computer player keeps its registries: its target on the army goes too, so that no
-    // registry walk reaches the deleted army.
+    // Every computer player forgets the army, a dead one too: it keeps its registries, and no
+    // registry walk may reach the deleted army.
     for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
-        auto* computer = dynamic_cast<AIPlayer*>(player);
-        if (computer && IsPlayerAlive(computer))
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
             computer->ForgetArmy(army);
         else
             DeleteArmyTargetOn(army, player->Index());

@@ -300,5 +300,3 @@ private:
     bool setupDone_ = false;
 };
 
-// The city AI's choice tables.
-class AIChoiceTable : public Ostrel::Singleton<AIChoiceTable> {};

@@ -1,76 +1,203 @@
 #pragma once
-// A computer player: a campaign player with a save record of its own computer state, sized by the
-// cities it owns. The state itself comes with the computer players' turns; until then the record
-// holds zeros.
+// A computer player: a campaign player that plays its turn by itself, one step per frame, so that
+// the map keeps drawing and each order it gives is played out before the next. A turn prepares,
+// summons, plans (states 2 to 10), gives one order per frame (12, with 13 while an order plays),
+// rests damaged armies (14), conducts diplomacy (15), runs its cities (16) and ends (17). Its
+// grudges, peace-offer turns and city records are saved with the game.
+#include "ai/AIPlayerRecord.h"
+#include "ai/AITarget.h"
 #include "ai/CityAIManager.h"
-#include "campaign/Army.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Player.h"
 #include "campaign/Serializable.h"
 
+#include <map>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 class ArmyCommands;
 class CampaignObjectives;
 class HexMap;
 class MapScroller;
 
+// Armies ordered by their serial number.
+struct ArmySerialLess {
+    bool operator()(const Army* a, const Army* b) const;
+};
+
 class AIPlayer : public Player, public Serializable {
 public:
+    enum TurnState : u32 {
+        Prepare = 0,
+        Summon = 1,
+        ResetPlanState = 2,
+        ThreatWeights = 3,
+        ArmyCandidates = 4,
+        CityCandidates = 5,
+        DefendPointCandidates = 6,
+        Sort = 8,
+        JoinGroupsState = 9,
+        AssignState = 10,
+        Orders = 12,
+        OrderPlaying = 13,
+        Rest = 14,
+        Diplomacy = 15,
+        CitiesState = 16,
+        End = 17,
+    };
+    static constexpr HexCoord NoHex{255, 255};
+
     AIPlayer(PlayerIndex index, ::NationId nation);
+    ~AIPlayer() override;
 
-    const u8* Serialize(u16& size) override;
-    // False for a record shorter than the player's size.
-    bool Deserialize(std::vector<u8> image) override;
-    // (cities owned x 84 + 85) / 8 bytes.
-    u16 SerializedSize() const override;
-    static u16 RecordSizeFor(std::size_t citiesOwned);
+    // Once per campaign: the map, the order layer, the objectives and the scroller; new city
+    // records; no grudges and no peace offers.
+    void Init(HexMap* map, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller);
 
-    // What the diplomacy model tells the player; its own decisions come with the computer players'
-    // diplomacy. Until then it keeps the last player of each event and refuses every peace.
-    void OnWarDeclared(PlayerIndex other) { lastWarWith_ = other; }
-    void OnBattleWith(PlayerIndex other) { lastBattleWith_ = other; }
-    void OnPeaceRefused(PlayerIndex other) { lastPeaceRefusedBy_ = other; }
+    // One step of the turn.
+    void Update();
+    TurnState State() const { return turnState_; }
+    bool TurnActive() const { return turnActive_; }
+
+    // An order aimed at the hex has been given; it is followed up once played.
+    void SetPendingOrder(Army* army, HexCoord hex);
+    Army* PendingArmy() const { return pendingArmy_; }
+    // The model's notices.
+    void ForgetArmy(Army* army);
+    void OnCityCaptured(City* city, PlayerIndex formerOwner);
+    void NoteOwnArmy(Army* army);
+
+    // The plan of the turn.
+    bool HasActed(Army* army) const { return actedArmies_.count(army) != 0; }
+    bool IsArmyDone(Army* army) const { return HasActed(army); }
+    void MarkActed(Army* army) { actedArmies_.insert(army); }
+    // Ignored for an army that has acted, or for an (army, target) pair already held.
+    void AddCandidate(const AICandidate& candidate);
+    // Sends the army for the target: it is taken in the order phase, in army order.
+    void Assign(Army* army, AITarget* target);
+    const std::map<Army*, AITarget*, ArmySerialLess>& Assignments() const { return assignments_; }
+    const std::vector<std::pair<Army*, AITarget*>>& OrderQueue() const { return orderQueue_; }
+    std::size_t CandidateCount() const { return candidates_.size(); }
+    u8 MinArmySize() const { return minArmySize_; }
+    u8 MaxArmySize() const { return maxArmySize_; }
+
+    // Moves units between two own neighbouring armies: all of a into b when they fit with the
+    // reserve kept free, else the best units dealt alternately to b and a.
+    void MergeOrBalance(Army* a, Army* b, u8 reserve);
+    // Whether a damaged army stays to recover (one draw unless the damage decides alone).
+    bool DecidesToRest(const Army& army) const;
+
+    // Battle estimates. Whether a beats b on the terrain; a lost check against a human may queue a
+    // joint attack with nearby armies of this player (and answers false).
+    bool CanDefeat(Army& a, Army& b, i32 terrain);
+    bool FindJointAttackers(HexCoord target, Army& a, std::vector<Army*>& out);
+    void QueueJointAttack(const std::vector<Army*>& armies, HexCoord hex);
+    bool IsOnHumanCampaign(const Army& a) const;
+
+    // Planning queries.
+    // Every other player's weight as a threat: hostility times the threat factor, more for a human.
+    void UpdateThreatWeights();
+    f32 ThreatWeight(PlayerIndex other) const;
+    // How near and how strong the other player is, smoothed, in [0, 1].
+    f32 ThreatFactor(const Player& other) const;
+    // Armies that can take the city, scored (2 more when the city is claimed).
+    void ScoreCityAttackers(City& city, bool claimed);
+    bool IsLeadingComputer(const Player* excluded) const;
+    f32 LeaderFactor() const;
+    bool MayTarget(const Player& other) const;
+    f32 ArmyTargetScore(Army& a, Army& b, u8 distance, f32 estimate, bool threatening) const;
+    f32 CityTargetScore(const Army& a, const City& c, f32 estimate) const;
+    HexCoord NearestDefendPoint(HexCoord hex) const;
+    bool MayJoinArmies(const Army& a, const Army& b) const;
+    static bool IsReadyForDefendPoint(u16 turns, bool atWar, f32 relation, u8 units);
+
+    // Diplomacy memory. The peace-offer turns are kept by human position; a player index that
+    // is not human reads 0 and writes nothing.
+    u16 PeaceOfferTurn(PlayerIndex human) const;
+    void SetPeaceOfferTurn(PlayerIndex human, u16 turn);
+    bool HasPeaceOfferPending(PlayerIndex human) const { return PeaceOfferTurn(human) > 0; }
+    u8 GrudgeCountdown(PlayerIndex other) const;
+    void SetGrudgeCountdown(PlayerIndex other, u8 turns);
+    // Until the diplomacy decisions: any other living player may be attacked.
+    bool MayAttackPlayer(const Player& other) const;
+
+    // What the diplomacy model tells the player. A battle, a war or a refused peace cancels a
+    // pending peace offer to a human.
+    void OnWarDeclared(PlayerIndex other);
+    void OnBattleWith(PlayerIndex other);
+    void OnPeaceRefused(PlayerIndex other);
     bool AcceptsPeace(PlayerIndex proposer) const;
     PlayerIndex LastWarWith() const { return lastWarWith_; }
     PlayerIndex LastBattleWith() const { return lastBattleWith_; }
 
-    // The records of the player's cities, brought up to date with the cities it owns now.
-    CityAIManager* GetCityAIManager();
+    CityAIManager* GetCityAIManager() { return &cityAI_; }
 
-    // One step of the player's turn, once per frame while the AI runs; the turn itself comes with
-    // the computer players' turns.
-    void Update() {}
-
-    // Campaign start: what the player's turns order through; the first computer player sizes the
-    // target registries.
-    void Init(HexMap* hexMap, ArmyCommands* commands, CampaignObjectives* objectives, MapScroller* scroller);
-    // An order aimed at the hex has been given; it is followed up (an attack, or a join with what
-    // stands there) once the army's move has been played.
-    void SetPendingOrder(Army* army, HexCoord hex);
-    Army* PendingArmy() const { return pendingArmy_; }
-    // The armies the player has finished with this turn.
-    bool HasActed(Army* army) const { return actedArmies_.contains(army->Serial()); }
-    bool IsArmyDone(Army* army) const { return HasActed(army); }
-    void MarkActed(Army* army) { actedArmies_.insert(army->Serial()); }
-    // The army left the map: its army target, pending order and done mark go.
-    void ForgetArmy(Army* army);
-    // A city changed hands (this player may be the taker, the loser or neither); what the player
-    // makes of it comes with the computer players' turns (its city records follow its cities
-    // through GetCityAIManager).
-    void OnCityCaptured(City*, PlayerIndex) {}
+    // The saved record.
+    const u8* Serialize(u16& size) override;
+    // False, changing nothing, for a record that ends early, names a city the player does not own
+    // or holds a value the game cannot make.
+    bool Deserialize(std::vector<u8> image) override;
+    u16 SerializedSize() const override;
+    static u16 RecordSizeFor(std::size_t citiesOwned) { return AIPlayerRecord::SizeFor(citiesOwned); }
+    AIPlayerRecord MakeRecord() const;
 
 private:
-    CityAIManager cityAIs_{this};
-    PlayerIndex lastWarWith_ = 255;
-    PlayerIndex lastBattleWith_ = 255;
-    PlayerIndex lastPeaceRefusedBy_ = 255;
+    void AdvanceTurnState();
+    void PrepareTurn();
+    void ResetTurnLists();
+    void ResetPlan();
+    void PlanningStep();
+    void OrderStep();
+    bool GiveQueuedOrder();
+    void GiveAssignedOrder();
+    void RestDamagedArmies();
+    void FollowUpPendingOrder();
+    void EndTurn();
+    void Unassign(Army* army);
+    void ReleaseTarget(const AITarget* target);
+    void ScoreArmyCandidates();
+    void ScoreCityCandidates();
+    void ScoreDefendPointCandidates();
+    // Each defend point of a city of a human this player may attack, in human territory and open,
+    // taken at one chance in two.
+    void PickHumanDefendPoints(std::vector<HexCoord>& out) const;
+    void SortCandidates();
+    void JoinGroups();
+    void AssignCandidates();
+    void AssignCandidate(const AICandidate& candidate);
+    // The candidate's army is free and without a target.
+    bool IsOpen(const AICandidate& candidate) const;
+    u16 ElapsedTurns() const;
+    // The army target on the army standing on the hex, or the city target on its city.
+    AITarget* TargetOnHex(HexCoord hex);
+    std::vector<Army*> OwnArmies() const;
+
+    TurnState turnState_ = Prepare;
     HexMap* hexMap_ = nullptr;
     ArmyCommands* commands_ = nullptr;
     CampaignObjectives* objectives_ = nullptr;
     MapScroller* scroller_ = nullptr;
+    std::vector<AICandidate> sortedCandidates_;
+    std::vector<AICandidate> deferredCandidates_;
+    std::map<Army*, AITarget*, ArmySerialLess> assignments_;
+    std::vector<AICandidate> candidates_;
+    std::vector<f32> threatWeights_;
     Army* pendingArmy_ = nullptr;
     HexCoord pendingHex_ = NoHex;
-    // By army serial.
-    std::set<u32> actedArmies_;
+    bool turnActive_ = false;
+    std::set<Army*, ArmySerialLess> actedArmies_;
+    std::set<Army*, ArmySerialLess> threateningHumanArmies_;
+    CityAIManager cityAI_{this};
+    std::vector<u8> grudgeCountdown_;
+    u16 peaceOfferTurn_[2] = {0, 0};
+    std::vector<std::pair<Army*, AITarget*>> orderQueue_;
+    bool centreMembersReleased_ = false;
+    u8 minArmySize_ = 6;
+    u8 maxArmySize_ = 0;
+    std::vector<Player*> neighbours_;
+    PlayerIndex lastWarWith_ = 255;
+    PlayerIndex lastBattleWith_ = 255;
+    PlayerIndex lastPeaceRefusedBy_ = 255;
 };

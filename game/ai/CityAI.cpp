@@ -1,11 +1,36 @@
 #include "ai/CityAI.h"
 
+#include "ai/AIManager.h"
+#include "ai/AIRandomPicks.h"
 #include "campaign/CampaignManagers.h"
 #include "core/GameRandom.h"
 
 #include <vector>
 
+CityAI::CityAI(City* city, Player* owner) : city_(city), owner_(owner)
+{
+    const AIParams& params = AIManager::Instance()->Params();
+    saved_.strengthWeight = RandomAround(params.CityStrengthWeightCentre, params.CityWeightSpread);
+    saved_.varietyWeight = RandomAround(params.CityVarietyWeightCentre, params.CityWeightSpread);
+}
+
+CityAI::CityAI(City* city, Player* owner, const CityAISaved& saved)
+    : city_(city), owner_(owner), saved_(saved), planFromSave_(true)
+{
+}
+
 PlayerIndex CityAI::OwnerIndex() const { return owner_ ? owner_->Index() : 0; }
+
+void CityAI::StartSummonDelay()
+{
+    saved_.summonDelay = AIManager::Instance()->Params().AS_SUMMON_TURN_DELAY;
+}
+
+void CityAI::CountDownSummonDelay()
+{
+    if (saved_.summonDelay > 0)
+        --saved_.summonDelay;
+}
 
 void CityAI::ChooseAndStartBuilding(u8 force)
 {

@@ -56,8 +56,9 @@ bool AttackAction::Start()
         humanInvolved = humanInvolved || players->IsHumanNation(city->Owner());
     }
     if (battle) {
+        // A battle resolved at once may remove the attacker: the view goes to where it stood.
+        ScrollToHex(scroller_, attackerHex, humanInvolved);
         controller_->ToAttackMode(attacker_, defender, map_->HexAtCoord(target_));
-        ScrollToHex(scroller_, attacker_->Position(), humanInvolved);
         return true;
     }
     // Neither a foreign army nor a foreign city: the attack only ends the attacker's movement.

@@ -195,7 +195,10 @@ void CampaignRules::CreateScriptedArmy(NationId nation, u8 column, u8 row, u8 mi
     PlayersManager* players = PlayersManager::Instance();
     const Player* player = players->PlayerByNation(nation);
     auto* computer = dynamic_cast<AIPlayer*>(player ? players->FindComputerPlayer(player) : nullptr);
-    CityAI* record = computer ? computer->GetCityAIManager()->FindCityAIWithMostRecruitableUnits(0) : nullptr;
+    CityAIManager* records = computer ? computer->GetCityAIManager() : nullptr;
+    if (records)
+        records->SyncWithCities();
+    CityAI* record = records ? records->FindCityAIWithMostRecruitableUnits(0) : nullptr;
     const HexCoord hex{column, row};
     if (!record || !ArmyFitsOn(hex))
         return;

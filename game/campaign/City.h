@@ -24,7 +24,7 @@
 #include <vector>
 
 class CampaignNode;
-class CityScreenPanels;
+class ICityPanels;
 class HexMap;
 class Player;
 class Sprite;
@@ -97,10 +97,17 @@ public:
     bool MergeArmiesRequested() const { return HasFlag(CityFlags::MergeArmies); }
     bool IsVisitable() const { return HasFlag(CityFlags::Visitable); }
     // The panel controller of the city screen while it shows this city (null otherwise).
-    void AttachPanels(CityScreenPanels* panels) { panels_ = panels; }
-    CityScreenPanels* Panels() const { return panels_; }
+    void AttachPanels(ICityPanels* panels) { panels_ = panels; }
+    ICityPanels* Panels() const { return panels_; }
     // The city screen shows this city.
     bool IsScreenOpen() const { return panels_ != nullptr; }
+    // Which city background the screen shows (modulo 4); 255 unless a campaign sets it.
+    u8 BackgroundVariant() const { return backgroundVariant_; }
+    void SetBackgroundVariant(u8 variant) { backgroundVariant_ = variant; }
+    // A click on a building other than the town hall while a task runs (or in a restricted view)
+    // asks the screen to make the task text pulse; the screen clears it when the pulse ends.
+    bool BlinkRequested() const { return blinkRequest_ != 0; }
+    void SetBlinkRequested(bool on) { blinkRequest_ = on ? 1 : 0; }
 
     // The 23-byte save record (CityRecord.cpp).
     const u8* Serialize(u16& size) override;
@@ -382,7 +389,9 @@ private:
     std::array<std::unique_ptr<Building>, SlotCount> slots_;
     u8 selectedSlot_ = 0;
     u8 slotCount_ = 0;
-    CityScreenPanels* panels_ = nullptr;
+    ICityPanels* panels_ = nullptr;
+    u8 backgroundVariant_ = 255;
+    u8 blinkRequest_ = 0;
     u8 baseIncome_ = 5;
     f32 incomePerPopulation_ = 1.0f;
     u8 population_ = 20;

@@ -3,7 +3,7 @@
 // lacks. They go to the game's confirmation dialog as text cards in the main font.
 #include "campaign/CampaignManagers.h"
 #include "campaign/City.h"
-#include "screens/CityScreenPanels.h"
+#include "campaign/ICityPanels.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
 #include "ui/BasicTextCard.h"

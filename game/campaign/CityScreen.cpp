@@ -6,7 +6,7 @@
 #include "campaign/City.h"
 #include "core/WideFormat.h"
 #include "core/WideString.h"
-#include "screens/CityScreenPanels.h"
+#include "campaign/ICityPanels.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -388,12 +388,16 @@ bool City::ClickBuildings(f32 x, f32 y, bool restricted, bool act)
     if (restricted) {
         if (townHall)
             hit->OpenGarrisonMenu();
+        else
+            blinkRequest_ = 1;
     } else if (!HasTask()) {
         hit->OpenMenu();
         if (panels_)
             panels_->ShowSelectedBuilding();
     } else if (townHall) {
         hit->OpenMenu();
+    } else {
+        blinkRequest_ = 1;
     }
     UiFeedback::PlayEffect(ClickEffect);
     return true;

@@ -115,6 +115,9 @@ public:
     bool CityManagement() const { return cityManagement_; }
     void SetHumanAlliance(bool on) { humanAlliance_ = on; }
     bool HumanAlliance() const { return humanAlliance_; }
+    // The hot-seat set-up's second option: kept in the slot and settings.sav, read by nothing else.
+    void SetReservedOption(bool on) { reservedOption_ = on; }
+    bool ReservedOption() const { return reservedOption_; }
     bool SpecialRules() const { return specialRules_; }
     void SetSpecialRules(bool on) { specialRules_ = on; }
     // Never set: the campaign screen's autosave is never held back.

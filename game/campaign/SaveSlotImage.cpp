@@ -184,6 +184,31 @@ std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) co
     if (end > Layout::ComputerPlayersEnd)
         return "computer players: their records end at " + std::to_string(end) + ", past " +
                std::to_string(Layout::ComputerPlayersEnd);
+    // Each record in the order the second phase reads them, with the cities the slot gives it.
+    const PlayersManager* players = PlayersManager::Instance();
+    const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+    const bool lastIsHuman = header.HumanCount() == 2;
+    const std::size_t others = players->PlayerCount() > 0 ? players->PlayerCount() - 1u : 0u;
+    std::size_t offset = Layout::ComputerPlayers;
+    for (const Player* player : players->AllPlayers()) {
+        const u8 index = player->Index();
+        const bool human = index == header.firstHuman || (lastIsHuman && index == header.lastHuman);
+        if (human || !dynamic_cast<const AIPlayer*>(player))
+            continue;
+        std::vector<u8> owned;
+        for (std::size_t i = 0; i < cities.size(); ++i) {
+            RecordStream stream(CityBytes(i));
+            CityRecord record;
+            record.Read(stream);
+            if (record.owner == index)
+                owned.push_back(cities[i]->Id());
+        }
+        const u16 size = AIPlayer::RecordSizeFor(owned.size());
+        const std::string problem = AIPlayerRecord::CheckBytes(image_.subspan(offset, size), others, owned);
+        if (!problem.empty())
+            return "computer player " + std::to_string(index) + ": " + problem;
+        offset += size;
+    }
     return {};
 }
 

@@ -2,12 +2,9 @@
 
 #include "campaign/GameModeSettings.h"
 #include "frontend/CampaignListItem.h"
-#include "frontend/SlotSelectionScreen.h"
-#include "screens/CampaignMapScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"
@@ -32,7 +29,6 @@ constexpr u32 DescriptionFlags = 0x49; // broken to the box width, left and top 
 constexpr u32 TitleText = 3;
 constexpr u32 TitleFlags = 0x90;
 constexpr u32 CampaignMode = 1;
-enum StartState : u8 { Idle = 0, NoticeRequested = 1, PushMap = 2 };
 
 f32 ReferenceY()
 {
@@ -73,7 +69,7 @@ void LargeCampaignScreen::Activate()
     ShowBackButton();
     GameModeSettings* settings = GameModeSettings::Instance();
     settings->ClearMultiplayer();
-    startState_ = Idle;
+    launch_.Reset();
     settings->SetGameType(0);
     background_ = OpenPage(BackgroundIds::Selection);
     // The selection frame, half transparent.
@@ -127,25 +123,16 @@ void LargeCampaignScreen::ShowCampaignDescription()
 void LargeCampaignScreen::StartCampaign(ListItem*)
 {
     const auto* row = dynamic_cast<CampaignListItem*>(list_->GetSelectedItem());
-    if (!row || startState_ != Idle)
+    if (!row || launch_.Current() != CampaignLaunch::Idle)
         return;
     GameModeSettings* settings = GameModeSettings::Instance();
     settings->ResetDefaults();
     settings->SetCampaignId(row->CampaignId());
     settings->StoreSlotOptions();
-    SlotSelectionScreen::ShowLoadingNotice();
-    startState_ = NoticeRequested;
+    launch_.Request();
 }
 
 void LargeCampaignScreen::Update()
 {
-    if (startState_ == NoticeRequested) {
-        startState_ = PushMap;
-        return;
-    }
-    if (startState_ != PushMap)
-        return;
-    GameModeSettings* settings = GameModeSettings::Instance();
-    settings->SetGameMode(CampaignMode);
-    GameStateManager::Instance()->Push(new CampaignMapScreen(GameModeSettings::CampaignDataName(settings->CampaignId()), false));
+    launch_.Update(CampaignMode);
 }

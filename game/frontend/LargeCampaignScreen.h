@@ -4,6 +4,7 @@
 // which stores the campaign in the settings and pushes its map after the "Loading..." notice has
 // been drawn once. The nation and the difficulty are chosen on the map.
 #include "core/RefPtr.h"
+#include "frontend/CampaignLaunch.h"
 #include "scene2d/String2D.h"
 #include "shell/IGameState.h"
 #include "ui/ListItem.h"
@@ -40,14 +41,14 @@ public:
     // The list callback (the selected row clicked again): the selected campaign is started.
     void StartCampaign(ListItem* row);
 
-    u8 GetStartState() const { return startState_; }
+    u8 GetStartState() const { return launch_.Current(); }
     MenuList* List() const { return list_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Description() const { return description_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Title() const { return title_; }
 
 private:
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> title_;
-    u8 startState_ = 0;
+    CampaignLaunch launch_;
     SpriteGroup* background_ = nullptr;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> description_;
     std::vector<ListItem*> items_;

@@ -7,6 +7,7 @@
 #include "frontend/GRankingManager.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
 #include "frontend/SlotSelectionScreen.h"
+#include "frontend/TutorialsScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
@@ -114,6 +115,11 @@ void MainMenuScreen::OnCampaign()
 void MainMenuScreen::OnMultiplayer()
 {
     GameStateManager::Instance()->Push(new MultiCampaignSelectionScreen());
+}
+
+void MainMenuScreen::OnTutorials()
+{
+    GameStateManager::Instance()->Push(new TutorialsScreen());
 }
 
 void MainMenuScreen::OnOptions()

@@ -36,8 +36,8 @@ public:
 
     // Opens the save slots for a single-player campaign.
     void OnCampaign();
-    // The tutorials page comes with its screen; until then this button does nothing.
-    void OnTutorials() {}
+    // Pushes the tutorials page.
+    void OnTutorials();
     // Pushes the multi-player chooser.
     void OnMultiplayer();
     // Push the options page (opened from the menu, with the difficulty row) and the credits.

@@ -4,6 +4,8 @@
 #include "campaign/SaveGameManager.h"
 #include "core/WideFormat.h"
 #include "frontend/LargeCampaignScreen.h"
+#include "frontend/MultiCampaignScreen.h"
+#include "frontend/QuickCampaignScreen.h"
 #include "screens/CampaignMapScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -49,6 +51,7 @@ constexpr u32 LabelCapacity = 128;
 constexpr u32 InfoCapacity = 256;
 constexpr u32 CampaignMode = 1;
 constexpr u32 QuickMode = 2;
+constexpr u32 HotSeatMode = 3;
 
 const char16_t* OrEmpty(const char16_t* text)
 {
@@ -255,10 +258,13 @@ void SlotSelectionScreen::ChooseSlot()
 
 void SlotSelectionScreen::PushSetUpScreen()
 {
-    // The quick-campaign and hot-seat set-ups come with their own pages; until then their empty
-    // slots open nothing.
+    GameStateManager* stack = GameStateManager::Instance();
     if (mode_ == CampaignMode)
-        GameStateManager::Instance()->Push(new LargeCampaignScreen());
+        stack->Push(new LargeCampaignScreen());
+    else if (mode_ == QuickMode)
+        stack->Push(new QuickCampaignScreen());
+    else if (mode_ == HotSeatMode)
+        stack->Push(new MultiCampaignScreen());
 }
 
 void SlotSelectionScreen::ShowLoadingNotice()

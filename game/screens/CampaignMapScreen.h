@@ -180,7 +180,9 @@ public:
         bool cityTaken;
     };
     // A message card about an attack on a human player.
-    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken);
+    // ok runs when the card's OK is pressed.
+    virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken,
+                                   std::function<void()> ok = {});
     const std::vector<AttackMessage>& AttackMessages() const { return attackMessages_; }
     // Saves the game into the current slot for the player whose turn it is (the autosave and the
     // save command). A failure is kept, for the map screens to show, until the next save.
@@ -201,7 +203,9 @@ private:
     void RunActionQueue();
     void CheckTurnLimits();
     void Expire(u32 message);
-    void EndComputerTurnWhenIdle();
+    // One step of the current computer player's turn, while nothing is queued, walking or
+    // scrolling (so that every order is shown before the next).
+    void RunComputerTurn();
     void StartHumanTurn();
     void CloseRound();
     // Input steps; true ends the frame's input.

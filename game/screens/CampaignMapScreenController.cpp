@@ -2,6 +2,7 @@
 
 #include "campaign/CampaignManagers.h"
 #include "screens/ArmyPositioningMode.h"
+#include "screens/AttackMode.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreen.h"
@@ -85,4 +86,30 @@ void CampaignMapScreenController::CheckAllMovesDone(NationId nation)
     PlayersManager* players = PlayersManager::Instance();
     if (players->IsHumanNation(nation))
         players->CheckAllMovesDone(players->PlayerByNation(nation));
+}
+
+AttackMode* CampaignMapScreenController::GetAttackMode()
+{
+    if (!modes_)
+        return nullptr;
+    if (!attackMode_)
+        attackMode_ = modes_->Adopt(std::make_unique<AttackMode>(this));
+    return attackMode_;
+}
+
+void CampaignMapScreenController::ToAttackMode(Army* attacker, Army* defender, CampaignNode* target)
+{
+    switches_.push_back({Mode::Attack, attacker, defender, target});
+    AttackMode* mode = GetAttackMode();
+    if (!mode || !attacker || !defender)
+        return;
+    mode->SetUp(attacker, defender, target, screen_);
+    PlayersManager* players = PlayersManager::Instance();
+    if (screen_ && !players->IsHumanNation(attacker->Owner()) && players->IsHumanNation(defender->Owner())) {
+        City* city = defender->IsGarrison() ? CitiesManager::Instance()->FindCity(defender->Position(), NoNation) : nullptr;
+        screen_->ShowAttackMessage(attacker->Owner(), defender->Owner(), !defender->IsGarrison(), city, false,
+                                   [this, mode] { SwitchTo(*mode); });
+        return;
+    }
+    SwitchTo(*mode);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Army;
+class AttackMode;
 class CampaignAction;
 class CampaignMapModes;
 class CampaignMapScreen;
@@ -34,7 +35,11 @@ public:
     virtual ~CampaignMapScreenController() = default;
 
     // The screen's modes; null: switches are only recorded.
-    void AttachModes(CampaignMapModes* modes) { modes_ = modes; }
+    void AttachModes(CampaignMapModes* modes)
+    {
+        modes_ = modes;
+        attackMode_ = nullptr;
+    }
     CampaignMapModes* Modes() const { return modes_; }
     CampaignMapScreen* Screen() const { return screen_; }
 
@@ -55,10 +60,11 @@ public:
     // movement points the army receiving them back gets (none: a fresh turn).
     void ToArmyPositioningMode(std::unique_ptr<Army> army, HexCoord source,
                                std::optional<u8> receiverMovement = std::nullopt);
-    void ToAttackMode(Army* attacker, Army* defender, CampaignNode* target)
-    {
-        switches_.push_back({Mode::Attack, attacker, defender, target});
-    }
+    // A computer army attacking a human player's shows the attack card first and attacks from its
+    // OK; every other attack switches at once.
+    void ToAttackMode(Army* attacker, Army* defender, CampaignNode* target);
+    // Made on first use and kept with the screen's modes; null without modes.
+    AttackMode* GetAttackMode();
     void ToCityManagementMode(City* city, bool viewOnly);
 
     // Scrolls the view to the hex.
@@ -78,6 +84,7 @@ private:
 
     CampaignMapScreen* screen_;
     CampaignMapModes* modes_ = nullptr;
+    AttackMode* attackMode_ = nullptr;
     std::vector<Switch> switches_;
     u32 minimapRedraws_ = 0;
     u32 nodeInfoRefreshes_ = 0;

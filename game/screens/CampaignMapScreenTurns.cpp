@@ -2,6 +2,7 @@
 #include "screens/CampaignMapScreen.h"
 
 #include "ai/AIManager.h"
+#include "ai/AIPlayer.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"
@@ -185,7 +186,7 @@ void CampaignMapScreen::Update()
     RunActionQueue();
     if (active_ && objectives_ && objectives_->ElapsedTurns() == 1)
         TutorialHints::Instance()->ShowOnce(SecondTurnHint, 0);
-    EndComputerTurnWhenIdle();
+    RunComputerTurn();
     CheckTurnLimits();
 }
 
@@ -328,9 +329,9 @@ void CampaignMapScreen::OfferEndTurn()
     ShowCard(GameTexts::Instance()->MessageText(AllMovedMessage), 1, [this] { RequestEndTurn(); }, dialogsFramed_);
 }
 
-void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken)
+void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken,
+                                          std::function<void()> ok)
 {
-    // The attack mode's card comes with the attack mode; the text is shown already.
     attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
     const GameTexts* texts = GameTexts::Instance();
     const std::u16string attackerName = OrEmpty(texts->NationName(attacker));
@@ -344,7 +345,7 @@ void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, 
         text = texts->MessageText(ArmyAttackedMessage, attackerName.c_str());
     else
         text = texts->MessageText(cityTaken ? CityTakenMessage : CityAttackedMessage, attackerName.c_str(), cityName.c_str());
-    ShowCard(text, 0, {});
+    ShowCard(text, 0, std::move(ok));
 }
 
 void CampaignMapScreen::AskEndTurn()
@@ -392,17 +393,22 @@ void CampaignMapScreen::RunActionQueue()
         AIManager::Instance()->AddMapActionFlags(QueueEmptiedBit);
 }
 
-void CampaignMapScreen::EndComputerTurnWhenIdle()
+void CampaignMapScreen::RunComputerTurn()
 {
-    // The computer players give no orders yet: a computer's turn ends as soon as the view rests
-    // with nothing queued and no army walking.
     PlayersManager* players = PlayersManager::Instance();
     if (!current_ || ended_ || !actions_.empty() || !players->IsComputerIndex(current_->Index()))
         return;
     if ((hexMap_ && hexMap_->WalkingArmy()) || (scroller_ && scroller_->IsMoving()))
         return;
+    // An attack under way (its card, its battle) waits for the player. (While any card is shown
+    // the game does not update the screen at all.)
+    if (modes_ && !modes_->IsDefault())
+        return;
     AIManager::Instance()->SetAIEnabled(true);
-    QueueComputerEndTurn();
+    if (auto* computer = dynamic_cast<AIPlayer*>(current_))
+        AIManager::Instance()->RunAI(computer);
+    else
+        QueueComputerEndTurn();
 }
 
 void CampaignMapScreen::AdvanceToNextPlayer()

@@ -4,7 +4,7 @@
 #include "campaign/ArmyActions.h"
 #include "campaign/CampaignManagers.h"
 #include "screens/CampaignMapScreenController.h"
-#include "screens/CityStandInScreen.h"
+#include "screens/CityScreen.h"
 #include "screens/MapMessageCard.h"
 #include "shell/GameStateManager.h"
 
@@ -16,7 +16,7 @@ void CityManagementMode::SetUp(City* city, bool viewOnlyFlag)
 
 void CityManagementMode::Enter()
 {
-    GameStateManager::Instance()->Push(new CityStandInScreen(city_, this, viewOnly != 0));
+    GameStateManager::Instance()->Push(new CityScreen(city_, this, viewOnly, controller_));
 }
 
 void CityManagementMode::Resume()

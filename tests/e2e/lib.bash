@@ -104,3 +104,17 @@ key() {
 shot() {
     import -window "$window" "$ARTIFACTS/$1.png" 2>/dev/null || fail "no screenshot $1"
 }
+
+# A first start up to the main menu: the game window ($window), the three logos skipped with
+# Enter, and the menu's save folder with its settings.sav. The first run's welcome hint is left
+# open over the menu.
+open_main_menu() {
+    start_game
+    window=$(wait_for_window "VELTRUM" 30) || fail "no game window appeared"
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 1
+    for _ in 1 2 3; do key Return; done
+    for _ in $(seq 50); do [ -e "$SAVE_DIR/settings.sav" ] && break; sleep 0.2; done
+    [ -e "$SAVE_DIR/settings.sav" ] || { cat "$WORK/game.log" >&2; fail "the main menu did not set up settings.sav"; }
+    sleep 1
+}

@@ -25,6 +25,8 @@
 //   veltrum_bench databuild <source folder> the data build against a reference encode
 //   veltrum_bench paths [repeats]           the campaign path searches beside plain ones
 //   veltrum_bench saves [repeats]           the autosave beside the plain safe writes of its files
+//   veltrum_bench computer-turns [rounds]   the computer players' turns on the largest campaign,
+//                                           by turn state and whole turn, beside a bare frame
 // Each mode prints "name value" lines. Run it in the data folder, with LAUNCHER.INI in the save
 // folder, like the game itself. The start-up modes count from VELTRUM_BENCH_EXEC_TIME (seconds
 // since the epoch, as the shell's EPOCHREALTIME gives it just before exec) when it is set, else
@@ -42,6 +44,7 @@
 
 #include "BareWindow.h"
 #include "BattleAIBench.h"
+#include "ComputerTurnBench.h"
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "CampaignFrameScene.h"
@@ -230,6 +233,16 @@ int RunMapLoad(const Options& options)
     return RunMapLoadBench(options.frames, bareMedianMs);
 }
 
+// The computer players' turns against the bare frame of the same process; the round count comes
+// in place of the frame count.
+int RunComputerTurns(const Options& options)
+{
+    const Options bare{.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+    return WithBareFrames(bare, [&options](const FrameStats& stats) {
+        return RunComputerTurnBench(options.frames, stats.ProcessMedianMs());
+    });
+}
+
 int RunStartup(f64 mainEntryMs)
 {
     const f64 origin = ExecOriginMs(mainEntryMs);
@@ -311,8 +324,11 @@ int main(int argc, char** argv)
             return RunPathBench(options.frames);
         if (options.mode == "saves")
             return RunSaveBench(options.frames);
+        if (options.mode == "computer-turns")
+            return RunComputerTurns(options);
     }
     std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map|diplomacy [frames] [warm-up] | startup | bare-startup | "
-                         "battle-ai [battles] | map-load [repeats] | battle-paths [rounds] | paths [repeats] | saves [repeats] | databuild <source folder>\n");
+                         "battle-ai [battles] | map-load [repeats] | battle-paths [rounds] | paths [repeats] | saves [repeats] | "
+                         "computer-turns [rounds] | databuild <source folder>\n");
     return 2;
 }

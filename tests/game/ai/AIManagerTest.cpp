@@ -125,7 +125,7 @@ TEST_F(AIManagerTest, DefendPointsSwitchAndDefaults)
     EXPECT_FALSE(AI().AIEnabled());
 }
 
-TEST_F(AIManagerTest, ComputerPlayersRecordZerosSizedByTheirCities)
+TEST_F(AIManagerTest, ComputerPlayersRecordsAreSizedByTheirCities)
 {
     StartCampaign(2);
     auto* computer = dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerAt(1));
@@ -133,9 +133,10 @@ TEST_F(AIManagerTest, ComputerPlayersRecordZerosSizedByTheirCities)
     EXPECT_EQ(computer->SerializedSize(), 10) << "85 bits";
     for (u8 i = 0; i < 3; ++i)
         citytest::AddCity(computer->NationId(), {i, 5});
+    CitiesManager::Instance()->IndexCities();
     EXPECT_EQ(computer->SerializedSize(), (3 * 84 + 85) / 8);
     const std::vector<u8> record = computer->SerializeToBytes();
-    EXPECT_EQ(record, std::vector<u8>(42, 0));
+    EXPECT_EQ(record.size(), 42u);
     EXPECT_TRUE(computer->DeserializeFrom(record));
     EXPECT_FALSE(computer->DeserializeFrom(std::span<const u8>(record.data(), 41)));
 }

@@ -74,21 +74,6 @@ protected:
         Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
         RealFrame();
     }
-    // Clicks option k of the open context menu.
-    void ChooseMenuOption(u8 k)
-    {
-        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
-        ASSERT_NE(menu, nullptr);
-        const SpriteGroup* bar = menu->Options().back()->Background();
-        const f32 x = bar->X() + bar->Width() / 2.0f;
-        const f32 y = menu->Y() + (static_cast<f32>(k) + 0.5f) * ContextMenuManager::RowHeight();
-        RealClick(x, y);
-    }
-    static std::u16string MenuText(u8 k)
-    {
-        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
-        return menu && menu->Option(k) ? std::u16string(menu->Option(k)->Text()->GetText()) : std::u16string();
-    }
     // Frames until every order has played out and the input is the players' again.
     void PlayOut(u32 maxFrames = 600)
     {

@@ -49,6 +49,8 @@ protected:
     static CityAI* RecordOf(City* city)
     {
         auto* computer = dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerByNation(city->Owner()));
+        // The city came after the player's set-up.
+        computer->GetCityAIManager()->SyncWithCities();
         for (const auto& record : computer->GetCityAIManager()->Records())
             if (record->GetCity() == city)
                 return record.get();

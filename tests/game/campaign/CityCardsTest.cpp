@@ -2,7 +2,7 @@
 // texts for a table of city states.
 #include "CityFixtures.h"
 #include "files/CompressedFilesystemManager.h"
-#include "screens/CityScreenPanels.h"
+#include "RecordingCityPanels.h"
 #include "shell/GameTexts.h"
 #include "support/DataFolderAssets.h"
 #include "support/TempFolder.h"
@@ -112,7 +112,7 @@ TEST_F(CityCardsTest, TheUnitCardAndDescriptionNameTheMissingBuildings)
     EXPECT_EQ(city->UnitCardText(8), Message(60) + u"\n" + Missing(B::Barracks, 1) + u"\n" + Missing(B::Blacksmith, 0) +
                                          u"\n" + Other(19) + u"\n" + Other(20));
 
-    CityScreenPanels panels;
+    RecordingCityPanels panels;
     city->AttachPanels(&panels);
     city->DescribeUnit(8);
     const std::u16string description = GameTexts::Instance()->UnitDescription(8);

@@ -1,6 +1,6 @@
 #include "CityFixtures.h"
 #include "core/GameRandom.h"
-#include "screens/CityScreenPanels.h"
+#include "RecordingCityPanels.h"
 #include "shell/GLayerManager.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ TEST_F(CityTest, FortificationLevelAndUniqueBuilding)
 
 namespace {
 // Records what the city asks of the city screen's panels.
-struct RecordingPanels : CityScreenPanels {
+struct RecordingPanels : RecordingCityPanels {
     void HideCurrentPanel() override { calls.push_back("hide"); }
     void OpenEconomyBuildingList() override { calls.push_back("economy"); }
     void OpenStablesUnitList() override { calls.push_back("stables"); }

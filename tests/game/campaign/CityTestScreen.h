@@ -3,7 +3,7 @@
 // background, the walls, the buildings in their eight places, the economy texts and the hint line
 // on the screen's layers, a recording panel controller attached to the city, and the pointer
 // routed to the city's hover and click handling.
-#include "screens/CityScreenPanels.h"
+#include "RecordingCityPanels.h"
 #include "shell/IGameState.h"
 #include "shell/SpriteGroup.h"
 
@@ -28,7 +28,7 @@ public:
     void Draw() override { DrawLayersAndMenus(); }
     void Update() override {}
 
-    CityScreenPanels& Panels() { return panels_; }
+    RecordingCityPanels& Panels() { return panels_; }
     City& GetCity() const { return *city_; }
     // Whether the last pointer event met a building.
     bool OverBuilding() const { return overBuilding_; }
@@ -37,7 +37,7 @@ private:
     City* city_;
     bool restricted_;
     bool overBuilding_ = false;
-    CityScreenPanels panels_;
+    RecordingCityPanels panels_;
     std::unique_ptr<SpriteGroup> background_;
 };
 

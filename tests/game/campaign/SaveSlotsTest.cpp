@@ -150,6 +150,11 @@ TEST_F(SaveSlotsTest, AGameJustContinuedSavesTheSameBytes)
         Cities().AddGold(TwoCities, 100, false);
         CityNamed("Ashur")->OrderConstructionForComputer(BuildingTypes::Well);
         maptest::PlayWithoutOrders(*screen, 40);
+        // Saved as a player saves: in a human turn, with nothing under way.
+        for (u32 frame = 0; frame < 10000 && (screen->HasQueuedActions() ||
+                                              !PlayersManager::Instance()->IsHumanIndex(screen->CurrentPlayer()->Index()));
+             ++frame)
+            screen->Update();
         ASSERT_TRUE(Save(1)) << Saves()->LastError();
         const std::vector<u8> saved = SlotBytes(1);
         ASSERT_TRUE(Continue(1)) << screen->Error();
@@ -213,6 +218,12 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
         const char* message;
     };
     constexpr std::size_t city0 = 100, army0 = 744, header = 60;
+    // The computer players' start set-up draws its buildings: the first empty slot of city 0.
+    const City* first = CitiesManager::Instance()->AllCities().front();
+    u8 emptySlot = 0;
+    while (first->BuildingAt(emptySlot) && first->BuildingAt(emptySlot)->Type() != BuildingTypes::EmptyBuildingSlot)
+        ++emptySlot;
+    const std::string emptySlotMessage = "task slot " + std::to_string(emptySlot);
     const std::vector<Case> cases = {
         {"short", [](auto& f) { f.pop_back(); }, "2885 bytes"},
         {"long", [](auto& f) { f.push_back(0); }, "2887 bytes"},
@@ -225,7 +236,7 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
         {"building type", [](auto& f) { SetBits(f, city0, 37, 5, 24); }, "slot 0 building 24"},
         {"building level", [](auto& f) { SetBits(f, city0, 37 + 5, 2, 3); }, "slot 0 level 3"},
         {"task kind", [](auto& f) { SetBits(f, city0, 13, 3, 6); }, "task kind 6"},
-        {"upgrade of an empty slot", [](auto& f) { SetBits(f, city0, 13, 3, 1); SetBits(f, city0, 18, 3, 3); }, "task slot 3"},
+        {"upgrade of an empty slot", [emptySlot](auto& f) { SetBits(f, city0, 13, 3, 1); SetBits(f, city0, 18, 3, emptySlot); }, emptySlotMessage.c_str()},
         {"task unit", [](auto& f) { SetBits(f, city0, 26, 5, 30); }, "task unit 30"},
         {"garrison unit", [](auto& f) { SetBits(f, city0, 93, 5, 28); }, "garrison unit 0 type 28"},
         {"army owner", [](auto& f) { SetBits(f, army0, 0, 4, 7); }, "army 0: owner 7"},
@@ -260,6 +271,35 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
 
 // Each damaged file is first checked against a freshly built campaign, as the loader checks it;
 // a file the check takes is then continued for real, and the game it gives can be saved.
+TEST_F(SaveSlotsTest, AComputerRecordNamingAForeignCityOrAPlanOutsideTheTableIsRefusedWhole)
+{
+    StartNewGame(true);
+    ASSERT_TRUE(Save(0));
+    const std::vector<u8> good = SlotBytes(0);
+    // Nation 5's record comes first: two countdowns of 4 bits, two turns of 9, then Ashur's entry.
+    constexpr std::size_t computers = 1920, firstEntry = 2 * 4 + 2 * 9;
+    const u8 kesh = CityNamed("Kesh")->Id();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<u8>&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a city of nation 10", [kesh](auto& f) { SetBits(f, computers, firstEntry, 5, kesh); }, "is not the player's"},
+        {"group 0 has one choice", [](auto& f) { SetBits(f, computers, firstEntry + 5 + 2 + 5 + 64, 4, 2); }, "choice table"},
+        {"unit type 31", [](auto& f) { SetBits(f, computers, firstEntry + 5 + 2, 5, 31); }, "unit type 31"},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> file = good;
+        c.damage(file);
+        testsupport::WriteFileBytes(SlotPath(0), file);
+        EXPECT_FALSE(Continue(0)) << c.what;
+        EXPECT_NE(screen->Error().find("computer player 0"), std::string::npos) << c.what << ": " << screen->Error();
+        EXPECT_NE(screen->Error().find(c.message), std::string::npos) << c.what << ": " << screen->Error();
+        EXPECT_TRUE(ManagersEmpty()) << c.what << ": a refused slot leaves no campaign";
+    }
+}
+
 TEST_F(SaveSlotsTest, EveryPrefixExtensionAndBitFlipIsRefusedOrLoaded)
 {
     StartNewGame(true);

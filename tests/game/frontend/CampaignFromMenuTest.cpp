@@ -2,12 +2,13 @@
 // events: the main menu's Campaign button, the six save slots, an empty slot opening the campaign
 // list, the "Loading..." notice drawn once before the map, the side menu saving and leaving, and
 // the filled slot continuing the same game. The slot page's cards and its delete.
-#include "../campaign/BuiltCampaignFixture.h"
+#include "SetUpPageFixture.h"
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/SettingsFile.h"
 #include "core/Engine.h"
 #include "frontend/CampaignListItem.h"
+#include "frontend/MultiCampaignScreen.h"
 #include "frontend/LargeCampaignScreen.h"
 #include "frontend/MainMenuScreen.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
@@ -34,24 +35,8 @@
 
 namespace {
 
-class CampaignFromMenuTest : public BuiltCampaignFixture {
+class CampaignFromMenuTest : public SetUpPageFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltCampaignFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        BusyStateNotifier::Instance()->Init();
-        previousFiles_ = Ostrel::Engine::Instance().fileSystem;
-        Ostrel::Engine::Instance().fileSystem = &built_;
-    }
-    void TearDown() override
-    {
-        Ostrel::Engine::Instance().fileSystem = previousFiles_;
-        BuiltCampaignFixture::TearDown();
-    }
-    static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
-    static GameStateManager* Stack() { return GameStateManager::Instance(); }
     static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
     template <class Screen>
     static Screen* Top()
@@ -137,7 +122,6 @@ protected:
         return relations;
     }
 
-    Ostrel::CompressedFilesystemManager* previousFiles_ = nullptr;
 };
 
 TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
@@ -296,7 +280,7 @@ TEST_F(CampaignFromMenuTest, SlotsOfAnotherModeAreMarkedNeverContinuedAndTheirCa
     RealKey(SDL_SCANCODE_RETURN);
 }
 
-TEST_F(CampaignFromMenuTest, TheHotSeatButtonOpensTheSlotsInHotSeatModeWhoseSetUpStaysInert)
+TEST_F(CampaignFromMenuTest, TheHotSeatButtonOpensTheSlotsInHotSeatModeWhoseEmptySlotOpensTheHotSeatSetUp)
 {
     FillSlot(0, 28, 1, 0, 0);
     MainMenuScreen* menu = PushMenu();
@@ -308,13 +292,13 @@ TEST_F(CampaignFromMenuTest, TheHotSeatButtonOpensTheSlotsInHotSeatModeWhoseSetU
     ASSERT_NE(slots, nullptr);
     EXPECT_EQ(slots->Mode(), 3u);
     EXPECT_TRUE(Settings()->IsMultiplayer()) << "the hot-seat slots keep the chooser's flag";
-    // A campaign slot is marked and not continued; an empty slot opens nothing yet.
+    // A campaign slot is marked and not continued; an empty slot opens the hot-seat set-up.
     Click(slots->SlotButton(0));
     Click(slots->SlotButton(0));
     EXPECT_EQ(slots->MarkedSlot(), 0);
     EXPECT_EQ(slots->GetStartState(), 0);
     Click(slots->SlotButton(4));
-    EXPECT_EQ(Top<SlotSelectionScreen>(), slots);
+    EXPECT_NE(Top<MultiCampaignScreen>(), nullptr);
     EXPECT_EQ(Settings()->CurrentSlot(), 4);
 }
 

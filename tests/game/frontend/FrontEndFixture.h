@@ -13,12 +13,23 @@
 #include "core/Timer.h"
 #include "files/SaveFolder.h"
 #include "frontend/GRankingManager.h"
+#include "frontend/MainMenuScreen.h"
 #include "shell/Game.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
+#include "shell/SpriteGroup.h"
 #include "shell/TutorialHints.h"
 #include "support/InputInjection.h"
+#include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "ui/DesignPixels.h"
+#include "ui/ListItem.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuCheckbox.h"
+#include "ui/MenuSprites.h"
+#include "ui/ContextMenuManager.h"
+#include "ui/TexButton.h"
+#include "shell/Sprite.h"
 #include "../ui/OverlayFixture.h"
 
 #include <memory>
@@ -92,6 +103,69 @@ protected:
         RealFrame();
         Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
         RealFrame();
+    }
+    // Clicks option k of the open context menu.
+    void ChooseMenuOption(u8 k)
+    {
+        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
+        ASSERT_NE(menu, nullptr);
+        const SpriteGroup* bar = menu->Options().back()->Background();
+        const f32 x = bar->X() + bar->Width() / 2.0f;
+        const f32 y = menu->Y() + (static_cast<f32>(k) + 0.5f) * ContextMenuManager::RowHeight();
+        RealClick(x, y);
+    }
+    static std::u16string MenuText(u8 k)
+    {
+        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
+        return menu && menu->Option(k) ? std::u16string(menu->Option(k)->Text()->GetText()) : std::u16string();
+    }
+    // The main menu, as the logo screen leaves it.
+    MainMenuScreen* PushMenu()
+    {
+        auto* menu = new MainMenuScreen();
+        menu->game = &game;
+        GameStateManager::Instance()->Push(menu);
+        return menu;
+    }
+    // Real clicks in the middle of a sprite, a menu button's face, a check box, a list row.
+    void ClickFace(const Sprite* face)
+    {
+        const MenuSprites::Rect rect = MenuSprites::QuadRect(face);
+        RealClick(rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f);
+    }
+    void ClickButtonFace(const MenuButton& button) { ClickFace(button.NormalSprite()); }
+    void ClickBox(const MenuCheckbox& box) { RealClick(box.X() + Px(10), box.Y() + Py(10)); }
+    void ClickRow(const ListItem& row) { RealClick(row.x + row.width / 2.0f, row.y + row.height / 2.0f); }
+    // The pointer moved onto the row, one frame.
+    void PointAt(const ListItem& row)
+    {
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(row.x + row.width / 2.0f, row.y + row.height / 2.0f, px, py);
+        Injector().MouseMove(px, py);
+        RealFrame();
+    }
+    // Enter until no dialog is shown (at most ten times).
+    void CloseDialogs()
+    {
+        for (int i = 0; i < 10 && RUSureDialog::Instance()->IsShown(); ++i)
+            RealKey(SDL_SCANCODE_RETURN);
+    }
+    // The frame drawn now, kept in test-artifacts.
+    void DrawScreenshot(const std::string& name)
+    {
+        game.Draw();
+        screen->Renderer().EndFrame();
+        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
+                         return screen->FramePixel(x, y);
+                     }).empty());
+    }
+    // A real click in the middle of the bottom menu's button.
+    void ClickBottomButton(BottomMenu::Slot slot)
+    {
+        const TexButton& button = *BottomMenu::Instance()->Button(slot);
+        const auto at = button.NormalSprite()->Shape()->GetPosition();
+        RealClick(at.x + button.GetWidth() / 2.0f, at.y + button.GetHeight() / 2.0f);
     }
     void RealKey(SDL_Scancode key)
     {

@@ -22,14 +22,6 @@ using testsupport::ReadFileBytes;
 
 class OptionsScreenTest : public FrontEndFixture {
 protected:
-    // The main menu with the save folder set up, as after the logos.
-    MainMenuScreen* PushMenu()
-    {
-        auto* menu = new MainMenuScreen();
-        menu->game = &game;
-        GameStateManager::Instance()->Push(menu);
-        return menu;
-    }
     OptionsScreen* PushOptions(bool fromCampaignMap)
     {
         auto* options = new OptionsScreen(fromCampaignMap);
@@ -37,7 +29,6 @@ protected:
         return options;
     }
     static OptionsScreen* TopOptions() { return dynamic_cast<OptionsScreen*>(GameStateManager::Instance()->Top()); }
-    void ClickBox(const MenuCheckbox& box) { RealClick(box.X() + Px(10), box.Y() + Py(10)); }
     // The radio row's checked button, or -1.
     static int Checked(OptionsScreen& options, MenuRadioButton* (OptionsScreen::*row)(u32) const)
     {

@@ -6,7 +6,7 @@
 #include "battle/FactionSpriteCache.h"
 #include "screens/ArmyUnitsPanel.h"
 #include "screens/CityManagementMode.h"
-#include "screens/CityStandInScreen.h"
+#include "screens/CityScreen.h"
 #include "screens/PeekArmiesMode.h"
 
 namespace {
@@ -96,10 +96,10 @@ TEST_F(ArmiesSpyScreenTest, AGarrisonSeenFromItsCityHasItsNameAloneAndTheTurnTim
     RealFrame();
     EXPECT_EQ(Top<ArmiesSpyScreen>(), nullptr) << "closed in the frame the time reached 0";
     settings->SetTurnTimeLeft(30000.0f);
-    for (int frame = 0; frame < 4 && !Top<CityStandInScreen>(); ++frame)
+    for (int frame = 0; frame < 4 && !Top<CityScreen>(); ++frame)
         RealFrame();
-    ASSERT_NE(Top<CityStandInScreen>(), nullptr) << "back to the city the garrison was seen from";
-    EXPECT_EQ(Top<CityStandInScreen>()->GetCity(), &city);
+    ASSERT_NE(Top<CityScreen>(), nullptr) << "back to the city the garrison was seen from";
+    EXPECT_EQ(Top<CityScreen>()->GetCity(), &city);
     Escape();
     EXPECT_TRUE(Modes().IsDefault());
 }

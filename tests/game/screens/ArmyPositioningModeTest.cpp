@@ -7,7 +7,7 @@
 #include <optional>
 #include "screens/ArmyPositioningMode.h"
 #include "screens/CityManagementMode.h"
-#include "screens/CityStandInScreen.h"
+#include "screens/CityScreen.h"
 #include "screens/SplitArmiesMode.h"
 
 namespace {
@@ -120,8 +120,8 @@ TEST_F(ArmyPositioningModeTest, AGarrisonLeavesItsCityAsANewArmyOnlyWhileTheNati
     Rest();
     Controller().ToCityManagementMode(&city, false);
     RealFrame();
-    ASSERT_NE(Top<CityStandInScreen>(), nullptr);
-    Screenshot("city_stand_in_screen.png");
+    ASSERT_NE(Top<CityScreen>(), nullptr);
+    Screenshot("city_screen_from_map.png");
     Escape();
     ASSERT_EQ(Stack()->Top(), map_);
     EXPECT_TRUE(Modes().IsDefault());

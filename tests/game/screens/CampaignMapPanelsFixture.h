@@ -2,7 +2,7 @@
 // A campaign started on the real map screen over the main menu, as a player starts it: the first
 // nation taken on the card and the briefing closed, in a real window with real input. Helpers
 // click the middle of a sprite and keep screenshots.
-#include "../campaign/BuiltCampaignFixture.h"
+#include "CampaignMapFixture.h"
 #include "battle/ComputerTurnFlag.h"
 #include "frontend/MainMenuScreen.h"
 #include "screens/CampaignMapScreen.h"
@@ -15,26 +15,13 @@
 
 #include <gtest/gtest.h>
 
-class CampaignMapPanelsFixture : public BuiltCampaignFixture {
+class CampaignMapPanelsFixture : public CampaignMapFixture {
 protected:
     // The smallest built campaign with four or more nations.
     static constexpr u32 Campaign = 11;
 
-    void SetUp() override
-    {
-        BuiltCampaignFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        BusyStateNotifier::Instance()->Init();
-        SmoothScrollMode::ResetStepSize();
-        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
-        GameModeSettings::Instance()->SetCampaignId(Campaign);
-    }
-    void TearDown() override
-    {
-        BuiltCampaignFixture::TearDown();
-        ComputerTurnFlag = 0;
-    }
+    CampaignMapPanelsFixture() : CampaignMapFixture(Campaign) {}
+
     // The map over the main menu, its nation chosen and its briefing read.
     void StartCampaign(u32 campaign = Campaign)
     {

@@ -5,7 +5,9 @@
 // campaign the way a player does (the nation card, then the briefing), let the view rest, pass
 // the computers' turns and count the cards the screen raised.
 // Opens windows on the shared X display.
-#include "../campaign/BuiltCampaignFixture.h"
+#include "CampaignMapFixture.h"
+#include "CampaignMapPlay.h"
+#include "game/frontend/StandInPage.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
@@ -31,34 +33,11 @@ namespace mapscreentest {
 constexpr u32 Campaign = 11;
 
 // A screen between the main menu and the map (a set-up page, the slots).
-class PageBetween : public IGameState {
-public:
-    void Load() override {}
-    void Unload() override {}
-    void Activate() override {}
-    void Deactivate() override {}
-    bool HandleInput() override { return false; }
-    void Draw() override {}
-    void Update() override {}
-};
+using PageBetween = StandInPage;
 
-class CampaignMapScreenFixture : public BuiltCampaignFixture {
+class CampaignMapScreenFixture : public CampaignMapFixture {
 protected:
-    void SetUp() override
-    {
-        BuiltCampaignFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        BusyStateNotifier::Instance()->Init();
-        SmoothScrollMode::ResetStepSize();
-        SaveGameManager::Instance()->SetSaveFolder(SaveFolder());
-        Settings()->SetCampaignId(Campaign);
-    }
-    void TearDown() override
-    {
-        BuiltCampaignFixture::TearDown();
-        ComputerTurnFlag = 0;
-    }
+    CampaignMapScreenFixture() : CampaignMapFixture(Campaign) {}
     static GameModeSettings* Settings() { return GameModeSettings::Instance(); }
     static RUSureDialog* Dialog() { return RUSureDialog::Instance(); }
     static GameStateManager* Stack() { return GameStateManager::Instance(); }
@@ -133,13 +112,7 @@ protected:
         Injector().KeyUp(key);
         RealFrame();
     }
-    u32 CardsSaying(const std::u16string& text) const
-    {
-        u32 count = 0;
-        for (const std::u16string& card : map_->ShownCards())
-            count += card.find(text) != std::u16string::npos ? 1 : 0;
-        return count;
-    }
+    u32 CardsSaying(const std::u16string& text) const { return campaignplay::CardsSaying(*map_, text); }
     static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
     void Screenshot(const std::string& name)
     {
@@ -158,13 +131,7 @@ protected:
     // Frames until a human's turn has come back (at most 400).
     void PassComputerTurns()
     {
-        for (int frame = 0; frame < 400; ++frame) {
-            RealFrame();
-            const Player* current = map_->CurrentPlayer();
-            if (!map_->HasQueuedActions() && current && PlayersManager::Instance()->IsHumanIndex(current->Index()) &&
-                !map_->EndTurnRequested())
-                return;
-        }
+        campaignplay::PassComputerTurns(*map_, [this] { RealFrame(); });
     }
 
     // A real click in the middle of the button.
