@@ -97,10 +97,10 @@ public:
     // The side menu and the minimap, made with the campaign (CampaignMapScreenPanels.cpp).
     CampaignMenu* Menu() const { return menu_.get(); }
     CampaignMinimap* Minimap() const { return minimap_.get(); }
-    // The side menu's commands that lead to other screens: the options page; diplomacy comes
-    // with its own screen and does nothing until then.
+    // The side menu's commands that lead to other screens: the options page and the diplomacy
+    // screen of the current player.
     void OpenOptionsScreen();
-    void OpenDiplomacyScreen() {}
+    void OpenDiplomacyScreen();
     // The side menu's texts for the current player, when that player is human.
     void RefreshTurnInfo();
     // The hover panel naming the army or city under the pointer.

@@ -9,6 +9,7 @@
 #include "frontend/OptionsScreen.h"
 #include "screens/CampaignMenu.h"
 #include "screens/CampaignMinimap.h"
+#include "screens/DiplomacyScreen.h"
 #include "shell/GInputManager.h"
 #include "shell/GameStateManager.h"
 #include "shell/GameTexts.h"
@@ -95,4 +96,10 @@ bool CampaignMapScreen::PanelsAtRest() const
 void CampaignMapScreen::OpenOptionsScreen()
 {
     GameStateManager::Instance()->Push(new OptionsScreen(true));
+}
+
+void CampaignMapScreen::OpenDiplomacyScreen()
+{
+    if (current_)
+        GameStateManager::Instance()->Push(new DiplomacyScreen(current_, objectives_.get(), minimap_.get()));
 }

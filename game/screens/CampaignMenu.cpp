@@ -3,6 +3,7 @@
 #include "campaign/CampaignManagers.h"
 #include "core/WideFormat.h"
 #include "screens/CampaignMapScreen.h"
+#include "screens/ScreenText.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -51,8 +52,7 @@ std::u16string CutTo(std::u16string text, std::size_t length)
 
 void SetTextOnce(const RefPtr<String2D>& text, const std::u16string& value)
 {
-    if (text && value != text->GetText())
-        text->SetText(value.c_str());
+    SetScreenTextOnce(text.Get(), value);
 }
 } // namespace
 

@@ -32,6 +32,12 @@ void SetScreenText(Ostrel::Graphics2D::String2D* text, const std::u16string& val
         text->SetText(value.c_str());
 }
 
+void SetScreenTextOnce(Ostrel::Graphics2D::String2D* text, const std::u16string& value)
+{
+    if (text && value != text->GetText())
+        text->SetText(value.c_str());
+}
+
 namespace {
 constexpr u32 GarrisonWord = 14;
 constexpr u32 ArmyWord = 35;

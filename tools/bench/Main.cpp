@@ -18,6 +18,8 @@
 //   veltrum_bench campaign-map [frames] [warm-up]  the real campaign map screen of the largest
 //                                           campaign at its busiest view: side menu, minimap,
 //                                           markers, cities and armies
+//   veltrum_bench diplomacy [frames] [warm-up]  the diplomacy screen of the largest campaign
+//                                           with the pointer resting on a row
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
 //                                           breadth-first search on the same board
 //   veltrum_bench databuild <source folder> the data build against a reference encode
@@ -46,6 +48,7 @@
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "CampaignFrameScene.h"
+#include "DiplomacyScene.h"
 #include "CampaignMapViewScene.h"
 #include "DataBuildBench.h"
 #include "FrameStats.h"
@@ -155,6 +158,15 @@ int RunCampaignMap(const Options& options)
     CampaignMapViewScene view;
     GameRun run;
     if (!run.Start() || !run.Turn() || !view.Show(run))
+        return 1;
+    return PrintGameFrames(options, run);
+}
+
+int RunDiplomacy(const Options& options)
+{
+    DiplomacyScene diplomacy;
+    GameRun run;
+    if (!run.Start() || !run.Turn() || !diplomacy.Show(run))
         return 1;
     return PrintGameFrames(options, run);
 }
@@ -296,6 +308,8 @@ int main(int argc, char** argv)
             return RunCampaignScroll(options);
         if (options.mode == "campaign-map")
             return RunCampaignMap(options);
+        if (options.mode == "diplomacy")
+            return RunDiplomacy(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
@@ -313,7 +327,7 @@ int main(int argc, char** argv)
         if (options.mode == "computer-turns")
             return RunComputerTurns(options);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map [frames] [warm-up] | startup | bare-startup | "
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map|diplomacy [frames] [warm-up] | startup | bare-startup | "
                          "battle-ai [battles] | map-load [repeats] | battle-paths [rounds] | paths [repeats] | saves [repeats] | "
                          "computer-turns [rounds] | databuild <source folder>\n");
     return 2;

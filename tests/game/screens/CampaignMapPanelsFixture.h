@@ -23,11 +23,12 @@ protected:
     CampaignMapPanelsFixture() : CampaignMapFixture(Campaign) {}
 
     // The map over the main menu, its nation chosen and its briefing read.
-    void StartCampaign()
+    void StartCampaign(u32 campaign = Campaign)
     {
         GameStateManager::Instance()->Push(new MainMenuScreen());
         GameModeSettings::Instance()->SetAutosave(false);
-        map_ = new CampaignMapScreen(GameModeSettings::CampaignDataName(Campaign));
+        GameModeSettings::Instance()->SetCampaignId(campaign);
+        map_ = new CampaignMapScreen(GameModeSettings::CampaignDataName(campaign));
         map_->SetFileSystem(&built_);
         GameStateManager::Instance()->Push(map_);
         RealFrame();

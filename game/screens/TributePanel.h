@@ -1,0 +1,100 @@
+#pragma once
+// The diplomacy screen's modal tribute panel: the relation with the receiver as a red bar, the
+// gain the chosen amount buys as a green bar after it, the amount as "chosen/largest", a slider
+// with arrows on either side, and OK (pay) and Cancel. While open it takes every input.
+#include "core/RefPtr.h"
+#include "core/Types.h"
+#include "ui/HighlightPulse.h"
+
+#include <memory>
+#include <string>
+
+namespace Ostrel::Graphics2D {
+class String2D;
+}
+class DiplomacyScreen;
+class MenuSoundSlider;
+class Player;
+class Sprite;
+class TexButton;
+
+class TributePanel {
+public:
+    static constexpr u16 FrameId = 51;
+    // The frame's size on screen (pixels): room for the buttons 256 down and the right arrow 420
+    // across.
+    static constexpr i32 FrameWidth = 470;
+    static constexpr i32 FrameHeight = 310;
+    // Pixel lengths of the whole relation scale on each bar.
+    static constexpr u32 RelationScale = 137;
+    static constexpr u32 GainScale = 117;
+
+    TributePanel(u8 layer, DiplomacyScreen* owner);
+    ~TributePanel();
+    TributePanel(const TributePanel&) = delete;
+    TributePanel& operator=(const TributePanel&) = delete;
+
+    void Open(Player* payer, Player* receiver);
+    // False while closed; true (the input is used) whenever open.
+    bool HandleInput();
+    void Hide();
+    void Pay();
+    void Increment();
+    void Decrement();
+    void OnSliderChanged();
+    void Refresh();
+    void UpdateHover(f32 x, f32 y);
+
+    // Moves gold from one nation's treasury to another's in steps the treasury's signed 16-bit
+    // changes can carry; the payer is charged the whole amount, the receiver keeps what its cap
+    // allows.
+    static void MoveGold(u8 payerNation, u8 receiverNation, u32 amount);
+    // Bar lengths in pixels.
+    static u16 RelationBarPixels(f32 relation);
+    static u16 GainBarPixels(f32 gain);
+
+    bool IsOpen() const { return open_ != 0; }
+    u32 Amount() const { return amount_; }
+    u32 Maximum() const { return maximum_; }
+    std::u16string AmountText() const;
+    MenuSoundSlider* Slider() const { return slider_.get(); }
+    TexButton* OkButton() const { return ok_.get(); }
+    TexButton* CancelButton() const { return cancel_.get(); }
+    TexButton* IncrementButton() const { return increment_.get(); }
+    TexButton* DecrementButton() const { return decrement_.get(); }
+    Sprite* FrameSprite() const { return frame_.get(); }
+    Sprite* RelationBar() const { return relationBar_.get(); }
+    Sprite* GainBar() const { return gainBar_.get(); }
+
+private:
+    f32 X(i32 pixels) const;
+    f32 Y(i32 pixels) const;
+    void MakeButtons();
+    void MakeTexts();
+    void MakeBars();
+    void MakeSlider();
+    bool HandleKeys();
+    void HandlePointer();
+    void HoverButton(TexButton* hovered, TexButton* other, f32 pulse);
+
+    Player* payer_ = nullptr;
+    Player* receiver_ = nullptr;
+    DiplomacyScreen* owner_;
+    u32 maximum_ = 0;
+    u32 amount_ = 0;
+    std::unique_ptr<MenuSoundSlider> slider_;
+    std::unique_ptr<TexButton> increment_;
+    std::unique_ptr<TexButton> decrement_;
+    std::unique_ptr<TexButton> ok_;
+    std::unique_ptr<TexButton> cancel_;
+    std::unique_ptr<Sprite> frame_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> title_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> amountText_;
+    f32 originX_ = 0.0f;
+    f32 originY_ = 0.0f;
+    u8 open_ = 0;
+    u8 layer_;
+    std::unique_ptr<Sprite> relationBar_;
+    std::unique_ptr<Sprite> gainBar_;
+    HighlightPulse pulse_;
+};
