@@ -29,8 +29,6 @@ constexpr u32 ArmyCapMessage = 5;
 constexpr u32 EmptyGarrisonMessage = 33;
 constexpr u32 AskSpyCityMessage = 62;
 constexpr u32 NoGoldForCityMessage = 64;
-constexpr u32 CitySpyChance = 75;
-constexpr u32 NationSpyChance = 60;
 constexpr u8 SortieHint = 7;
 constexpr u8 UnrevealedCityHint = 24;
 // The city menu opens this many design pixels right of and below the hex.
@@ -248,7 +246,7 @@ void CityInteractionMode::SpyCity()
     City* city = TheCity();
     if (!city || !player_)
         return;
-    if (PaySpyAndDraw(*player_, CitySpyPrice, CitySpyChance)) {
+    if (SpyMission::PayAndRoll(*player_, SpyMission::OneCity)) {
         city->AddSpiedBy(player_);
         map_->RefreshMarker(city->Hex());
         revealed_ = true;
@@ -256,7 +254,7 @@ void CityInteractionMode::SpyCity()
     } else {
         const Player* owner = PlayersManager::Instance()->PlayerByNation(city->Owner());
         if (owner)
-            ReportCaughtSpy(*player_, owner->Index(), false);
+            ReportCaughtSpy(*player_, owner->Index(), SpyMission::OneCity);
     }
     UseActionWhenLimited();
 }
@@ -268,14 +266,14 @@ void CityInteractionMode::SpyNation()
     if (!city || !player_)
         return;
     Player* owner = PlayersManager::Instance()->PlayerByNation(city->Owner());
-    if (PaySpyAndDraw(*player_, NationSpyPrice, NationSpyChance)) {
+    if (SpyMission::PayAndRoll(*player_, SpyMission::AllCities)) {
         if (owner)
             owner->RevealCitiesTo(player_);
         for (const City* each : CitiesManager::Instance()->CitiesOf(city->Owner()))
             map_->RefreshMarker(each->Hex());
         ReportSpySuccess();
     } else if (owner) {
-        ReportCaughtSpy(*player_, owner->Index(), true);
+        ReportCaughtSpy(*player_, owner->Index(), SpyMission::AllCities);
     }
     End();
     UseActionWhenLimited();

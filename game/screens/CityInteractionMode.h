@@ -5,6 +5,7 @@
 // left click on the selected city opens it when the player may see it, else offers the spy.
 #include "core/Types.h"
 #include "screens/CampaignInteractionMode.h"
+#include "screens/SpyMission.h"
 
 class CampaignInteractionsLogicsManager;
 class CampaignMapScreen;
@@ -14,8 +15,8 @@ class Player;
 
 class CityInteractionMode : public CampaignInteractionMode {
 public:
-    static constexpr u32 CitySpyPrice = 150;
-    static constexpr u32 NationSpyPrice = 400;
+    static constexpr u32 CitySpyPrice = SpyMission::TermsOf(SpyMission::OneCity).cost;
+    static constexpr u32 NationSpyPrice = SpyMission::TermsOf(SpyMission::AllCities).cost;
 
     explicit CityInteractionMode(CampaignInteractionsLogicsManager* logics) : logics_(logics) {}
     // revealed: the player may look into this foreign city; canSpy: spying is offered.

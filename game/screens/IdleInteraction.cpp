@@ -20,8 +20,6 @@ constexpr u32 SpyArmyText = 72;
 constexpr u32 SpyOwnerText = 73;
 constexpr u32 AskSpyArmyMessage = 63;
 constexpr u32 NoGoldForArmyMessage = 65;
-constexpr u32 ArmySpyChance = 75;
-constexpr u32 OwnerSpyChance = 60;
 constexpr u8 UnrevealedCityHint = 24;
 
 } // namespace
@@ -156,12 +154,12 @@ void IdleInteraction::SpyOnArmy()
     Army* army = spyTarget_;
     if (!army)
         return;
-    if (PaySpyAndDraw(*Viewer(), ArmySpyPrice, ArmySpyChance)) {
+    if (SpyMission::PayAndRoll(*Viewer(), SpyMission::OneArmy)) {
         army->AddKnownBy(Viewer());
         Screen().GetHexMap()->RefreshMarker(army->Position());
         ReportSpySuccess();
     } else {
-        ReportCaughtSpy(*Viewer(), army->OwnerIndex(), false);
+        ReportCaughtSpy(*Viewer(), army->OwnerIndex(), SpyMission::OneArmy);
     }
     SpyDone();
 }
@@ -172,14 +170,14 @@ void IdleInteraction::SpyOnArmyOwner()
     Army* army = spyTarget_;
     if (!army)
         return;
-    if (PaySpyAndDraw(*Viewer(), OwnerSpyPrice, OwnerSpyChance)) {
+    if (SpyMission::PayAndRoll(*Viewer(), SpyMission::AllArmies)) {
         if (Player* owner = PlayersManager::Instance()->PlayerByNation(army->Owner()))
             owner->RevealArmiesTo(Viewer());
         ReportSpySuccess();
         for (const Army* each : ArmiesManager::Instance()->AllArmies())
             Screen().GetHexMap()->RefreshMarker(each->Position());
     } else {
-        ReportCaughtSpy(*Viewer(), army->OwnerIndex(), true);
+        ReportCaughtSpy(*Viewer(), army->OwnerIndex(), SpyMission::AllArmies);
     }
     SpyDone();
 }

@@ -7,6 +7,7 @@
 #include "core/Types.h"
 
 #include "screens/CampaignInteractionMode.h"
+#include "screens/SpyMission.h"
 
 class Army;
 class City;
@@ -16,8 +17,8 @@ class Player;
 
 class IdleInteraction : public CampaignInteractionMode {
 public:
-    static constexpr u32 ArmySpyPrice = 75;
-    static constexpr u32 OwnerSpyPrice = 500;
+    static constexpr u32 ArmySpyPrice = SpyMission::TermsOf(SpyMission::OneArmy).cost;
+    static constexpr u32 OwnerSpyPrice = SpyMission::TermsOf(SpyMission::AllArmies).cost;
 
     explicit IdleInteraction(CampaignInteractionsLogicsManager* logics) : logics_(logics) {}
     void Act(CampaignNode* hex, bool primary) override;

@@ -4,20 +4,6 @@
 #include "campaign/CampaignManagers.h"
 #include "core/GameRandom.h"
 
-namespace {
-constexpr SpyMission::Terms MissionTerms[SpyMission::KindCount] = {
-    {150, 75, false},
-    {400, 60, true},
-    {75, 75, false},
-    {500, 60, true},
-};
-} // namespace
-
-const SpyMission::Terms& SpyMission::TermsOf(Kind kind)
-{
-    return MissionTerms[kind];
-}
-
 bool SpyMission::Affordable(u16 treasury, Kind kind)
 {
     return treasury > TermsOf(kind).cost;
@@ -25,7 +11,7 @@ bool SpyMission::Affordable(u16 treasury, Kind kind)
 
 bool SpyMission::PayAndRoll(const Player& spy, Kind kind)
 {
-    const Terms& terms = TermsOf(kind);
+    const Terms terms = TermsOf(kind);
     CitiesManager::Instance()->AddGold(spy.NationId(), static_cast<i16>(-static_cast<i32>(terms.cost)), false);
     return GameRandom::Next() % 100 < terms.chance;
 }

@@ -16,7 +16,11 @@ public:
         bool severe; // spying on a whole nation
     };
 
-    static const Terms& TermsOf(Kind kind);
+    static constexpr Terms TermsOf(Kind kind)
+    {
+        constexpr Terms terms[KindCount] = {{150, 75, false}, {400, 60, true}, {75, 75, false}, {500, 60, true}};
+        return terms[kind];
+    }
     // The treasury must stay above the cost: strictly greater.
     static bool Affordable(u16 treasury, Kind kind);
     // Charges the spy's nation and rolls once: true when the spy succeeds.

@@ -1,9 +1,7 @@
 #include "screens/Spying.h"
 
-#include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
-#include "core/GameRandom.h"
 #include "screens/MapMessageCard.h"
 
 namespace {
@@ -13,17 +11,10 @@ constexpr u32 SpyCaughtMessage = 7;
 
 } // namespace
 
-bool PaySpyAndDraw(const Player& spy, u32 price, u32 chance)
+void ReportCaughtSpy(const Player& spy, PlayerIndex victim, SpyMission::Kind kind)
 {
-    CitiesManager::Instance()->AddGold(spy.NationId(), static_cast<i16>(-static_cast<i32>(price)), false);
-    return GameRandom::Next() % 100 < chance;
-}
-
-void ReportCaughtSpy(const Player& spy, PlayerIndex victim, bool severe)
-{
-    const PlayersManager* players = PlayersManager::Instance();
-    if (!players->IsComputerIndex(spy.Index()) && players->IsComputerIndex(victim))
-        AIManager::Instance()->OnHostileAct(spy.Index(), victim, severe);
+    if (!PlayersManager::Instance()->IsComputerIndex(spy.Index()))
+        SpyMission::Caught(spy, victim, kind);
     ShowMessageCard(SpyCaughtMessage, 0);
 }
 
