@@ -53,9 +53,13 @@ void CityAIManager::SyncWithCities()
     for (City* city : cities) {
         const auto held = std::find_if(records_.begin(), records_.end(),
                                        [city](const auto& record) { return record && record->GetCity() == city; });
-        kept.push_back(held != records_.end() ? std::move(*held) : std::make_unique<CityAI>(city, this));
+        kept.push_back(held != records_.end() ? std::move(*held) : nullptr);
     }
     records_ = std::move(kept);
+    // New records last: a new record's plan looks at the records already there.
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (!records_[i])
+            records_[i] = std::make_unique<CityAI>(cities[i], this);
 }
 
 CityAI* CityAIManager::FindRecord(const City* city) const
@@ -135,7 +139,7 @@ f32 CityAIManager::GroupOnePlanShare() const
     if (cities == 0)
         return 0.0f;
     const auto groupOne = std::count_if(records_.begin(), records_.end(),
-                                        [](const auto& record) { return record->Saved().planGroup == 1; });
+                                        [](const auto& record) { return record && record->Saved().planGroup == 1; });
     return static_cast<f32>(groupOne) / static_cast<f32>(cities);
 }
 

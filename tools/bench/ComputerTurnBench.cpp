@@ -4,6 +4,7 @@
 #include "FrameStats.h"
 
 #include "ai/AIPlayer.h"
+#include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "campaign/PlayersManager.h"
 #include "core/GameRandom.h"
@@ -41,6 +42,8 @@ int RunComputerTurnBench(u32 rounds, f64 bareFrameMs)
     if (!screen)
         return 1;
     PlayersManager* players = PlayersManager::Instance();
+    // The computer cities recruit and build along their plans.
+    GameModeSettings::Instance()->SetCityManagement(true);
     GameRandom::Seed(1);
     screen->SetHumanPlayers(players->PlayerAt(0), nullptr, false, true);
     std::array<std::vector<f64>, StateCount> byState;

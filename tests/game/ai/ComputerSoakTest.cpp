@@ -4,15 +4,19 @@
 #include "ModelHash.h"
 #include "game/campaign/BuiltCampaignFixture.h"
 #include "ai/AIPlayer.h"
+#include "ai/AITargetRegistry.h"
 #include "battle/ShuffleRandom.h"
 #include "campaign/CampaignRules.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "screens/CampaignMapScreen.h"
 #include "screens/MapScroller.h"
+#include "campaign/SaveGameManager.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -22,13 +26,21 @@ namespace {
 constexpr u32 TestCampaign = 11;
 // A computer turn that takes longer is stuck.
 constexpr u32 TurnFrameLimit = 20000;
+// The built campaign with the most nations and cities.
+constexpr u32 LargestCampaign = 5;
+// Rounds each run plays in the suite.
+constexpr u32 CiRounds = 100;
 
-// Rounds from VELTRUM_SOAK_ROUNDS (the longer soak), else the given number.
-u32 Rounds(u32 fallback)
+// A number from the environment (scripts/soak sets them), else the fallback.
+u32 FromEnvironment(const char* name, u32 fallback)
 {
-    const char* text = std::getenv("VELTRUM_SOAK_ROUNDS");
-    return text && std::atoi(text) > 0 ? static_cast<u32>(std::atoi(text)) : fallback;
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) >= 0 && *text ? static_cast<u32>(std::atoi(text)) : fallback;
 }
+// Rounds of each run: VELTRUM_SOAK_ROUNDS for the longer soak.
+u32 Rounds(u32 fallback) { return std::max(FromEnvironment("VELTRUM_SOAK_ROUNDS", fallback), 1u); }
+// How computer moves are shown: VELTRUM_SOAK_DISPLAY, else 1 (jumps).
+u32 DisplayOption() { return FromEnvironment("VELTRUM_SOAK_DISPLAY", 1); }
 
 class ComputerSoakTest : public BuiltCampaignFixture {
 protected:
@@ -37,10 +49,10 @@ protected:
         std::string failure;
     };
 
-    // Plays the campaign with every nation a computer until the rounds close or it is decided.
-    Run Play(u32 campaign, u32 difficulty, u32 rounds, u32 seed)
+    // A fresh campaign on the built data with city management on and computer moves as jumps; null
+    // (with the reason in failure) when it does not load.
+    std::unique_ptr<CampaignMapScreen> Open(u32 campaign, u32 difficulty, u32 seed, std::string& failure)
     {
-        Run run;
         testsupport::DeleteCampaignSingletons();
         // The rules draw their key when made: a run makes them afresh after its seed.
         CampaignRules::DeleteInstance();
@@ -48,19 +60,38 @@ protected:
         settings->SetCampaignId(campaign);
         settings->SetDifficulty(difficulty);
         settings->SetCityManagement(true);
-        settings->SetComputerMovesDisplay(1);
+        settings->SetComputerMovesDisplay(DisplayOption());
+        settings->SetAutosave(false);
         GameRandom::Seed(seed);
         ShuffleRandom::Seed(seed);
-        std::string error;
-        if (!LoadRulesSchema(built_, error)) {
-            run.failure = error;
-            return run;
-        }
+        if (!LoadRulesSchema(built_, failure))
+            return nullptr;
+        return Load(campaign, failure);
+    }
+    std::unique_ptr<CampaignMapScreen> Load(u32 campaign, std::string& failure)
+    {
         auto screen = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(campaign));
-        if (!screen->LoadCampaign(built_)) {
-            run.failure = screen->Error();
+        if (screen->LoadCampaign(built_))
+            return screen;
+        failure = screen->Error();
+        return nullptr;
+    }
+    // What stops a turn: the player, its state and the resume mask.
+    static std::string Stuck(const Player* current)
+    {
+        const auto* computer = dynamic_cast<const AIPlayer*>(current);
+        return "player " + std::to_string(current->Index()) + " stuck in state " +
+               std::to_string(computer ? computer->State() : 0u) + " with resume mask " +
+               std::to_string(AIManager::Instance()->MapActionFlags());
+    }
+
+    // Plays the campaign with every nation a computer until the rounds close or it is decided.
+    Run Play(u32 campaign, u32 difficulty, u32 rounds, u32 seed)
+    {
+        Run run;
+        auto screen = Open(campaign, difficulty, seed, run.failure);
+        if (!screen)
             return run;
-        }
         screen->StartComputerCampaign();
         const Player* turnOf = nullptr;
         u32 turnFrames = 0;
@@ -71,13 +102,14 @@ protected:
                 run.failure = "no current player";
                 break;
             }
+            if (current != turnOf && AnyTargetLeft()) {
+                run.failure = "targets outlived the turn of player " + std::to_string(turnOf->Index());
+                break;
+            }
             turnFrames = current == turnOf ? turnFrames + 1 : 0;
             turnOf = current;
             if (turnFrames > TurnFrameLimit) {
-                const auto* computer = dynamic_cast<const AIPlayer*>(current);
-                run.failure = "player " + std::to_string(current->Index()) + " stuck in state " +
-                              std::to_string(computer ? computer->State() : 0u) + " with resume mask " +
-                              std::to_string(AIManager::Instance()->MapActionFlags());
+                run.failure = Stuck(current);
                 break;
             }
             screen->Update();
@@ -92,6 +124,13 @@ protected:
         }
         screen.reset();
         return run;
+    }
+
+    // Whether some player still holds targets (a computer's end of turn deletes them all).
+    static bool AnyTargetLeft()
+    {
+        const auto& all = PlayersManager::Instance()->AllPlayers();
+        return std::any_of(all.begin(), all.end(), [](const Player* p) { return CountTargets(p->Index()) > 0; });
     }
 
     // The first limit the campaign breaks; empty when it keeps them all.
@@ -119,7 +158,7 @@ protected:
 
 TEST_F(ComputerSoakTest, TheTestCampaignReplaysExactlyAtEveryDifficulty)
 {
-    const u32 rounds = Rounds(12);
+    const u32 rounds = Rounds(CiRounds);
     for (u32 difficulty = 0; difficulty < 3; ++difficulty) {
         const Run first = Play(TestCampaign, difficulty, rounds, 7 + difficulty);
         ASSERT_EQ(first.failure, "") << "difficulty " << difficulty;
@@ -127,6 +166,61 @@ TEST_F(ComputerSoakTest, TheTestCampaignReplaysExactlyAtEveryDifficulty)
         const Run second = Play(TestCampaign, difficulty, rounds, 7 + difficulty);
         EXPECT_EQ(first.hashes, second.hashes) << "difficulty " << difficulty;
     }
+}
+
+TEST_F(ComputerSoakTest, TheLargestCampaignReplaysExactly)
+{
+    const u32 rounds = Rounds(CiRounds);
+    const Run first = Play(LargestCampaign, 1, rounds, 3);
+    ASSERT_EQ(first.failure, "");
+    ASSERT_FALSE(first.hashes.empty());
+    EXPECT_EQ(first.hashes, Play(LargestCampaign, 1, rounds, 3).hashes);
+}
+
+// One human nation whose turns end at once: at the start of each of its turns the game is saved
+// and continued on a fresh map screen, whose model must be the one saved, and play goes on from
+// it until that nation falls or the campaign ends.
+TEST_F(ComputerSoakTest, AGameSavedInEveryHumanTurnContinuesFromTheSameModel)
+{
+    testsupport::TempFolder folder;
+    std::string failure;
+    auto screen = Open(TestCampaign, 1, 11, failure);
+    ASSERT_TRUE(screen) << failure;
+    SaveGameManager::Instance()->SetSaveFolder(folder.Path() + "/");
+    PlayersManager* players = PlayersManager::Instance();
+    Player* human = players->PlayerAt(0);
+    screen->SetHumanPlayers(human, nullptr, false, true);
+    const PlayerIndex humanIndex = human->Index();
+    const u32 rounds = Rounds(CiRounds);
+    u32 loads = 0;
+    u32 turnFrames = 0;
+    const Player* turnOf = nullptr;
+    // One save and load a round: the loads count the rounds (a continued screen counts afresh).
+    while (loads < rounds && !screen->Ended() && players->IsAliveAt(humanIndex)) {
+        Player* current = screen->CurrentPlayer();
+        ASSERT_NE(current, nullptr);
+        turnFrames = current == turnOf ? turnFrames + 1 : 0;
+        turnOf = current;
+        ASSERT_LE(turnFrames, TurnFrameLimit) << Stuck(current);
+        if (current->Index() == humanIndex && !screen->HasQueuedActions() && !screen->EndTurnRequested()) {
+            const u64 before = soaktest::HashCampaign();
+            ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(0, humanIndex)) << SaveGameManager::Instance()->LastError();
+            screen.reset();
+            GameModeSettings::Instance()->SetLoadingSavedGame(true);
+            GameModeSettings::Instance()->SetCurrentSlot(0);
+            screen = Load(TestCampaign, failure);
+            GameModeSettings::Instance()->SetLoadingSavedGame(false);
+            ASSERT_TRUE(screen) << failure;
+            ASSERT_EQ(soaktest::HashCampaign(), before) << "load " << loads;
+            screen->ChooseHumanPlayers();
+            ++loads;
+            human = players->PlayerAt(humanIndex);
+            turnOf = screen->CurrentPlayer();
+            screen->RequestEndTurn();
+        }
+        screen->Update();
+    }
+    EXPECT_GT(loads, 1u);
 }
 
 } // namespace
