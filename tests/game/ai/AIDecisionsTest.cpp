@@ -74,6 +74,29 @@ TEST_F(AIDecisionsTest, APeaceAcceptedFromAHumanHoldsBackForTenTurnsAlsoAcrossAS
     EXPECT_FALSE(Me().HasPeaceOfferPending(human));
 }
 
+TEST_F(AIDecisionsTest, AtHardDifficultyALargerComputerRefusesPeaceFirst)
+{
+    GameModeSettings::Instance()->SetDifficulty(2);
+    const PlayerIndex other = players_[1]->Index();
+    citytest::AddCity(5, {8, 6});
+    const HexCoord mine[] = {{0, 0}, {2, 0}, {4, 0}, {6, 0}};
+    struct Case {
+        u32 more;  // cities this player owns beyond the other's
+        u32 draw;  // of the refusal
+        bool drawn;
+    };
+    // One or two more: a draw below 95 refuses. Three more: refused without a draw.
+    u32 added = 0;
+    for (const Case c : {Case{1, 94, true}, Case{2, 0, true}, Case{3, 99, false}}) {
+        while (added < c.more + 1)
+            citytest::AddCity(4, mine[added++]);
+        ForceDraw(100, c.draw);
+        const GameRandom::State before = GameRandom::GetState();
+        EXPECT_FALSE(Me().WantsPeace(other, true)) << c.more << " more";
+        EXPECT_EQ(!(GameRandom::GetState() == before), c.drawn) << c.more << " more";
+    }
+}
+
 TEST_F(AIDecisionsTest, AggressionGrowsWithTheTurnsAndNeverWrapsBelowZero)
 {
     struct Case {
