@@ -64,31 +64,6 @@ void AIPlayer::SetGrudgeCountdown(PlayerIndex other, u8 turns)
     grudgeCountdown_[other] = turns;
 }
 
-bool AIPlayer::MayAttackPlayer(const Player& other) const
-{
-    return &other != this && IsPlayerAlive(&other);
-}
-
-void AIPlayer::OnWarDeclared(PlayerIndex other)
-{
-    lastWarWith_ = other;
-    SetPeaceOfferTurn(other, 0);
-}
-
-void AIPlayer::OnBattleWith(PlayerIndex other)
-{
-    lastBattleWith_ = other;
-    SetPeaceOfferTurn(other, 0);
-}
-
-void AIPlayer::OnPeaceRefused(PlayerIndex other)
-{
-    lastPeaceRefusedBy_ = other;
-    SetPeaceOfferTurn(other, 0);
-}
-
-bool AIPlayer::AcceptsPeace(PlayerIndex) const { return false; }
-
 // --- Record --------------------------------------------------------------------------------
 
 AIPlayerRecord AIPlayer::MakeRecord() const

@@ -21,6 +21,7 @@ class ArmyCommands;
 class CampaignObjectives;
 class HexMap;
 class MapScroller;
+class UnitLite;
 
 // Armies ordered by their serial number.
 struct ArmySerialLess {
@@ -58,6 +59,7 @@ public:
 
     // One step of the turn.
     void Update();
+    u16 ElapsedTurns() const;
     TurnState State() const { return turnState_; }
     bool TurnActive() const { return turnActive_; }
 
@@ -120,19 +122,62 @@ public:
     bool HasPeaceOfferPending(PlayerIndex human) const { return PeaceOfferTurn(human) > 0; }
     u8 GrudgeCountdown(PlayerIndex other) const;
     void SetGrudgeCountdown(PlayerIndex other, u8 turns);
-    // Until the diplomacy decisions: any other living player may be attacked.
+    // The turn at which a pending offer to the human falls due (0 when none): the offer turn
+    // plus a spread by the map's cities and this player's index.
+    u16 PeaceOfferDueTurn(PlayerIndex human) const;
+    bool CountdownOver(PlayerIndex other) const;
+    bool IsNeighbour(PlayerIndex other) const;
+    bool NoNeighbourAtWar() const;
+
+    // Diplomacy decisions; turns are the campaign's elapsed turns. Each may draw from the game
+    // random generator, in a fixed order.
+    bool WantsPeace(PlayerIndex other, bool ignoreGrudge);
+    // Only neighbours, after the campaign's quiet turns, while few computers fight the player.
+    bool MayStartWar(u16 turns, PlayerIndex other) const;
+    // How many computer enemies a player may already have for this one to join in; never below 0.
+    u32 AggressionLevel(u16 turns) const;
+    bool MayAttackPlayer(u16 turns, PlayerIndex other) const;
     bool MayAttackPlayer(const Player& other) const;
+    bool WantsToAttack(u16 turns, PlayerIndex other);
+    bool SparesWeakHuman(PlayerIndex other) const;
+    bool MayDeclareWarOnHuman(PlayerIndex human) const;
+    bool ChooseWarTarget(u16 turns, PlayerIndex& out);
+    void UpdatePeaceOfferCounters();
+    f32 TributeWillingness(PlayerIndex other);
+    bool ShouldPayTribute(PlayerIndex other, u8 countdown, u16 turns);
+    // Tributes to the players that qualify, in a shuffled order; the gold is the game's gift.
+    void PayTributes();
+    // The diplomacy step of the turn: a war on a neighbouring human, a war target, or peace
+    // offers and tributes.
+    void DiplomacyStep();
+    bool WantsToSaveGold(u16 turns) const;
 
     // What the diplomacy model tells the player. A battle, a war or a refused peace cancels a
-    // pending peace offer to a human.
+    // pending peace offer to a human; a war or a refused peace starts a grudge.
     void OnWarDeclared(PlayerIndex other);
     void OnBattleWith(PlayerIndex other);
     void OnPeaceRefused(PlayerIndex other);
-    bool AcceptsPeace(PlayerIndex proposer) const;
+    // Accepting a human's peace makes the offer to that human pending from this turn.
+    bool AcceptsPeace(PlayerIndex proposer);
     PlayerIndex LastWarWith() const { return lastWarWith_; }
     PlayerIndex LastBattleWith() const { return lastBattleWith_; }
 
+    // Army summoning: the whole of the summoning state, and its parts.
+    void SummonArmies();
+    bool DecidesToSummon(const City& city, u16 turns);
+    bool IsParanoid() const;
+    bool ShouldEmptyFullGarrisons() const;
+    // Units sent from the city's garrison: all of a small garrison or on a priority turn, else
+    // drawn from the table row of its spare units (none of a single one from an only city).
+    u8 SummonCount(const City& city, bool priorityTurn) const;
+    // The weakest units by duel advantage first, then every other strong unit.
+    void FormArmyFromGarrison(City& city, HexCoord hex, u8 count);
+    // The weakest city of the players this one may attack, and the first own field army, else
+    // garrison, that can take it; both null when none.
+    std::pair<Army*, City*> FindAttackerForWeakestCity(const std::vector<Player*>& players);
+
     CityAIManager* GetCityAIManager() { return &cityAI_; }
+    const CityAIManager* GetCityAIManager() const { return &cityAI_; }
 
     // The saved record.
     const u8* Serialize(u16& size) override;
@@ -169,7 +214,12 @@ private:
     void AssignCandidate(const AICandidate& candidate);
     // The candidate's army is free and without a target.
     bool IsOpen(const AICandidate& candidate) const;
-    u16 ElapsedTurns() const;
+    void StartGrudge(PlayerIndex other);
+    void ResetHumanPeaceOfferCounter(PlayerIndex human);
+    bool DeclareWarOnNeighbourHuman(u16 turns);
+    // Garrison units above the minimum, at most the tables' four rows.
+    static u8 SpareUnits(const City& city);
+    City* PriorityCity();
     // The army target on the army standing on the hex, or the city target on its city.
     AITarget* TargetOnHex(HexCoord hex);
     std::vector<Army*> OwnArmies() const;
@@ -201,3 +251,10 @@ private:
     PlayerIndex lastBattleWith_ = 255;
     PlayerIndex lastPeaceRefusedBy_ = 255;
 };
+
+// Percent of summons a city's military buildings forbid: 65 with none, 0 from a level sum of 7.
+i32 SummonProhibitPercent(const City& city);
+// A free hex next to the given one: a random neighbour first, then the others in turn.
+bool FindFreeNeighbourHex(HexMap* map, HexCoord hex, HexCoord& out);
+// The army's units by the sum of their duel advantages over their comrades, lowest first.
+void RankUnitsByDuelAdvantage(const Army& army, std::vector<std::pair<f32, UnitLite*>>& out);

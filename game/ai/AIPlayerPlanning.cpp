@@ -225,7 +225,7 @@ void AIPlayer::ScoreArmyCandidates()
         const HexCoord point = NearestDefendPoint(a->Position());
         const BattleUnits mine = a->MakeBattleUnits();
         for (Player* p : players->AllPlayers()) {
-            if (!IsPlayerAlive(p) || !MayTarget(*p) || (p != this && !MayAttackPlayer(*p)))
+            if (!IsPlayerAlive(p) || !MayTarget(*p) || (p != this && !WantsToAttack(ElapsedTurns(), p->Index())))
                 continue;
             for (Army* b : p->Armies()) {
                 const CampaignNode* node = hexMap_ ? hexMap_->HexAtCoord(b->Position()) : nullptr;
@@ -330,7 +330,7 @@ void AIPlayer::ScoreCityCandidates()
                 scored.emplace_back(cover, c);
                 continue;
             }
-            if (!MayAttackPlayer(*p))
+            if (!WantsToAttack(ElapsedTurns(), p->Index()))
                 continue;
             // Without an own city at a known distance the city counts as far away.
             const City* near = manager->NearestCityOf(Index(), c);

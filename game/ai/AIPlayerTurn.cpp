@@ -50,7 +50,8 @@ void AIPlayer::Update()
         PrepareTurn();
         break;
     case 1:
-        // Armies formed from garrisons come with the summoning.
+        if (!GameModeSettings::Instance()->SpecialRules())
+            SummonArmies();
         AdvanceTurnState();
         break;
     case 2:
@@ -60,10 +61,11 @@ void AIPlayer::Update()
         OrderStep();
         break;
     case 4:
-        // The diplomacy decisions come later; nothing is declared or offered yet.
+        DiplomacyStep();
         AdvanceTurnState();
         break;
     case 5:
+        cityAI_.TakeTurn();
         AdvanceTurnState();
         break;
     default:
@@ -100,6 +102,9 @@ void AIPlayer::PrepareTurn()
 void AIPlayer::ResetTurnLists()
 {
     assignments_.clear();
+    sortedCandidates_.clear();
+    deferredCandidates_.clear();
+    candidates_.clear();
     DeleteArmyTargets();
     DeleteCityTargets();
     DeleteDefendPointTargets();
@@ -345,7 +350,9 @@ void AIPlayer::EndTurn()
     DeleteCityTargets();
     DeleteDefendPointTargets();
     actedArmies_.clear();
+    // The candidate lists point at the targets just deleted.
     sortedCandidates_.clear();
+    deferredCandidates_.clear();
     candidates_.clear();
     assignments_.clear();
     orderQueue_.clear();

@@ -31,6 +31,7 @@ public:
         maps_.resize(players);
     }
     void Clear() { maps_.clear(); }
+    std::size_t Count(PlayerIndex player) const { return player < maps_.size() ? maps_[player].size() : 0; }
     void Erase(PlayerIndex player, const Key& key)
     {
         if (player < maps_.size())
@@ -142,6 +143,11 @@ void UpdateAllTargetValues()
     UpdateArmyTargetValues();
     UpdateCityTargetValues();
     UpdateDefendPointTargetValues();
+}
+
+std::size_t CountTargets(PlayerIndex player)
+{
+    return All().armies.Count(player) + All().cities.Count(player) + All().defendPoints.Count(player);
 }
 
 void DeleteArmyTargetOn(const Army* army, PlayerIndex player) { All().armies.Erase(player, army->Serial()); }

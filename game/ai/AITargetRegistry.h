@@ -37,4 +37,6 @@ void UpdateAllTargetValues();
 
 // The player's army target on that army when there is one (no target is made); for forgetting an
 // army that left the map.
+// The targets the player holds now.
+std::size_t CountTargets(PlayerIndex player);
 void DeleteArmyTargetOn(const Army* army, PlayerIndex player);

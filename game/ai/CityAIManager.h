@@ -1,9 +1,11 @@
 #pragma once
 // The records of a computer player's cities, one per city it owns, in the order of its cities,
-// with the look-ups and summon delays the computer player's turn uses, the flag saying whether
-// some city has Barracks, and the designated city another computer player may claim.
+// with the look-ups and summon delays the computer player's turn uses, the player's unit-type
+// census, the flag saying whether some city has Barracks, and the designated city (a blocked city
+// another computer player may claim) with the Vault requests that settle blocked plans.
 #include "ai/CityAI.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,7 +32,21 @@ public:
     const std::vector<std::unique_ptr<CityAI>>& Records() const { return records_; }
     CityAI* FindRecord(const City* city) const;
     // The record whose city can recruit the most unit types, the first on ties; null without cities.
-    CityAI* FindCityAIWithMostRecruitableUnits(u8 unused) const;
+    CityAI* FindCityAIWithMostRecruitableUnits(u8 addBasic) const;
+
+    // The cities' turn: the census, the designated city, then every record in a shuffled order.
+    void TakeTurn();
+    // Units of each type in the player's field armies and garrisons.
+    void CountUnitTypes();
+    u32 UnitCount(UnitTypeId type) const
+    {
+        return type >= 0 && static_cast<std::size_t>(type) < unitCounts_.size() ? unitCounts_[static_cast<std::size_t>(type)] : 0;
+    }
+    u32 MaxUnitCount() const { return maxUnitCount_; }
+    // The blocked city with the weakest garrison, unless some city can take a Vault request.
+    void ChooseDesignatedCity();
+    // The record and group-1 plan with the fewest buildings outside it take that plan.
+    void ReassignGroupOnePlan();
 
     // Summon delays; a city without a record reads as waiting and starts nothing.
     void StartSummonDelay(const City* city);
@@ -62,4 +78,6 @@ private:
     City* designatedCity_ = nullptr;
     Player* claimant_ = nullptr;
     bool barracksSomewhere_ = false;
+    std::array<u32, UnitTypes::Count> unitCounts_{};
+    u32 maxUnitCount_ = 0;
 };

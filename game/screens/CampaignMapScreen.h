@@ -139,6 +139,8 @@ public:
     std::u16string ObjectivesText() const;
     void WarnTreasuryAtCap();
     void ApplyComputerStartSetup();
+    // A campaign of computer nations alone: no nation card, player 0 opens the round.
+    void StartComputerCampaign();
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.

@@ -267,6 +267,19 @@ void CampaignMapScreen::StartFirstTurn(Player* player)
     dialogsFramed_ = false;
 }
 
+void CampaignMapScreen::StartComputerCampaign()
+{
+    PlayersManager* players = PlayersManager::Instance();
+    Player* first = players->PlayerAt(0);
+    if (!first)
+        return;
+    current_ = first;
+    BeginTurn(first);
+    if (!AIManager::Instance()->CampaignStartSetupDone())
+        ApplyComputerStartSetup();
+    players->SetRoundStart(first);
+}
+
 void CampaignMapScreen::CentreOnNation(NationId nation)
 {
     if (!hexMap_)

@@ -4,6 +4,7 @@
 #include "FrameStats.h"
 
 #include "ai/AIPlayer.h"
+#include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "campaign/PlayersManager.h"
 #include "core/GameRandom.h"
@@ -41,6 +42,8 @@ int RunComputerTurnBench(u32 rounds, f64 bareFrameMs)
     if (!screen)
         return 1;
     PlayersManager* players = PlayersManager::Instance();
+    // The computer cities recruit and build along their plans.
+    GameModeSettings::Instance()->SetCityManagement(true);
     GameRandom::Seed(1);
     screen->SetHumanPlayers(players->PlayerAt(0), nullptr, false, true);
     std::array<std::vector<f64>, StateCount> byState;
@@ -94,5 +97,7 @@ int RunComputerTurnBench(u32 rounds, f64 bareFrameMs)
     const f64 turnMedian = turns.empty() ? 0.0 : Percentile(turns, 0.5);
     std::printf("worst_state_p99_ratio %.2f\nturn_median_ms %.4f\nturn_worst_ms %.4f\nturn_worst_ratio %.2f\n",
                 worstP99Ratio, turnMedian, Worst(turns), Ratio(Worst(turns), bareFrameMs));
-    return closed >= rounds ? 0 : 1;
+    // A campaign decided (or at its last turn) before the rounds ends the run as well.
+    std::printf("ended %d\n", screen->Ended() ? 1 : 0);
+    return closed >= rounds || screen->Ended() ? 0 : 1;
 }

@@ -92,9 +92,14 @@ TEST_F(AIDiplomacyTest, PeaceLiftsTheRelationToNoLessThanTheThreshold)
     AI().MakePeace(0, 1);
     EXPECT_FLOAT_EQ(AI().GetRelation(0, 1), -33.0f) << "peace without a war changes nothing";
 
+    // A computer that holds a grudge refuses; the refusal costs the proposer 10 and starts a
+    // grudge anew.
     AI().SetDiplomaticState(0, 1, 1);
-    EXPECT_FALSE(AI().ProposePeace(0, 1)) << "the computer players refuse until they decide";
+    Computer(1)->SetGrudgeCountdown(0, 1);
+    EXPECT_FALSE(AI().ProposePeace(0, 1));
     EXPECT_FLOAT_EQ(AI().GetRelation(0, 1), -43.0f);
+    EXPECT_GE(Computer(1)->GrudgeCountdown(0), 8);
+    EXPECT_LE(Computer(1)->GrudgeCountdown(0), 12);
 }
 
 TEST_F(AIDiplomacyTest, HostileActsAndAttacks)

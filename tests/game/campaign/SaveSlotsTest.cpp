@@ -170,9 +170,15 @@ TEST_F(SaveSlotsTest, ANationWhoseVaultsWereBuiltInPlayKeepsItsTreasuryThroughAL
     // Nation 5 raises a level-2 Vault in each of its two cities: a cap of 2,000.
     for (const std::string name : {"Ashur", "Bel"}) {
         City* city = CityNamed(name);
-        city->SetBuilding(BuildingTypes::Vault, 2);
-        city->UpgradeBuilding(2);
-        city->UpgradeBuilding(2);
+        // The computer's start buildings may hold a Vault already, or the slot a test would pick.
+        if (!city->FindBuilding(BuildingTypes::Vault)) {
+            const u8 slot = city->RandomFreeSlot();
+            ASSERT_NE(slot, City::NoSlot) << name;
+            city->SetBuilding(BuildingTypes::Vault, slot);
+        }
+        const u8 slot = city->FindBuilding(BuildingTypes::Vault)->Slot();
+        while (city->FindBuilding(BuildingTypes::Vault)->Level() < 2)
+            city->UpgradeBuilding(slot);
     }
     ASSERT_EQ(Cities().TreasuryCapOf(TwoCities), 2000);
     Cities().AddGold(TwoCities, 2000, false);

@@ -258,12 +258,19 @@ TEST_F(AttackModeTest, TheComputerPlayersGiveNoOrderWhileOneIsShownAndEachTurnEn
     // The human has offered peace to everyone: the test is about the computers among themselves.
     for (Player* player : PlayersManager::Instance()->ComputerPlayers())
         dynamic_cast<AIPlayer*>(player)->SetPeaceOfferTurn(humanPlayer_->Index(), 1);
-    // A strong army of the first computer player three steps from a weak one of the second's.
+    // A strong army of the first computer player three steps from a weak one of the second's,
+    // and no other field army of the first's that could join it instead.
+    const std::vector<Army*> others = first_->Armies();
+    for (Army* army : others)
+        if (!army->IsGarrison())
+            ArmiesManager::Instance()->RemoveArmy(army);
     const HexCoord from = FreePairNear(*first_);
     Place(*first_, from, 6, true);
     const HexCoord preyHex = FreeAt(from, 3);
     Place(*second_, preyHex, 1, false, 1);
     AI().SetRelation(first_->Index(), second_->Index(), -100.0f);
+    // Every attack a computer may make is wanted this turn (otherwise a draw decides).
+    AI().MutableParams().WarDesireLevel = -1.0f;
     const u32 rounds = map_->RoundsClosed();
     RealKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Dialog()->IsShown()) << "End Turn?";

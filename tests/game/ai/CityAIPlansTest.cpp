@@ -1,0 +1,97 @@
+// A computer city's building plans on the economy rules: the goal it wants next, the detour a
+// full city takes, and what it pulls down to make room.
+#include "ai/AIPlayer.h"
+#include "ai/CityAI.h"
+#include "campaign/Building.h"
+#include "game/campaign/CityFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace B = BuildingTypes;
+
+class CityAIPlansTest : public citytest::EconomyTest {
+protected:
+    void SetUp() override
+    {
+        EconomyTest::SetUp();
+        GameModeSettings::Instance()->SetCityManagement(true);
+    }
+    // The record of a new computer city with the buildings, following the plan.
+    CityAI& RecordFor(std::initializer_list<BuildingLevel> buildings, u8 group, u8 choice, u8 step, u8 column = 0)
+    {
+        City* city = AddCity(Computer, buildings, column);
+        auto* computer = dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerByNation(Computer));
+        computer->GetCityAIManager()->SyncWithCities();
+        CityAI* record = computer->GetCityAIManager()->FindRecord(city);
+        record->SetPlan(group, choice, step);
+        return *record;
+    }
+    static u8 LevelOf(const City& city, BuildingType type)
+    {
+        const Building* building = city.FindBuilding(type);
+        return building ? building->Level() : 255;
+    }
+};
+
+TEST_F(CityAIPlansTest, AUniqueBuildingTheNationHoldsElsewhereBecomesAFortification)
+{
+    // Every goal of the first step is there: the second step adds the unique building.
+    CityAI& record = RecordFor({{B::TownHall, 2}, {B::Quarry, 1}, {B::Market, 2}, {B::Mine, 2}, {B::Houses, 2},
+                                {B::Barracks, 2}, {B::Blacksmith, 1}},
+                               0, 0, 1);
+    const BuildingLevel wanted = record.NextPlannedBuilding();
+    EXPECT_GE(wanted.type, B::FirstUnique);
+    EXPECT_LE(wanted.type, B::LastUnique);
+    EXPECT_EQ(wanted.level, 0);
+    Cities().NationRecord(Computer)->uniqueBuilt = 1;
+    EXPECT_EQ(record.NextPlannedBuilding(), (BuildingLevel{B::Fortification, 0}));
+}
+
+TEST_F(CityAIPlansTest, AFullWalledCityRaisesItsTownHallThroughTheQuarryFirst)
+{
+    // The plan wants a Market next, but every slot is used and the city has walls.
+    CityAI& record = RecordFor({{B::TownHall, 1}, {B::Quarry, 0}, {B::Mine, 0}, {B::Fortification, 0},
+                                {B::Houses, 0}, {B::Barracks, 0}, {B::Well, 0}, {B::Inn, 0}},
+                               1, 1, 0);
+    ASSERT_EQ(record.GetCity()->CountEmptySlots(), 0);
+    ASSERT_EQ(record.NextPlannedBuilding(), (BuildingLevel{B::Market, 0}));
+    SetTreasury(Computer, 500);
+    City& city = *record.GetCity();
+    record.ChooseAndStartBuilding(0);
+    EXPECT_EQ(city.Task(), UpgradeTask);
+    EXPECT_EQ(city.TaskSlot(), city.FindBuilding(B::Quarry)->Slot());
+    EXPECT_EQ(record.Mode(), CityAIMode::Undecided) << "an order placed: the next turn chooses again";
+}
+
+TEST_F(CityAIPlansTest, WithNothingOutsideThePlanTheLastPlannedLevelGoesButNeverTheTownHall)
+{
+    struct Case {
+        std::initializer_list<BuildingLevel> buildings;
+        BuildingType lowered; // NoSlot: nothing goes
+    };
+    const Case cases[] = {
+        {{{B::TownHall, 0}, {B::Quarry, 0}, {B::Market, 1}, {B::Mine, 0}, {B::Houses, 0}, {B::Barracks, 0}}, B::Market},
+        // The town hall at level 2 is met first from the end of the list: nothing is pulled down.
+        {{{B::TownHall, 2}, {B::Quarry, 0}, {B::Market, 0}, {B::Mine, 0}, {B::Houses, 0}, {B::Barracks, 0}}, B::NoSlot},
+    };
+    u8 column = 0;
+    for (const Case& c : cases) {
+        CityAI& record = RecordFor(c.buildings, 0, 0, 0, column);
+        column = static_cast<u8>(column + 2);
+        City& city = *record.GetCity();
+        std::vector<BuildingLevel> before;
+        city.BuildingLevels(before);
+        record.DemolishUnplannedBuilding();
+        for (const BuildingLevel& b : before) {
+            const u8 now = LevelOf(city, b.type);
+            if (b.type == c.lowered)
+                EXPECT_TRUE(now == 255 || now < b.level) << b.type;
+            else
+                EXPECT_EQ(now, b.level) << b.type;
+        }
+    }
+}
+
+} // namespace
