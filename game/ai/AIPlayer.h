@@ -106,6 +106,10 @@ public:
     f32 ThreatFactor(const Player& other) const;
     // Armies that can take the city, scored (2 more when the city is claimed).
     void ScoreCityAttackers(City& city, bool claimed);
+    // One other player's cities, scored for the candidate list as this player stands to them.
+    void ScoreCitiesOf(const Player& p, std::vector<std::pair<f32, City*>>& scored);
+    // Claims on the other computers' designated cities, taken or dropped.
+    void ClaimDesignatedCities();
     bool IsLeadingComputer(const Player* excluded) const;
     f32 LeaderFactor() const;
     bool MayTarget(const Player& other) const;

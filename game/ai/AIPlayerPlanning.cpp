@@ -316,36 +316,81 @@ void AIPlayer::AssignCandidate(const AICandidate& c)
 // Enemy cities by how little cover they have and how near they lie; the ten best are tried.
 void AIPlayer::ScoreCityCandidates()
 {
-    AIManager* manager = AIManager::Instance();
     PlayersManager* players = PlayersManager::Instance();
     const AIParams& params = Params();
     std::vector<std::pair<f32, City*>> scored;
-    for (const Player* p : players->AllPlayers()) {
-        if (p == this || !IsPlayerAlive(p) || !MayTarget(*p))
-            continue;
-        const bool human = players->IsHumanIndex(p->Index());
-        for (City* c : p->Cities()) {
-            const f32 cover = 1.0f - manager->NormalizedCityCover(c);
-            if (Cities().empty()) {
-                scored.emplace_back(cover, c);
-                continue;
-            }
-            if (!WantsToAttack(ElapsedTurns(), p->Index()))
-                continue;
-            // Without an own city at a known distance the city counts as far away.
-            const City* near = manager->NearestCityOf(Index(), c);
-            const HexCoord at = near ? near->Hex() : HexCoord{};
-            const f32 prox = near ? manager->Proximity(c, &at, manager->MaxPlayerDistance()) : 0.0f;
-            const f32 s = (cover + 2.0f * prox) / 3.0f * manager->Hostility(Index(), p->Index());
-            scored.emplace_back(s + (human ? params.HumanHostilityBonusHard : 0.0f), c);
-        }
-    }
+    for (const Player* p : players->AllPlayers())
+        if (p != this && IsPlayerAlive(p) && MayTarget(*p))
+            ScoreCitiesOf(*p, scored);
     std::sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) {
         return x.first != y.first ? x.first < y.first : x.second->Id() < y.second->Id();
     });
     const std::size_t tried = std::min<std::size_t>(scored.size(), params.CandidateListLimit);
     for (std::size_t i = 0; i < tried; ++i)
         ScoreCityAttackers(*scored[scored.size() - 1 - i].second, false);
+
+    // The own designated city's neighbour among the humans, taken by whoever can take it.
+    if (cityAI_.HasDesignatedCity()) {
+        const auto [army, city] = FindAttackerForWeakestCity(players->HumanPlayers());
+        if (army && !HasActed(army) && !army->IsGarrison())
+            AddCandidate({army, CityTargetFor(city, Index()), 100.0f});
+    }
+    ClaimDesignatedCities();
+}
+
+void AIPlayer::ScoreCitiesOf(const Player& p, std::vector<std::pair<f32, City*>>& scored)
+{
+    AIManager* manager = AIManager::Instance();
+    const bool human = PlayersManager::Instance()->IsHumanIndex(p.Index());
+    const u16 turns = ElapsedTurns();
+    if (Cities().empty()) {
+        for (City* c : p.Cities())
+            scored.emplace_back(1.0f - manager->NormalizedCityCover(c), c);
+        return;
+    }
+    if (WantsToAttack(turns, p.Index())) {
+        for (City* c : p.Cities()) {
+            const f32 cover = 1.0f - manager->NormalizedCityCover(c);
+            // Without an own city at a known distance the city counts as far away.
+            const City* near = manager->NearestCityOf(Index(), c);
+            const HexCoord at = near ? near->Hex() : HexCoord{};
+            const f32 prox = near ? manager->Proximity(c, &at, manager->MaxPlayerDistance()) : 0.0f;
+            const f32 s = (cover + 2.0f * prox) / 3.0f * manager->Hostility(Index(), p.Index());
+            scored.emplace_back(s + (human ? Params().HumanHostilityBonusHard : 0.0f), c);
+        }
+        return;
+    }
+    if (!MayAttackPlayer(turns, p.Index()))
+        return;
+    // Not wanted this turn, but open to attack: a city with own armies next to it comes first,
+    // once for every such army.
+    for (City* c : p.Cities()) {
+        const HexCoord cityHex = c->Hex();
+        for (Army* a : OwnArmies()) {
+            const HexCoord at = a->Position();
+            if (HexDistance(&at, &cityHex, 1) <= Params().JointAttackRadius)
+                scored.emplace_back(std::numeric_limits<f32>::max(), c);
+        }
+    }
+}
+
+void AIPlayer::ClaimDesignatedCities()
+{
+    for (Player* q : PlayersManager::Instance()->ComputerPlayers()) {
+        auto* other = dynamic_cast<AIPlayer*>(q);
+        if (!other || other == this)
+            continue;
+        CityAIManager* records = other->GetCityAIManager();
+        // The leading computer, with the other one left out, claims its designated city when it
+        // has or plans Barracks or can find an attacker now.
+        if (records->HasDesignatedCity() && IsLeadingComputer(q) &&
+            (cityAI_.HasOrPlansBarracks() || FindAttackerForWeakestCity({q}).first)) {
+            records->ClaimDesignatedCity(this);
+            ScoreCityAttackers(*records->GetDesignatedCity(), true);
+        } else if (records->GetDesignatedCityClaimant() == this) {
+            records->DropClaim(this);
+        }
+    }
 }
 
 void AIPlayer::ScoreCityAttackers(City& c, bool claimed)
@@ -357,8 +402,8 @@ void AIPlayer::ScoreCityAttackers(City& c, bool claimed)
     if (ownerIndex < 0)
         return;
     const PlayerIndex owner = static_cast<PlayerIndex>(ownerIndex);
-    if (players->IsHumanIndex(owner) &&
-        (AIManager::Instance()->GetStance(Index(), owner) == AIManager::Friendly || HasPeaceOfferPending(owner)))
+    if (players->IsHumanIndex(owner) && (AIManager::Instance()->GetStance(Index(), owner) == AIManager::Friendly ||
+                                         HasPeaceOfferPending(owner) || !MayStartWar(ElapsedTurns(), owner)))
         return;
     Army* garrison = c.Garrison();
     const CampaignNode* cityNode = hexMap_ ? hexMap_->HexAtCoord(c.Hex()) : nullptr;

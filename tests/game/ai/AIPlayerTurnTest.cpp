@@ -482,3 +482,29 @@ TEST_F(AIPlayerRecordTest, TheRecordHoldsEveryOtherPlayerAndEveryCitySaturatingW
 }
 
 } // namespace
+
+// The leading computer claims another computer's designated city while it leads with that owner
+// left out and has an army that can take it; once another computer leads, the claim is dropped.
+class DesignatedCityClaimTest : public AIPlayerTurnTest {
+protected:
+    void SetUp() override { Start({4, 5, 6}); }
+    AIPlayer& Computer(u32 i) const { return *dynamic_cast<AIPlayer*>(players_[i]); }
+};
+
+TEST_F(DesignatedCityClaimTest, TheLeaderClaimsWhileItLeadsAndDropsTheClaimAfter)
+{
+    City* designated = citytest::AddCity(5, {6, 3});
+    designated->Garrison()->AddUnit(std::make_unique<UnitLite>(5, 0, 0, 1), false);
+    Computer(1).GetCityAIManager()->SetDesignatedCity(designated);
+    Add(4, {5, 3}, {3, 3, 3, 3, 3});
+    ToOrders();
+    EXPECT_EQ(Computer(1).GetCityAIManager()->GetDesignatedCityClaimant(), &Me()) << "nation 4 leads: it claims";
+
+    // Nation 6 now holds more cities than nation 4: the next planning drops the claim.
+    citytest::AddCity(6, {1, 5});
+    while (Me().TurnActive())
+        Me().Update();
+    Me().Init(&map_, &commands_, &objectives_, nullptr);
+    ToOrders();
+    EXPECT_EQ(Computer(1).GetCityAIManager()->GetDesignatedCityClaimant(), nullptr);
+}
