@@ -2,6 +2,7 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
+#include "campaign/City.h"
 #include "campaign/HexMap.h"
 #include "screens/ActionPositionInteractionMode.h"
 #include "screens/ArmyInteractionMode.h"
@@ -11,6 +12,7 @@
 #include "screens/CityInteractionMode.h"
 #include "screens/IdleInteraction.h"
 #include "screens/MapScroller.h"
+#include "screens/Spying.h"
 
 CampaignInteractionsLogicsManager::CampaignInteractionsLogicsManager() = default;
 
@@ -38,6 +40,25 @@ void CampaignInteractionsLogicsManager::SelectHex(CampaignNode* node)
 {
     if (screen_)
         screen_->SelectHex(node);
+}
+
+void CampaignInteractionsLogicsManager::ReenterSelection(CampaignNode* node, Player* viewer)
+{
+    if (!screen_ || !node || !viewer)
+        return;
+    const City* city = CitiesManager::Instance()->FindCity(node->coord, GameModeSettings::NoNation);
+    if (node->army && node->army->Owner() != viewer->NationId()) {
+        ResetInteraction(nullptr);
+        screen_->SelectHex(node);
+    } else if (node->army) {
+        InteractWithArmyAt(node, false, 0);
+    } else if (city && city->Owner() == viewer->NationId()) {
+        InteractWithCityAt(node, false, false, false, false);
+    } else if (city && city->IsRevealedTo(viewer)) {
+        InteractWithCityAt(node, false, true, !OwnerCitiesAllRevealedTo(city->Owner(), viewer), false);
+    } else if (city) {
+        InteractWithCityAt(node, false, false, true, false);
+    }
 }
 
 void CampaignInteractionsLogicsManager::ResetInteraction(CampaignNode* hex)

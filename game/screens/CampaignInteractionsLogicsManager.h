@@ -18,6 +18,7 @@ class CampaignMapScreen;
 class CampaignNode;
 class CityInteractionMode;
 class IdleInteraction;
+class Player;
 
 class CampaignInteractionsLogicsManager {
 public:
@@ -44,6 +45,9 @@ public:
     // (a node without a map: the army on the selected hex, if any). openMenu: its menu opens.
     virtual void InteractWithArmyAt(CampaignNode* node, bool peek, u32 openMenu);
     void InteractWithCityAt(CampaignNode* node, bool own, bool revealed, bool canSpy, bool openMenu);
+    // The map is shown again: the selected hex's army or city is taken up again as the viewer
+    // left it (an own army selected, a foreign one only marked, a city's interaction entered).
+    void ReenterSelection(CampaignNode* node, Player* viewer);
     // The city on the hex, view only.
     void OpenCityAt(CampaignNode* node);
     // The army walks to the first approach hex and merges with the target there.

@@ -18,6 +18,7 @@
 #include "frontend/SlotSelectionScreen.h"
 #include "render/Renderer.h"
 #include "screens/CampaignAction.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
 #include "screens/MapScroller.h"
 #include "shell/GAtlasManager.h"
@@ -138,6 +139,9 @@ void CampaignMapScreen::Activate()
     GSoundManager::Instance()->PlayMusic(MusicCampaign);
     ResumeBusyNotice();
     ComputerTurnFlag = 0;
+    // Back from another screen in a human's turn: the selected army or city is taken up again.
+    if (interactions_ && current_ && PlayersManager::Instance()->IsHumanIndex(current_->Index()))
+        interactions_->ReenterSelection(selected_, current_);
 }
 
 void CampaignMapScreen::UpdateNodeInfo()

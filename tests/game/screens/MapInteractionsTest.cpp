@@ -2,6 +2,7 @@
 // and the follow-up choice, merges, attacks (asked first when not at war), the city menus, and
 // spying on foreign armies and cities with the gold it costs and the anger a caught spy causes.
 #include "ArmyScreensFixture.h"
+#include "game/frontend/StandInPage.h"
 #include "ai/AIManager.h"
 #include "campaign/ArmyActions.h"
 #include "campaign/GameModeSettings.h"
@@ -437,6 +438,23 @@ TEST(ArmyInteractionSpaceTest, ARecruitInProgressTakesAPlaceInTheGarrison)
     for (int i = 0; i < 4; ++i)
         garrison.AddUnit(std::make_unique<UnitLite>(0, UnitTypeId{0}, 0, UnitLite::FullStrength), true);
     EXPECT_EQ(ArmyInteractionMode::SpaceIn(&garrison, nullptr), 2);
+}
+
+TEST_F(MapInteractionsTest, BackFromAnotherScreenTheSelectedArmyIsTakenUpAgain)
+{
+    const HexCoord home = OpenHex();
+    const HexCoord target = NextTo(home);
+    HumanArmyAt(home, {A});
+    ClickHex(home);
+    ASSERT_EQ(&Logics().Current(), static_cast<CampaignInteractionMode*>(&Logics().ArmyMode()));
+    // Another screen comes and goes, the idle map in between (as after a card's choice).
+    Logics().ResetInteraction(nullptr);
+    Stack()->Push(new StandInPage());
+    RealFrame();
+    Stack()->Pop(1);
+    RealFrame();
+    EXPECT_EQ(&Logics().Current(), static_cast<CampaignInteractionMode*>(&Logics().ArmyMode()));
+    EXPECT_TRUE(Node(target).HasFlag(CampaignNodeFlag::Highlighted)) << "the reach lights up again";
 }
 
 } // namespace
