@@ -204,4 +204,78 @@ TEST_F(AIDecisionsTest, AForcedBonusBuildingNeedsAFreeSlot)
     EXPECT_FALSE(city->HasTask()) << "forced buildings stand at once";
 }
 
+// The draw below which the decision holds (0 to 101), found by forcing every draw of 0..100.
+template <typename Decide> u32 ChanceOf(Decide decide)
+{
+    u32 r = 0;
+    for (; r <= 100; ++r) {
+        ForceDraw(101, r);
+        if (!decide())
+            break;
+    }
+    return r;
+}
+
+TEST_F(AIDecisionsTest, WithOneComputerLeftThePeaceChanceIsHalved)
+{
+    PlayersManager* players = PlayersManager::Instance();
+    players->MakeHuman(players_[1]);
+    const PlayerIndex human = players_[1]->Index();
+    campaigntest::AddArmy(4, {0, 0}, {3});
+    campaigntest::AddArmy(5, {8, 6}, {3});
+    Army* third = campaigntest::AddArmy(6, {8, 0}, {3});
+    GameModeSettings::Instance()->SetDifficulty(0);
+    AIManager::Instance()->SetRelation(Me().Index(), human, 60.0f);
+    const auto wants = [this, human] { return Me().WantsPeace(human, false); };
+    const u32 withTwo = ChanceOf(wants);
+    ASSERT_GE(withTwo, 2u) << "a chance worth halving";
+    ArmiesManager::Instance()->RemoveArmy(third);
+    ASSERT_EQ(players->CountLivingComputers(), 1u);
+    EXPECT_EQ(ChanceOf(wants), withTwo / 2);
+}
+
+TEST_F(AIDecisionsTest, TributesStayWithinFortyPercentOfTheTreasuryAndCostThePayerNothing)
+{
+    PlayersManager* players = PlayersManager::Instance();
+    players->MakeHuman(players_[1]);
+    const PlayerIndex human = players_[1]->Index();
+    // Cities give both nations a treasury.
+    citytest::AddCity(4, {0, 0});
+    citytest::AddCity(5, {8, 6});
+    CitiesManager::Instance()->IndexCities();
+    CitiesManager::Instance()->NationRecord(5)->treasuryCap = 60000; // the receiver keeps every coin
+    GameModeSettings::Instance()->SetDifficulty(0);
+    AIManager::Instance()->DeclareWar(Me().Index(), human, false);
+    // The offer whose due turn is this turn (turn 5).
+    u16 offer = 1;
+    for (; offer <= 5; ++offer) {
+        Me().SetPeaceOfferTurn(human, offer);
+        if (Me().PeaceOfferDueTurn(human) == 5)
+            break;
+    }
+    ASSERT_LE(offer, 5) << "no offer falls due in turn 5";
+
+    struct Case {
+        u16 treasury;
+        bool pays;
+    };
+    // The willing draw; the amount is then drawn between the least that helps and the ceiling.
+    for (const Case c : {Case{1000, true}, Case{250, true}, Case{0, false}}) {
+        u32 payments = 0;
+        for (u32 r = 0; r < 4; ++r) {
+            AIManager::Instance()->SetRelation(Me().Index(), human, -20.0f);
+            Me().SetPeaceOfferTurn(human, offer);
+            Me().SetTreasury(c.treasury);
+            players_[1]->SetTreasury(0);
+            ForceDraw(101, r);
+            Me().PayTributes();
+            const u16 paid = players_[1]->Treasury();
+            EXPECT_LE(paid, c.treasury * 40u / 100u) << c.treasury << " draw " << r;
+            EXPECT_EQ(Me().Treasury(), c.treasury) << "the payer is not charged";
+            payments += paid > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(payments > 0, c.pays) << c.treasury;
+    }
+}
+
 } // namespace

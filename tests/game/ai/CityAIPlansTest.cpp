@@ -2,6 +2,7 @@
 // full city takes, and what it pulls down to make room.
 #include "ai/AIPlayer.h"
 #include "ai/CityAI.h"
+#include "ai/CityAIManager.h"
 #include "campaign/Building.h"
 #include "game/campaign/CityFixtures.h"
 
@@ -92,6 +93,35 @@ TEST_F(CityAIPlansTest, WithNothingOutsideThePlanTheLastPlannedLevelGoesButNever
                 EXPECT_EQ(now, b.level) << b.type;
         }
     }
+}
+
+TEST_F(CityAIPlansTest, ABlockedCityIsDesignatedUnlessAnotherCityCanTakeAVault)
+{
+    // A full city whose next goal (a Market) costs more than the treasury can hold: its plan is blocked.
+    CityAI& full = RecordFor({{B::TownHall, 1}, {B::Quarry, 0}, {B::Mine, 0}, {B::Fortification, 0},
+                              {B::Houses, 0}, {B::Barracks, 0}, {B::Well, 0}, {B::Inn, 0}},
+                             1, 1, 0);
+    Cities().NationRecord(Computer)->treasuryCap = 0;
+    full.UpdateBlocked();
+    ASSERT_TRUE(full.IsBlocked());
+    City* fullCity = full.GetCity();
+    CityAIManager& manager =
+        *dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerByNation(Computer))->GetCityAIManager();
+    manager.ChooseDesignatedCity();
+    EXPECT_EQ(manager.GetDesignatedCity(), fullCity) << "no city has room for a Vault";
+    EXPECT_FALSE(full.VaultWanted());
+
+    // A city with room for a Vault takes the request instead, and no city is designated.
+    CityAI& roomy = RecordFor({{B::TownHall, 0}}, 0, 0, 0, 2);
+    Cities().NationRecord(Computer)->treasuryCap = 0; // a new city recomputes the cap
+    CityAI& fullAgain = *manager.FindRecord(fullCity);
+    fullAgain.UpdateBlocked();
+    ASSERT_TRUE(fullAgain.IsBlocked());
+    manager.SetDesignatedCity(nullptr);
+    manager.ChooseDesignatedCity();
+    EXPECT_FALSE(manager.HasDesignatedCity());
+    EXPECT_TRUE(roomy.VaultWanted());
+    EXPECT_FALSE(fullAgain.VaultWanted());
 }
 
 } // namespace

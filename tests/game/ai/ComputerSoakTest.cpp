@@ -1,6 +1,7 @@
-// Campaigns of computer nations alone, played round after round on the built test campaign
-// without a window, with city management on: the same seed plays the same game, every computer
-// turn ends, and the model keeps its limits.
+// Campaigns of computer nations alone, played round after round on the built test campaign with
+// city management on, the map screen on an offscreen window with 50 ms of test clock a frame and
+// every 100th frame drawn: the same seed plays the same game, every computer turn ends, and the
+// model keeps its limits.
 #include "ModelHash.h"
 #include "game/campaign/BuiltCampaignFixture.h"
 #include "ai/AIPlayer.h"
@@ -30,6 +31,9 @@ constexpr u32 TurnFrameLimit = 20000;
 constexpr u32 LargestCampaign = 5;
 // Rounds each run plays in the suite.
 constexpr u32 CiRounds = 100;
+// Test clock a frame, and how often a frame is drawn.
+constexpr u32 SoakFrameMs = 50;
+constexpr u32 DrawEvery = 100;
 
 // A number from the environment (scripts/soak sets them), else the fallback.
 u32 FromEnvironment(const char* name, u32 fallback)
@@ -76,6 +80,18 @@ protected:
         failure = screen->Error();
         return nullptr;
     }
+    // One frame of the map screen: the test clock moves on, the screen updates, and every
+    // DrawEvery-th frame it is drawn.
+    void Frame(CampaignMapScreen& map)
+    {
+        clock_.Advance(SoakFrameMs);
+        timer_.Update();
+        map.Update();
+        if (++frames_ % DrawEvery == 0) {
+            map.Draw();
+            screen->Renderer().EndFrame();
+        }
+    }
     // What stops a turn: the player, its state and the resume mask.
     static std::string Stuck(const Player* current)
     {
@@ -112,7 +128,7 @@ protected:
                 run.failure = Stuck(current);
                 break;
             }
-            screen->Update();
+            Frame(*screen);
             if (screen->RoundsClosed() != closed) {
                 closed = screen->RoundsClosed();
                 run.hashes.push_back(soaktest::HashCampaign());
@@ -154,6 +170,8 @@ protected:
             }
         return {};
     }
+
+    u64 frames_ = 0;
 };
 
 TEST_F(ComputerSoakTest, TheTestCampaignReplaysExactlyAtEveryDifficulty)
@@ -177,48 +195,54 @@ TEST_F(ComputerSoakTest, TheLargestCampaignReplaysExactly)
     EXPECT_EQ(first.hashes, Play(LargestCampaign, 1, rounds, 3).hashes);
 }
 
-// One human nation whose turns end at once: at the start of each of its turns the game is saved
-// and continued on a fresh map screen, whose model must be the one saved, and play goes on from
-// it until that nation falls or the campaign ends.
-TEST_F(ComputerSoakTest, AGameSavedInEveryHumanTurnContinuesFromTheSameModel)
+// One human nation whose turns end at once, autosave on: each autosave (made as the human ends a
+// turn) is loaded into a fresh map screen, whose model must be the one saved, and play goes on
+// from it until that nation falls or the campaign ends.
+TEST_F(ComputerSoakTest, EveryAutosaveContinuesFromTheSameModel)
 {
     testsupport::TempFolder folder;
     std::string failure;
     auto screen = Open(TestCampaign, 1, 11, failure);
     ASSERT_TRUE(screen) << failure;
+    GameModeSettings* settings = GameModeSettings::Instance();
+    settings->SetAutosave(true);
+    settings->SetCurrentSlot(0);
     SaveGameManager::Instance()->SetSaveFolder(folder.Path() + "/");
     PlayersManager* players = PlayersManager::Instance();
-    Player* human = players->PlayerAt(0);
-    screen->SetHumanPlayers(human, nullptr, false, true);
-    const PlayerIndex humanIndex = human->Index();
+    screen->SetHumanPlayers(players->PlayerAt(0), nullptr, false, true);
+    const PlayerIndex humanIndex = players->PlayerAt(0)->Index();
     const u32 rounds = Rounds(CiRounds);
     u32 loads = 0;
     u32 turnFrames = 0;
     const Player* turnOf = nullptr;
-    // One save and load a round: the loads count the rounds (a continued screen counts afresh).
+    // One autosave and load a round: the loads count the rounds (a continued screen counts afresh).
     while (loads < rounds && !screen->Ended() && players->IsAliveAt(humanIndex)) {
         Player* current = screen->CurrentPlayer();
         ASSERT_NE(current, nullptr);
         turnFrames = current == turnOf ? turnFrames + 1 : 0;
         turnOf = current;
         ASSERT_LE(turnFrames, TurnFrameLimit) << Stuck(current);
-        if (current->Index() == humanIndex && !screen->HasQueuedActions() && !screen->EndTurnRequested()) {
-            const u64 before = soaktest::HashCampaign();
-            ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(0, humanIndex)) << SaveGameManager::Instance()->LastError();
-            screen.reset();
-            GameModeSettings::Instance()->SetLoadingSavedGame(true);
-            GameModeSettings::Instance()->SetCurrentSlot(0);
-            screen = Load(TestCampaign, failure);
-            GameModeSettings::Instance()->SetLoadingSavedGame(false);
-            ASSERT_TRUE(screen) << failure;
-            ASSERT_EQ(soaktest::HashCampaign(), before) << "load " << loads;
-            screen->ChooseHumanPlayers();
-            ++loads;
-            human = players->PlayerAt(humanIndex);
-            turnOf = screen->CurrentPlayer();
+        if (current->Index() == humanIndex && !screen->HasQueuedActions() && !screen->EndTurnRequested())
             screen->RequestEndTurn();
-        }
-        screen->Update();
+        const u64 before = soaktest::HashCampaign();
+        const u32 saves = screen->AutoSaves();
+        Frame(*screen);
+        if (screen->AutoSaves() == saves)
+            continue;
+        ASSERT_EQ(screen->SaveFailure(), "") << "autosave " << loads;
+        screen.reset();
+        settings->SetLoadingSavedGame(true);
+        screen = Load(TestCampaign, failure);
+        settings->SetLoadingSavedGame(false);
+        ASSERT_TRUE(screen) << failure;
+        ASSERT_EQ(soaktest::HashCampaign(), before) << "load " << loads;
+        screen->ChooseHumanPlayers();
+        ++loads;
+        turnOf = screen->CurrentPlayer();
+        // The loaded turn ends at once; its own autosave would only save the same game again.
+        settings->SetAutosave(false);
+        screen->RequestEndTurn();
+        settings->SetAutosave(true);
     }
     EXPECT_GT(loads, 1u);
 }
