@@ -16,8 +16,6 @@ constexpr u32 MergeCityText = 31;
 // Two armies whose units number fewer than this merge without the armies management screen.
 constexpr u32 DirectMergeBelow = 7;
 
-City* CityOn(const CampaignNode* hex) { return CitiesManager::Instance()->FindCity(hex->coord, NoNation); }
-
 } // namespace
 
 void ActionPositionInteractionMode::Begin(Army* army, std::vector<HexCoord> options)

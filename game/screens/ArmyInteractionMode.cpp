@@ -34,8 +34,6 @@ constexpr u8 AttackHint = 22;
 constexpr u8 UnrevealedCityHint = 24;
 constexpr i32 AtWar = 1;
 
-City* CityOn(const CampaignNode* hex) { return CitiesManager::Instance()->FindCity(hex->coord, NoNation); }
-
 bool IsReachable(const CampaignNode* hex) { return hex->HasFlag(CampaignNodeFlag::Highlighted); }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "screens/CampaignMapScreenController.h"
 #include "screens/CityInteractionMode.h"
 #include "screens/IdleInteraction.h"
+#include "screens/InteractionMenu.h"
 #include "screens/MapScroller.h"
 #include "screens/Spying.h"
 
@@ -46,7 +47,7 @@ void CampaignInteractionsLogicsManager::ReenterSelection(CampaignNode* node, Pla
 {
     if (!screen_ || !node || !viewer)
         return;
-    const City* city = CitiesManager::Instance()->FindCity(node->coord, GameModeSettings::NoNation);
+    const City* city = CityOn(node);
     if (node->army && node->army->Owner() != viewer->NationId()) {
         ResetInteraction(nullptr);
         screen_->SelectHex(node);

@@ -36,8 +36,6 @@ constexpr f32 MenuOffset = 30.0f;
 constexpr f32 DesignX = 2.1333334f;
 constexpr f32 DesignY = 1.875f;
 
-City* CityOn(const CampaignNode* hex) { return CitiesManager::Instance()->FindCity(hex->coord, NoNation); }
-
 } // namespace
 
 City* CityInteractionMode::TheCity() const { return cityHex_ ? CityOn(cityHex_) : nullptr; }

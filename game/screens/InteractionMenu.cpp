@@ -1,5 +1,6 @@
 #include "screens/InteractionMenu.h"
 
+#include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
 #include "shell/GameTexts.h"
 #include "ui/ContextMenuManager.h"
@@ -72,3 +73,7 @@ std::u16string PriceText(u32 gold)
     return std::u16string(digits.begin(), digits.end());
 }
 
+City* CityOn(const CampaignNode* hex)
+{
+    return CitiesManager::Instance()->FindCity(hex->coord, GameModeSettings::NoNation);
+}

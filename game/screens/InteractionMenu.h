@@ -8,6 +8,7 @@
 #include <string>
 
 class CampaignNode;
+class City;
 class ContextMenu;
 
 class InteractionMenu {
@@ -33,3 +34,5 @@ private:
 
 // The price as a menu's value text.
 std::u16string PriceText(u32 gold);
+// The city on the hex, whoever owns it; null when there is none.
+City* CityOn(const CampaignNode* hex);
