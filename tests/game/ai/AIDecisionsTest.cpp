@@ -234,6 +234,44 @@ TEST_F(AIDecisionsTest, WithOneComputerLeftThePeaceChanceIsHalved)
     EXPECT_EQ(ChanceOf(wants), withTwo / 2);
 }
 
+TEST_F(AIDecisionsTest, TheLastComputerGoesToWarOnANeighbourAtRelationZeroFifteenTimesInAHundredAndOne)
+{
+    PlayersManager* players = PlayersManager::Instance();
+    players->MakeHuman(players_[1]);
+    const PlayerIndex human = players_[1]->Index();
+    // Two cities whose territories touch make the human this computer's neighbour.
+    City* mine = citytest::AddCity(4, {3, 3});
+    City* theirs = citytest::AddCity(5, {4, 3});
+    Army* third = campaigntest::AddArmy(6, {8, 0}, {3});
+    CitiesManager::Instance()->IndexCities();
+    map_.HexAtCoord({3, 3})->territory = mine->Id();
+    map_.HexAtCoord({4, 3})->territory = theirs->Id();
+    Me().UpdateThreatWeights();
+    ASSERT_TRUE(Me().IsNeighbour(human));
+    GameModeSettings::Instance()->SetDifficulty(1);
+    const u16 turns = 200; // long past the turns without attack
+    PlayerIndex target = 0;
+    const auto chooses = [this, &target, turns] { return Me().ChooseWarTarget(turns, target); };
+
+    struct Case {
+        f32 relation;
+        u32 chance; // in draws of 0..100
+    };
+    ArmiesManager::Instance()->RemoveArmy(third);
+    ASSERT_EQ(players->CountLivingComputers(), 1u);
+    for (const Case c : {Case{0.0f, 15}, Case{-10.0f, 13}, Case{40.0f, 9}, Case{70.0f, 0}, Case{-20.0f, 25}}) {
+        AIManager::Instance()->SetRelation(Me().Index(), human, c.relation);
+        EXPECT_EQ(ChanceOf(chooses), c.chance) << "relation " << c.relation;
+        EXPECT_EQ(target, human);
+    }
+
+    // While another computer lives, a relation of 0 starts no war.
+    campaigntest::AddArmy(6, {8, 0}, {3});
+    ASSERT_EQ(players->CountLivingComputers(), 2u);
+    AIManager::Instance()->SetRelation(Me().Index(), human, 0.0f);
+    EXPECT_EQ(ChanceOf(chooses), 0u);
+}
+
 TEST_F(AIDecisionsTest, TributesStayWithinFortyPercentOfTheTreasuryAndCostThePayerNothing)
 {
     PlayersManager* players = PlayersManager::Instance();

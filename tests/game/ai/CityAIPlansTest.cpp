@@ -124,4 +124,51 @@ TEST_F(CityAIPlansTest, ABlockedCityIsDesignatedUnlessAnotherCityCanTakeAVault)
     EXPECT_FALSE(fullAgain.VaultWanted());
 }
 
+TEST_F(CityAIPlansTest, FinishingAPlanStepTakesTheTurnAgainButCountsTheSummonDelayDownOnce)
+{
+    // Every goal of the first step stands, and a full garrison leaves building as the only choice.
+    CityAI& record = RecordFor({{B::TownHall, 2}, {B::Quarry, 1}, {B::Market, 2}, {B::Mine, 2}, {B::Houses, 2},
+                                {B::Barracks, 2}, {B::Blacksmith, 1}, {B::Inn, 2}},
+                               0, 0, 0);
+    City& city = *record.GetCity();
+    for (u8 i = 0; i < 12 && !city.IsGarrisonFull(); ++i)
+        Recruit(city, 2, 1);
+    ASSERT_TRUE(city.IsGarrisonFull());
+    SetTreasury(Computer, 5000);
+    Cities().NationRecord(Computer)->treasuryCap = 60000;
+    GameModeSettings::Instance()->SetDifficulty(2); // no turn skipped at random
+    record.StartSummonDelay();
+    const u8 delay = record.Saved().summonDelay;
+    ASSERT_GE(delay, 2);
+    ASSERT_EQ(record.NextPlannedBuilding().type, B::NoSlot);
+    GameRandom::Seed(7);
+    record.TakeTurn();
+    EXPECT_EQ(record.Saved().planStep, 1) << "the finished step moved on";
+    // The turn taken again made room for the new step's unique building and ordered it.
+    EXPECT_EQ(city.FindBuilding(B::Inn), nullptr);
+    EXPECT_TRUE(city.HasTask());
+    EXPECT_GE(city.TaskBuilding(), B::FirstUnique);
+    EXPECT_LE(city.TaskBuilding(), B::LastUnique);
+    EXPECT_EQ(record.Saved().summonDelay, delay - 1) << "one turn, one count";
+}
+
+TEST_F(CityAIPlansTest, AForcedBuildingWithNoSlotInReachIsNotPlaced)
+{
+    // A level-1 town hall reaches slots 0 to 6, all used; only slot 7 is empty.
+    CityAI& record = RecordFor({{B::TownHall, 1}, {B::Quarry, 0}, {B::Mine, 0}, {B::Fortification, 0},
+                                {B::Houses, 0}, {B::Barracks, 0}, {B::Well, 0}, {B::EmptyBuildingSlot, 0}},
+                               1, 1, 0);
+    City& city = *record.GetCity();
+    ASSERT_EQ(city.CountEmptySlots(), 1);
+    ASSERT_EQ(city.RandomFreeSlot(), City::NoSlot);
+    ASSERT_EQ(record.NextPlannedBuilding(), (BuildingLevel{B::Market, 0}));
+    std::vector<BuildingLevel> before;
+    city.BuildingLevels(before);
+    record.ChooseAndStartBuilding(1);
+    std::vector<BuildingLevel> after;
+    city.BuildingLevels(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(city.BuildingAt(7)->Type(), B::EmptyBuildingSlot);
+}
+
 } // namespace
