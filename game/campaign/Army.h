@@ -41,7 +41,8 @@ public:
     // IListItemCollection: the units as list rows, in order.
     std::vector<ListItem*>& GetItems() override { return items_; }
 
-    // Renderable: the map icon on the campaign map.
+    // Renderable: the map icon on the campaign map. The list row's own attach stays callable.
+    using ListItem::AttachToLayer;
     void AttachToLayer(u8 layer) override;
     // Centres the icon in a 75 x 65 pixel box whose corner is (x, y).
     void SetPosition(f32 x, f32 y) override;

@@ -4,6 +4,7 @@
 #include "ai/CityAI.h"
 #include "campaign/Building.h"
 #include "campaign/CampaignObjectives.h"
+#include "campaign/CampaignRules.h"
 #include "campaign/City.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
@@ -249,6 +250,7 @@ TEST_F(AIDecisionsTest, TheLastComputerGoesToWarOnANeighbourAtRelationZeroFiftee
     Me().UpdateThreatWeights();
     ASSERT_TRUE(Me().IsNeighbour(human));
     GameModeSettings::Instance()->SetDifficulty(1);
+    CampaignRules::Instance(); // made with a draw of its own, so before the forced draws
     const u16 turns = 200; // long past the turns without attack
     PlayerIndex target = 0;
     const auto chooses = [this, &target, turns] { return Me().ChooseWarTarget(turns, target); };
