@@ -1,7 +1,9 @@
 // The computer players' diplomacy decisions, army summoning and city turns.
+#include "AIMapFixture.h"
 #include "ForcedDraws.h"
 #include "ai/AIPlayer.h"
 #include "ai/CityAI.h"
+#include "ai/CityAIManager.h"
 #include "campaign/Building.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/CampaignRules.h"
@@ -315,6 +317,43 @@ TEST_F(AIDecisionsTest, TributesStayWithinFortyPercentOfTheTreasuryAndCostThePay
             payments += paid > 0 ? 1 : 0;
         }
         EXPECT_EQ(payments > 0, c.pays) << c.treasury;
+    }
+}
+
+// A computer city on a small map with a human army walking towards it.
+class CityThreatTest : public aitest::AIMapFixture {};
+
+TEST_F(CityThreatTest, AHumanArmyFourToSixStepsAwayTurnsTheCityToRecruitingUnlessItsGarrisonIsFull)
+{
+    GameModeSettings::Instance()->SetCityManagement(true);
+    MakeMap(12, 3, 2);
+    PlayersManager::Instance()->MakeHuman(PlayersManager::Instance()->PlayerAt(1));
+    City* city = AddCity(0, {0, 1});
+    Start();
+    CityAIManager& cities = *dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerAt(0))->GetCityAIManager();
+    cities.SyncWithCities();
+    CityAI& record = *cities.FindRecord(city);
+    Army* human = Place(1, {11, 1}, {3});
+
+    struct Case {
+        u8 distance;
+        bool fullGarrison;
+        f32 build;
+        f32 recruit;
+    };
+    // In reach of the city's defence (3 steps) or beyond sight (7) the usual weights hold; between
+    // them the city arms, unless its garrison is full: then the weights stay as they were.
+    const Case cases[] = {{2, false, 45, 55}, {4, false, 25, 75}, {6, false, 25, 75}, {7, false, 45, 55},
+                          {5, true, 45, 55},  {5, false, 25, 75}, {5, true, 25, 75},  {3, true, 45, 55}};
+    for (const Case& c : cases) {
+        Walk(human, {c.distance, 1});
+        city->Garrison()->ClearUnits();
+        while (c.fullGarrison && !city->IsGarrisonFull())
+            city->Garrison()->AddUnit(std::make_unique<UnitLite>(city->Owner(), 3, 0, 10), true);
+        city->CancelTask();
+        record.TakeTurn();
+        EXPECT_EQ(record.BuildWeightNow(), c.build) << int(c.distance) << (c.fullGarrison ? " full" : "");
+        EXPECT_EQ(record.RecruitWeightNow(), c.recruit) << int(c.distance) << (c.fullGarrison ? " full" : "");
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 namespace B = BuildingTypes;
@@ -169,6 +172,53 @@ TEST_F(CityAIPlansTest, AForcedBuildingWithNoSlotInReachIsNotPlaced)
     city.BuildingLevels(after);
     EXPECT_EQ(after, before);
     EXPECT_EQ(city.BuildingAt(7)->Type(), B::EmptyBuildingSlot);
+}
+
+TEST_F(CityAIPlansTest, WithStablesTheBlacksmithRisesToTheTopBeforeThePlanMovesOn)
+{
+    // Every goal of the plan's last step stands; the Armoury there when the record is made puts the
+    // Stables first among the unit buildings, then gives way to Stables at the top level.
+    CityAI& record = RecordFor({{B::TownHall, 2}, {B::Mine, 2}, {B::Fortification, 2}, {B::Houses, 2},
+                                {B::Barracks, 2}, {B::Market, 2}, {B::Blacksmith, 1}, {B::Armoury, 0}},
+                               1, 1, 1);
+    City& city = *record.GetCity();
+    const u8 slot = city.FindBuilding(B::Armoury)->Slot();
+    city.DemolishBuilding(B::Armoury, false);
+    city.SetBuilding(B::Stables, slot);
+    city.UpgradeBuilding(slot);
+    city.UpgradeBuilding(slot);
+    ASSERT_EQ(record.NextPlannedBuilding().type, B::NoSlot) << "every planned goal stands";
+    SetTreasury(Computer, 5000);
+    Cities().NationRecord(Computer)->treasuryCap = 60000;
+
+    record.ChooseAndStartBuilding(0);
+    EXPECT_FALSE(record.PlanFinished()) << "the Blacksmith comes first";
+    EXPECT_EQ(city.Task(), UpgradeTask);
+    EXPECT_EQ(city.TaskSlot(), city.FindBuilding(B::Blacksmith)->Slot());
+
+    // With the Blacksmith at the top the last step is done.
+    city.CancelTask();
+    city.UpgradeBuilding(city.FindBuilding(B::Blacksmith)->Slot());
+    record.ChooseAndStartBuilding(0);
+    EXPECT_TRUE(record.PlanFinished());
+}
+
+TEST_F(CityAIPlansTest, BesideAUnitBuildingTheWeakestClassIsNotRecruited)
+{
+    CityAI& record = RecordFor({{B::TownHall, 0}, {B::Barracks, 2}, {B::Blacksmith, 0}, {B::Armoury, 0}}, 0, 0, 0);
+    std::vector<UnitTypeId> offered;
+    record.GetCity()->RecruitableUnitTypes(offered, false, false);
+    ASSERT_TRUE(std::any_of(offered.begin(), offered.end(), [](UnitTypeId t) { return UnitTypeClass(t) == 0; }));
+    std::set<UnitTypeId> chosen;
+    for (u32 seed = 1; seed <= 40; ++seed) {
+        GameRandom::Seed(seed);
+        chosen.insert(record.ChooseUnitToRecruit(0));
+    }
+    EXPECT_GE(chosen.size(), 2u) << "the draw picks among the candidates";
+    for (const UnitTypeId t : chosen) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), t), offered.end()) << t;
+        EXPECT_NE(UnitTypeClass(t), 0u) << t;
+    }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ inline std::unique_ptr<City> LooseCity(NationId owner, std::initializer_list<Bui
 //   TownHall 100 / 150 / 300 (times 1, 2, 3)   Houses 40 / 60 / 100     Well 30 / 30 / 60
 //   Inn, Market 50 each level                  Quarry 20 / 40 / 80      Mine 50 / 80 / 100
 //   Vault 200 each level                       Barracks 60 / 110 / 200  IronMine 50 each level
-//   Blacksmith 80 / 150    Armoury, Stables, PractiseRange 100 (one level)
+//   Blacksmith 80 / 150 / 250    Armoury, Stables, PractiseRange 100 (one level)
 //   Fortification 90 / 120 / 150               Castle, IshtarGate, Palace 300 each level
 //   (every building level takes 2 turns unless said; no population needed; Barracks at level 2
 //   need a Blacksmith, no other level has prerequisites)
@@ -59,7 +59,7 @@ inline std::vector<u8> EconomySchema()
     };
     const Type types[] = {{B::Houses, {40, 60, 100}},   {B::Well, {30, 30, 60}},      {B::Inn, {50, 50, 50}},
                           {B::Market, {50, 50, 50}},    {B::Mine, {50, 80, 100}},     {B::Vault, {200, 200, 200}},
-                          {B::IronMine, {50, 50, 50}},  {B::Blacksmith, {80, 150}},   {B::Armoury, {100}},
+                          {B::IronMine, {50, 50, 50}},  {B::Blacksmith, {80, 150, 250}},   {B::Armoury, {100}},
                           {B::Stables, {100}},          {B::PractiseRange, {100}},    {B::Fortification, {90, 120, 150}},
                           {B::Castle, {300, 300, 300}}, {B::IshtarGate, {300, 300, 300}}, {B::Palace, {300, 300, 300}}};
     s.U16(static_cast<u16>(std::size(types) + 3));
