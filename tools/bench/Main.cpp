@@ -18,6 +18,8 @@
 //   veltrum_bench campaign-map [frames] [warm-up]  the real campaign map screen of the largest
 //                                           campaign at its busiest view: side menu, minimap,
 //                                           markers, cities and armies
+//   veltrum_bench campaign-map-city [frames] [warm-up]  the same view with the pointer resting on
+//                                           an own city, whose hover panel is filled every frame
 //   veltrum_bench diplomacy [frames] [warm-up]  the diplomacy screen of the largest campaign
 //                                           with the pointer resting on a row
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
@@ -48,6 +50,7 @@
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "CampaignFrameScene.h"
+#include "CityHoverScene.h"
 #include "DiplomacyScene.h"
 #include "CampaignMapViewScene.h"
 #include "DataBuildBench.h"
@@ -158,6 +161,15 @@ int RunCampaignMap(const Options& options)
     CampaignMapViewScene view;
     GameRun run;
     if (!run.Start() || !run.Turn() || !view.Show(run))
+        return 1;
+    return PrintGameFrames(options, run);
+}
+
+int RunCityHover(const Options& options)
+{
+    CityHoverScene hover;
+    GameRun run;
+    if (!run.Start() || !run.Turn() || !hover.Show(run))
         return 1;
     return PrintGameFrames(options, run);
 }
@@ -308,6 +320,8 @@ int main(int argc, char** argv)
             return RunCampaignScroll(options);
         if (options.mode == "campaign-map")
             return RunCampaignMap(options);
+        if (options.mode == "campaign-map-city")
+            return RunCityHover(options);
         if (options.mode == "diplomacy")
             return RunDiplomacy(options);
         if (options.mode == "startup")
@@ -327,7 +341,7 @@ int main(int argc, char** argv)
         if (options.mode == "computer-turns")
             return RunComputerTurns(options);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map|diplomacy [frames] [warm-up] | startup | bare-startup | "
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map|campaign-map-city|diplomacy [frames] [warm-up] | startup | bare-startup | "
                          "battle-ai [battles] | map-load [repeats] | battle-paths [rounds] | paths [repeats] | saves [repeats] | "
                          "computer-turns [rounds] | databuild <source folder>\n");
     return 2;
