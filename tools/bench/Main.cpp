@@ -156,29 +156,14 @@ int RunBattle(const Options& options)
     return PrintGameFrames(options, run);
 }
 
-int RunCampaignMap(const Options& options)
+// A scene the running game shows (CampaignMapViewScene, CityHoverScene, DiplomacyScene), then its
+// frames.
+template <class Scene>
+int RunGameScene(const Options& options)
 {
-    CampaignMapViewScene view;
+    Scene scene;
     GameRun run;
-    if (!run.Start() || !run.Turn() || !view.Show(run))
-        return 1;
-    return PrintGameFrames(options, run);
-}
-
-int RunCityHover(const Options& options)
-{
-    CityHoverScene hover;
-    GameRun run;
-    if (!run.Start() || !run.Turn() || !hover.Show(run))
-        return 1;
-    return PrintGameFrames(options, run);
-}
-
-int RunDiplomacy(const Options& options)
-{
-    DiplomacyScene diplomacy;
-    GameRun run;
-    if (!run.Start() || !run.Turn() || !diplomacy.Show(run))
+    if (!run.Start() || !run.Turn() || !scene.Show(run))
         return 1;
     return PrintGameFrames(options, run);
 }
@@ -319,11 +304,11 @@ int main(int argc, char** argv)
         if (options.mode == "campaign-scroll")
             return RunCampaignScroll(options);
         if (options.mode == "campaign-map")
-            return RunCampaignMap(options);
+            return RunGameScene<CampaignMapViewScene>(options);
         if (options.mode == "campaign-map-city")
-            return RunCityHover(options);
+            return RunGameScene<CityHoverScene>(options);
         if (options.mode == "diplomacy")
-            return RunDiplomacy(options);
+            return RunGameScene<DiplomacyScene>(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
