@@ -1,6 +1,7 @@
 // Commanding on the campaign map with real clicks: selecting an own army and its reach, walking
-// and the follow-up choice, merges, attacks (asked first when not at war), the city menus, and
-// spying on foreign armies and cities with the gold it costs and the anger a caught spy causes.
+// and the follow-up choice, merges, attacks (asked first when not at war), the city menus with the
+// garrison's sortie, and spying on foreign armies and cities (from the idle map or past a selected
+// army's reach) with the gold it costs and the anger a caught spy causes.
 #include "ArmyScreensFixture.h"
 #include "game/frontend/StandInPage.h"
 #include "ai/AIManager.h"
