@@ -18,6 +18,8 @@
 //   veltrum_bench campaign-map [frames] [warm-up]  the real campaign map screen of the largest
 //                                           campaign at its busiest view: side menu, minimap,
 //                                           markers, cities and armies
+//   veltrum_bench campaign-map-city [frames] [warm-up]  the same view with the pointer resting on
+//                                           an own city, whose hover panel is filled every frame
 //   veltrum_bench diplomacy [frames] [warm-up]  the diplomacy screen of the largest campaign
 //                                           with the pointer resting on a row
 //   veltrum_bench battle-paths [rounds]     the battlefield path search against a plain
@@ -48,6 +50,7 @@
 #include "BattleFrameScene.h"
 #include "BattlePathBench.h"
 #include "CampaignFrameScene.h"
+#include "CityHoverScene.h"
 #include "DiplomacyScene.h"
 #include "CampaignMapViewScene.h"
 #include "DataBuildBench.h"
@@ -153,20 +156,14 @@ int RunBattle(const Options& options)
     return PrintGameFrames(options, run);
 }
 
-int RunCampaignMap(const Options& options)
+// A scene the running game shows (CampaignMapViewScene, CityHoverScene, DiplomacyScene), then its
+// frames.
+template <class Scene>
+int RunGameScene(const Options& options)
 {
-    CampaignMapViewScene view;
+    Scene scene;
     GameRun run;
-    if (!run.Start() || !run.Turn() || !view.Show(run))
-        return 1;
-    return PrintGameFrames(options, run);
-}
-
-int RunDiplomacy(const Options& options)
-{
-    DiplomacyScene diplomacy;
-    GameRun run;
-    if (!run.Start() || !run.Turn() || !diplomacy.Show(run))
+    if (!run.Start() || !run.Turn() || !scene.Show(run))
         return 1;
     return PrintGameFrames(options, run);
 }
@@ -307,9 +304,11 @@ int main(int argc, char** argv)
         if (options.mode == "campaign-scroll")
             return RunCampaignScroll(options);
         if (options.mode == "campaign-map")
-            return RunCampaignMap(options);
+            return RunGameScene<CampaignMapViewScene>(options);
+        if (options.mode == "campaign-map-city")
+            return RunGameScene<CityHoverScene>(options);
         if (options.mode == "diplomacy")
-            return RunDiplomacy(options);
+            return RunGameScene<DiplomacyScene>(options);
         if (options.mode == "startup")
             return RunStartup(mainEntryMs);
         if (options.mode == "bare-startup")
@@ -327,7 +326,7 @@ int main(int argc, char** argv)
         if (options.mode == "computer-turns")
             return RunComputerTurns(options);
     }
-    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map|diplomacy [frames] [warm-up] | startup | bare-startup | "
+    std::fprintf(stderr, "usage: veltrum_bench menu|menu-hint|bare|battle|campaign-scroll|campaign-map|campaign-map-city|diplomacy [frames] [warm-up] | startup | bare-startup | "
                          "battle-ai [battles] | map-load [repeats] | battle-paths [rounds] | paths [repeats] | saves [repeats] | "
                          "computer-turns [rounds] | databuild <source folder>\n");
     return 2;

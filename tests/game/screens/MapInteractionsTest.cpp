@@ -1,6 +1,7 @@
 // Commanding on the campaign map with real clicks: selecting an own army and its reach, walking
-// and the follow-up choice, merges, attacks (asked first when not at war), the city menus, and
-// spying on foreign armies and cities with the gold it costs and the anger a caught spy causes.
+// and the follow-up choice, merges, attacks (asked first when not at war), the city menus with the
+// garrison's sortie, and spying on foreign armies and cities (from the idle map or past a selected
+// army's reach) with the gold it costs and the anger a caught spy causes.
 #include "ArmyScreensFixture.h"
 #include "game/frontend/StandInPage.h"
 #include "ai/AIManager.h"
@@ -8,8 +9,10 @@
 #include "campaign/GameModeSettings.h"
 #include "core/GameRandom.h"
 #include "screens/ActionPositionInteractionMode.h"
+#include "screens/ArmyPositioningMode.h"
 #include "screens/ArmyInteractionMode.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
+#include "screens/CampaignNodeInfo.h"
 #include "screens/CityInteractionMode.h"
 #include "screens/IdleInteraction.h"
 #include "ui/ContextMenuManager.h"
@@ -107,6 +110,17 @@ protected:
                 return next;
         return hex;
     }
+    // The hover panel's slots that show a unit's picture, and those that show a question mark.
+    u32 PanelSlots(bool questionMarks) const
+    {
+        u32 count = 0;
+        for (u32 i = 0; i < CampaignNodeInfo::SlotCount; ++i) {
+            const NodeInfoUnitSlot& slot = map_->NodeInfo()->Slot(i);
+            count += slot.OnLayer() && slot.IsQuestionMark() == questionMarks ? 1 : 0;
+        }
+        return count;
+    }
+    void Hover(HexCoord hex) { MovePointer(MiddleOf(Node(hex))); }
     // Seeds the game random generator so that its next draw modulo 100 is (or is not) below the
     // chance.
     static void ForceDraw(u32 chance, bool below)
@@ -430,6 +444,226 @@ TEST_F(MapInteractionsTest, AFailedSpyOnAWholeNationCostsFifteenOfRelation)
     EXPECT_FLOAT_EQ(AIManager::Instance()->GetRelation(them, Human().Index()), before - 15.0f);
     Enter();
     EXPECT_TRUE(Logics().IsIdle()) << "the nation spy ends the city's selection";
+}
+
+// The share of a city's danger or defence that the AI manager counts for an army.
+f32 ShareOf(const std::map<u32, f32>& shares, const Army& army)
+{
+    const auto at = shares.find(army.Serial());
+    return at == shares.end() ? 0.0f : at->second;
+}
+
+TEST_F(MapInteractionsTest, TheSortieFromTheCityMenuLeadsTheGarrisonOutOnTheChosenHexAndTellsTheComputers)
+{
+    City& city = HumanCity();
+    Army& garrison = *city.Garrison();
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    const CityInfluenceRecord& record = AIManager::Instance()->CityRecords().at(city.Id());
+    const auto garrisonNotices = [&garrison] {
+        const std::vector<AINotice>& notices = AIManager::Instance()->Notices();
+        return std::count(notices.begin(), notices.end(), AINotice{AINotice::GarrisonChanged, &garrison});
+    };
+    // A visitable city lets its garrison march on in the turn it leaves; any other only places it.
+    for (const bool visitable : {true, false}) {
+        SCOPED_TRACE(visitable ? "a visitable city" : "a city not visitable");
+        SetUnits(garrison, {A, B, C});
+        AIManager::Instance()->OnGarrisonChanged(&garrison);
+        city.SetVisitable(visitable);
+        ASSERT_GT(ShareOf(record.defenceByArmy, garrison), 0.0f) << "the garrison defends its city";
+        const std::size_t armies = ArmiesManager::Instance()->ArmiesOf(human_).size();
+        const auto noticesBefore = garrisonNotices();
+
+        RightClickHex(city.Hex());
+        ASSERT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(5), Entry(14), Entry(46), Entry(1)}));
+        ChooseMenuEntry(2);
+        ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+        EXPECT_TRUE(Logics().IsIdle()) << "the sortie ends the city's selection";
+        EXPECT_TRUE(city.IsGarrisonEmpty());
+        EXPECT_EQ(garrisonNotices(), noticesBefore + 1);
+        EXPECT_EQ(ShareOf(record.defenceByArmy, garrison), 0.0f) << "the empty garrison no longer defends";
+        EXPECT_EQ(ShareOf(record.dangerByArmy, garrison), 0.0f) << "nor takes danger off";
+        const std::vector<CampaignNode*> offered = Modes().Positioning().Candidates();
+        ASSERT_FALSE(offered.empty());
+        for (const CampaignNode* hex : offered) {
+            EXPECT_TRUE(Hexes().AreAdjacent(hex, &Node(city.Hex())));
+            EXPECT_TRUE(hex->HasFlag(CampaignNodeFlag::Highlighted)) << "the offered hexes light up";
+        }
+        EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::Nothing) << "no hover panel while placing";
+        if (visitable)
+            Screenshot("map_interactions_sortie.png");
+
+        const HexCoord target = offered.back()->coord;
+        ClickHex(target);
+        EXPECT_TRUE(Modes().IsDefault());
+        Army* left = Node(target).army;
+        ASSERT_NE(left, nullptr) << "the garrison stands on the chosen hex";
+        EXPECT_EQ(TypesOf(*left), (std::vector<UnitTypeId>{A, B, C}));
+        EXPECT_EQ(left->Name(), OrdinalText(static_cast<u8>(armies + 1)));
+        EXPECT_EQ(ArmiesManager::Instance()->ArmiesOf(human_).size(), armies + 1);
+        EXPECT_EQ(left->movementLeft, visitable ? left->movementPerTurn : 0);
+        EXPECT_NE(left->MapIcon(), nullptr);
+        EXPECT_TRUE(city.IsGarrisonEmpty());
+
+        // As the player sees it: the army with its pictures, the city without a unit.
+        Hover(target);
+        EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::ArmyShown);
+        EXPECT_EQ(PanelSlots(false), 3u);
+        Hover(city.Hex());
+        EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::CityShown);
+        EXPECT_EQ(PanelSlots(false) + PanelSlots(true), 0u);
+        ArmiesManager::Instance()->RemoveArmy(left);
+        RealFrame();
+    }
+
+    // Placing given up (a click on the city): the units go back, and the computers count them again.
+    SetUnits(garrison, {A, C});
+    AIManager::Instance()->OnGarrisonChanged(&garrison);
+    const f32 defended = ShareOf(record.defenceByArmy, garrison);
+    RightClickHex(city.Hex());
+    ChooseMenuEntry(2);
+    ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+    EXPECT_EQ(ShareOf(record.defenceByArmy, garrison), 0.0f);
+    ClickHex(city.Hex());
+    EXPECT_TRUE(Modes().IsDefault());
+    EXPECT_EQ(TypesOf(garrison), (std::vector<UnitTypeId>{A, C}));
+    EXPECT_FLOAT_EQ(ShareOf(record.defenceByArmy, garrison), defended);
+
+    // At the army cap the entry is grey; chosen, it says why and the garrison stays.
+    SetUnits(garrison, {C});
+    FillArmyCap();
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    RightClickHex(city.Hex());
+    ASSERT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(5), Entry(14), Entry(46, u" (grey)"), Entry(1)}));
+    ChooseMenuEntry(2);
+    EXPECT_TRUE(Modes().IsDefault());
+    EXPECT_EQ(CardText(), Message(5));
+    Enter();
+    EXPECT_EQ(TypesOf(garrison), std::vector<UnitTypeId>{C});
+}
+
+// Spying from a selected army on a foreign army it cannot reach: the click goes to the idle
+// interaction's menu, whose army spy costs 75 gold whatever comes of it.
+TEST_F(MapInteractionsTest, FromASelectedArmyAForeignArmyOutOfReachIsSpiedOnForGold)
+{
+    const NationId enemy = ComputerNation();
+    Player& owner = *PlayersManager::Instance()->PlayerByNation(enemy);
+    AIManager* ai = AIManager::Instance();
+    ASSERT_NE(ai->GetDiplomaticState(owner.Index(), Human().Index()), 1) << "the campaign starts at peace";
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A});
+    const HexCoord far = FreeNextTo(NextTo(NextTo(home)), home);
+    const struct {
+        const char* name;
+        bool success;
+        bool humanOwner;
+        f32 relationChange;
+    } cases[] = {
+        {"caught by a computer", false, false, -10.0f},
+        {"back with what they saw", true, false, 0.0f},
+        // Last: the owner stays human for the rest of the test.
+        {"caught by a human", false, true, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.humanOwner)
+            PlayersManager::Instance()->MakeHuman(&owner);
+        Army& spied = NationArmyAt(enemy, far, {A, B});
+        Human().SetTreasury(1000);
+        const f32 before = ai->GetRelation(owner.Index(), Human().Index());
+
+        ClickHex(home);
+        ASSERT_FALSE(Node(far).HasFlag(CampaignNodeFlag::Highlighted)) << "out of reach";
+        RightClickHex(far);
+        EXPECT_TRUE(Logics().IsIdle()) << "the army's selection is given up";
+        ASSERT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(72, u" = 75"), Entry(73, u" = 500"), Entry(1)}));
+        ForceDraw(75, c.success);
+        ChooseMenuEntry(0);
+        EXPECT_EQ(Human().Treasury(), 925) << "paid whatever the outcome";
+        EXPECT_EQ(CardText(), Message(c.success ? 16 : 7));
+        EXPECT_EQ(spied.IsKnownBy(&Human()), c.success);
+        EXPECT_FLOAT_EQ(ai->GetRelation(owner.Index(), Human().Index()), before + c.relationChange);
+        Enter();
+        Hover(far);
+        EXPECT_EQ(PanelSlots(!c.success), 2u) << "pictures once spied on, question marks before";
+        ArmiesManager::Instance()->RemoveArmy(&spied);
+        RealFrame();
+    }
+}
+
+// The same menu's spy on the army's whole nation: 500 gold, all its armies known on success, 15 of
+// relation lost when caught at peace.
+TEST_F(MapInteractionsTest, FromASelectedArmySpyingOnAForeignArmysNationRevealsAllItsArmies)
+{
+    const NationId enemy = ComputerNation();
+    Player& owner = *PlayersManager::Instance()->PlayerByNation(enemy);
+    AIManager* ai = AIManager::Instance();
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A});
+    const HexCoord far = FreeNextTo(NextTo(NextTo(home)), home);
+    Army& spied = NationArmyAt(enemy, far, {A, B});
+    Army& elsewhere = NationArmyAt(enemy, FreeNextTo(far, NextTo(NextTo(home))), {C});
+    for (const bool success : {false, true}) {
+        SCOPED_TRACE(success ? "success" : "caught");
+        Human().SetTreasury(1000);
+        const f32 before = ai->GetRelation(owner.Index(), Human().Index());
+        ClickHex(home);
+        ASSERT_FALSE(Node(far).HasFlag(CampaignNodeFlag::Highlighted));
+        RightClickHex(far);
+        ForceDraw(60, success);
+        ChooseMenuEntry(1);
+        EXPECT_EQ(Human().Treasury(), 500);
+        EXPECT_EQ(CardText(), Message(success ? 16 : 7));
+        EXPECT_FLOAT_EQ(ai->GetRelation(owner.Index(), Human().Index()), before - (success ? 0.0f : 15.0f));
+        EXPECT_EQ(spied.IsKnownBy(&Human()), success);
+        EXPECT_EQ(elsewhere.IsKnownBy(&Human()), success) << "every army of the nation";
+        Enter();
+    }
+}
+
+// A foreign army two hexes away is never within the selected army's reach (only neighbours holding
+// an army light up): a left click on it ends the selection, and the next two left clicks are the
+// idle map's, which remember the army and then offer to spy on it.
+TEST_F(MapInteractionsTest, ALeftClickOnAForeignArmyTwoHexesAwayEndsTheSelectionAndTheNextTwoSpyOnIt)
+{
+    const NationId enemy = ComputerNation();
+    const HexCoord home = OpenHex();
+    Army& army = HumanArmyAt(home, {A});
+    // Movement for several steps on any ground.
+    army.movementPerTurn = army.movementLeft = 20;
+    std::vector<HexCoord> around;
+    Hexes().NeighbourCoords(around, NextTo(home));
+    HexCoord two = home;
+    for (const HexCoord& hex : around)
+        if (Hexes().IsFreeHex(hex) && hex != home && !Hexes().AreAdjacent(&Node(hex), &Node(home)))
+            two = hex;
+    ASSERT_NE(two, home);
+    Army& foreign = NationArmyAt(enemy, two, {A, B});
+    Human().SetTreasury(1000);
+
+    ClickHex(home);
+    EXPECT_TRUE(Node(NextTo(home)).HasFlag(CampaignNodeFlag::Highlighted));
+    EXPECT_FALSE(Node(two).HasFlag(CampaignNodeFlag::Highlighted));
+    ClickHex(two);
+    EXPECT_TRUE(Logics().IsIdle()) << "the selection ends";
+    EXPECT_FALSE(Node(NextTo(home)).HasFlag(CampaignNodeFlag::Highlighted));
+    EXPECT_FALSE(ContextMenuManager::Instance()->IsOpen());
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_EQ(army.Position(), home);
+
+    ClickHex(two);
+    EXPECT_FALSE(Dialog()->IsShown()) << "the idle map's first click only remembers the army";
+    ClickHex(two);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(CardText(), Message(63));
+    EXPECT_EQ(Human().Treasury(), 1000) << "nothing paid before the answer";
+    ForceDraw(75, true);
+    Enter();
+    EXPECT_EQ(Human().Treasury(), 925);
+    EXPECT_EQ(CardText(), Message(16));
+    EXPECT_TRUE(foreign.IsKnownBy(&Human()));
+    Enter();
 }
 
 TEST(ArmyInteractionSpaceTest, ARecruitInProgressTakesAPlaceInTheGarrison)
