@@ -451,8 +451,8 @@ void DrawWeapon(Canvas& c, Point h, Weapon weapon, Rgba army)
     case Weapon::Fork:
         return Fork(c, h);
     case Weapon::Spear:
-        Pointed(c, At(h, 15, 58), At(h, 17, -34), 2.6, 10);
-        return Arm(c, h, At(h, 16, 20));
+        Pointed(c, At(h, 18, 58), At(h, 20, -34), 2.6, 10);
+        return Arm(c, h, At(h, 19, 20));
     case Weapon::ShortSpear:
         Pointed(c, At(h, 15, 44), At(h, 17, -18), 2.6, 9);
         return Arm(c, h, At(h, 16, 16));
