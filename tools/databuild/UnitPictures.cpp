@@ -62,9 +62,9 @@ const UnitLook kLooks[UnitTypes::Count] = {
                              Bag::None, kBay},
     /* 14 desert riders */ {Frame::Camel, Stance::Seated, Head::Cloth, Armour::None, Shield::None, Weapon::Bow,
                             Bag::Leather},
-    /* 15 war carts */ {Frame::Cart, Stance::Seated, Head::Cap, Armour::None, Shield::None, Weapon::ShortSpear,
+    /* 15 war carts */ {Frame::Cart, Stance::Crew, Head::Cap, Armour::None, Shield::None, Weapon::ShortSpear,
                         Bag::None, kDun, false, Wheel::Solid},
-    /* 16 light chariots */ {Frame::Chariot, Stance::Seated, Head::Band, Armour::None, Shield::None, Weapon::Bow,
+    /* 16 light chariots */ {Frame::Chariot, Stance::Crew, Head::Band, Armour::None, Shield::None, Weapon::Bow,
                              Bag::None, kChestnut, false, Wheel::Six},
     /* 17 lancers */ {Frame::Horse, Stance::Seated, Head::Cone, Armour::None, Shield::None, Weapon::Lance, Bag::None,
                       kChestnut},
@@ -72,9 +72,9 @@ const UnitLook kLooks[UnitTypes::Count] = {
                       kBlack},
     /* 19 heavy cavalry */ {Frame::Horse, Stance::Seated, Head::Crest, Armour::Metal, Shield::Round,
                             Weapon::ShortSpear, Bag::None, kGrey, true},
-    /* 20 heavy chariots */ {Frame::TwoHorses, Stance::Seated, Head::Dome, Armour::Metal, Shield::None,
+    /* 20 heavy chariots */ {Frame::TwoHorses, Stance::Crew, Head::Dome, Armour::Metal, Shield::None,
                              Weapon::Spear, Bag::None, kBay, false, Wheel::Eight},
-    /* 21 scythed chariots */ {Frame::TwoHorses, Stance::Seated, Head::Cone, Armour::None, Shield::None,
+    /* 21 scythed chariots */ {Frame::TwoHorses, Stance::Crew, Head::Cone, Armour::None, Shield::None,
                                Weapon::Sabre, Bag::None, kBlack, false, Wheel::Scythed},
     /* 22 slingers */ {Frame::Foot, Stance::Stand, Head::Hair, Armour::None, Shield::None, Weapon::Sling,
                        Bag::Leather},
@@ -155,7 +155,7 @@ void Car(Canvas& c, const UnitLook& look, Rgba army)
     const Point driver{13, 35};
     const Point fighter{26, 32};
     for (const Point head : {driver, fighter}) {
-        DrawBody(c, head, Stance::Crew, army);
+        DrawBody(c, head, look.stance, army);
         DrawArmour(c, head, look.armour);
         DrawHead(c, head, look.head, army);
     }
