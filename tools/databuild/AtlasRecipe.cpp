@@ -8,6 +8,7 @@
 #include "databuild/RectanglePacker.h"
 #include "databuild/SoundRecipe.h"
 #include "databuild/TextPainter.h"
+#include "databuild/UnitPictures.h"
 
 #include <algorithm>
 #include <numeric>
@@ -82,6 +83,18 @@ void DrawRing(const RecipeLine& line, Canvas& canvas)
     line.CheckKeys({"centre", "r", "width", "colour"});
     canvas.FillRing(PointOf(line, "centre"), line.Number("r", 0, 4096), line.Number("width", 0, 4096),
                     Colour(line, "colour"));
+}
+
+// "arc centre= r= from= to= width= colour=": angles in degrees from the right, clockwise on the
+// picture (y grows downward), to not below from.
+void DrawArc(const RecipeLine& line, Canvas& canvas)
+{
+    line.CheckKeys({"centre", "r", "from", "to", "width", "colour"});
+    constexpr f64 kRadians = 3.14159265358979323846 / 180.0;
+    const f64 from = line.Number("from", -360, 360);
+    const f64 to = line.Number("to", from, from + 360);
+    canvas.DrawArc(PointOf(line, "centre"), line.Number("r", 0, 4096), from * kRadians, to * kRadians,
+                   line.Number("width", 0, 4096), Colour(line, "colour"));
 }
 
 void DrawLine(const RecipeLine& line, Canvas& canvas)
@@ -186,6 +199,7 @@ constexpr ShapeKind kShapes[] = {
     {"disc", &DrawDisc},
     {"ring", &DrawRing},
     {"line", &DrawLine},
+    {"arc", &DrawArc},
     {"polygon", &DrawPolygon},
     {"outline", &DrawOutline},
     {"roundrect", &DrawRoundRect},

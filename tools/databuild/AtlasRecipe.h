@@ -32,7 +32,7 @@ struct AtlasRecipeContents {
 // A recipe line's colour setting "key=r,g,b" or "r,g,b,a"; throws BuildError for anything else.
 Rgba RecipeColour(const RecipeLine& line, const std::string& key);
 
-// Shape lines (rect, border, gradient, disc, ring, line, polygon, outline, roundrect,
+// Shape lines (rect, border, gradient, disc, ring, line, arc, polygon, outline, roundrect,
 // roundgradient, roundborder, text) drawn into a picture; other keywords are not shapes.
 bool IsRecipeShape(const RecipeLine& line);
 void DrawRecipeShape(const RecipeLine& line, Canvas& canvas);

@@ -1,9 +1,7 @@
 #include "databuild/BattleArt.h"
 
-#include "campaign/UnitTypes.h"
 #include "databuild/AtlasRecipe.h"
 #include "databuild/SoundRecipe.h"
-#include "databuild/TextPainter.h"
 
 #include <array>
 #include <cmath>
@@ -20,8 +18,6 @@ namespace {
 constexpr f64 kHexWidth = 80.0;
 constexpr f64 kHexHeight = 80.0 * 4.0 / 3.0;
 constexpr f64 kPi = 3.14159265358979323846;
-constexpr int kUnitWidth = 80;
-constexpr int kUnitHeight = 100;
 
 const Point kHexCentre{kHexWidth / 2.0, kHexHeight / 2.0};
 
@@ -70,12 +66,6 @@ public:
 private:
     u32 state_;
 };
-
-Rgba Shade(Rgba colour, f64 factor)
-{
-    const auto channel = [factor](u8 v) { return static_cast<u8>(std::clamp(v * factor, 0.0, 255.0)); };
-    return {channel(colour[0]), channel(colour[1]), channel(colour[2]), colour[3]};
-}
 
 // The hex's coverage of each pixel, drawn once for every picture of that size.
 const Canvas& HexMask(int width, int height)
@@ -130,7 +120,7 @@ void Trees(Canvas& c, Dice& dice, int count, Rgba crown, Rgba trunk)
         c.DrawLine({at.x, at.y + r * 0.4}, {at.x, at.y + r * 1.2}, 3, trunk);
         c.FillDisc({at.x + 1.5, at.y + 1.5}, r, {20, 30, 15, 120});
         c.FillDisc(at, r, crown);
-        c.FillDisc({at.x - r * 0.3, at.y - r * 0.3}, r * 0.45, Shade(crown, 1.35));
+        c.FillDisc({at.x - r * 0.3, at.y - r * 0.3}, r * 0.45, Shaded(crown, 1.35));
     }
 }
 
@@ -166,7 +156,7 @@ void Mounds(Canvas& c, Dice& dice, Rgba colour)
                        {cx + half, base}},
                       colour);
         c.FillPolygon({{cx + half * 0.2, base - height * 0.95}, {cx + half, base}, {cx, base}},
-                      Shade(colour, 0.75));
+                      Shaded(colour, 0.75));
     }
 }
 
@@ -362,175 +352,6 @@ void DrawBridge(const RecipeLine& line, Canvas& canvas)
     canvas.DrawLine(at(-hl, hw), at(hl, hw), 3, {80, 50, 24, 255});
 }
 
-// Unit pictures. Each class has its own silhouette, facing right; the army's colour is on the
-// tunics, shields and chariot boxes.
-constexpr Rgba kDark{34, 28, 22, 255};
-constexpr Rgba kSkin{226, 186, 140, 255};
-constexpr Rgba kMetal{196, 196, 206, 255};
-constexpr Rgba kWood{124, 84, 44, 255};
-constexpr Rgba kHorse{128, 86, 52, 255};
-
-// Short names by unit type, drawn on the pictures.
-constexpr const char* kShortNames[UnitTypes::Count] = {
-    "SHIELDS", "MILITIA", "H.SPEAR", "SPEAR",   "TEMPLE",  "HOPLITE", "SKIRMISH", "AXEMEN",  "PHALANX", "IRON",
-    "BRONZE",  "VETERAN", "ROYAL",   "L.HORSE", "DESERT",  "CARTS",   "L.CHARIOT", "LANCERS", "RAIDERS", "H.CAV",
-    "H.CHARIOT", "SCYTHED", "SLINGER", "ARCHER", "JAVELIN", "COMPOSITE", "ELITE",  "R.BOW"};
-
-void Figure(Canvas& c, Rgba colour, f64 x)
-{
-    c.DrawLine({x - 4, 70}, {x - 8, 93}, 5, kDark);
-    c.DrawLine({x + 4, 70}, {x + 8, 93}, 5, kDark);
-    c.FillPolygon({{x - 10, 44}, {x + 10, 44}, {x + 12, 73}, {x - 12, 73}}, colour);
-    c.DrawLine({x - 10, 44}, {x - 12, 73}, 1.5, kDark);
-    c.DrawLine({x + 10, 44}, {x + 12, 73}, 1.5, kDark);
-    c.DrawLine({x - 12, 73}, {x + 12, 73}, 1.5, kDark);
-    c.FillDisc({x, 35}, 7.5, kSkin);
-    c.FillRing({x, 35}, 7.5, 1.5, kDark);
-}
-
-void LightInfantry(Canvas& c, Rgba colour)
-{
-    Figure(c, colour, 38);
-    c.DrawLine({58, 22}, {55, 94}, 2.5, kWood);
-    c.FillPolygon({{59, 12}, {62, 24}, {55, 23}}, kMetal);
-    c.DrawLine({46, 50}, {56, 58}, 4, kSkin);
-    c.FillDisc({28, 58}, 9, Shade(colour, 0.8));
-    c.FillRing({28, 58}, 9, 2, kDark);
-}
-
-void HeavyInfantry(Canvas& c, Rgba colour)
-{
-    c.DrawLine({24, 14}, {26, 94}, 2.5, kWood);
-    c.FillPolygon({{22, 6}, {28, 6}, {25, 16}}, kMetal);
-    Figure(c, colour, 36);
-    c.FillDisc({36, 32}, 8.5, kMetal);
-    c.FillPolygon({{30, 25}, {42, 25}, {38, 18}, {34, 18}}, colour);
-    c.FillRoundedRect(40, 42, 24, 44, 5, colour);
-    c.DrawRoundedBorder(40, 42, 24, 44, 5, 2, kDark);
-    c.FillDisc({52, 64}, 4, kMetal);
-}
-
-void Chariot(Canvas& c, Rgba colour)
-{
-    // The horse in front.
-    c.FillPolygon({{44, 50}, {68, 50}, {70, 64}, {44, 64}}, kHorse);
-    c.FillPolygon({{64, 52}, {72, 36}, {79, 40}, {70, 58}}, kHorse);
-    for (const f64 x : {48.0, 54.0, 62.0, 68.0})
-        c.DrawLine({x, 62}, {x + 1, 84}, 3, Shade(kHorse, 0.7));
-    c.DrawLine({30, 58}, {46, 56}, 2.5, kWood);
-    // The box, its driver and its wheel.
-    c.FillDisc({20, 34}, 6.5, kSkin);
-    c.FillPolygon({{14, 40}, {26, 40}, {28, 54}, {12, 54}}, colour);
-    c.FillPolygon({{4, 50}, {34, 50}, {32, 72}, {6, 72}}, colour);
-    c.DrawLine({4, 50}, {34, 50}, 2, kDark);
-    c.FillRing({19, 78}, 13, 3, kDark);
-    for (int k = 0; k < 4; ++k) {
-        const f64 a = kPi * k / 4;
-        c.DrawLine({19 - std::cos(a) * 12, 78 - std::sin(a) * 12}, {19 + std::cos(a) * 12, 78 + std::sin(a) * 12}, 1.5,
-                   kDark);
-    }
-}
-
-void Cavalry(Canvas& c, Rgba colour)
-{
-    c.FillPolygon({{12, 52}, {60, 50}, {64, 68}, {14, 70}}, kHorse);
-    c.FillPolygon({{56, 54}, {68, 32}, {78, 38}, {66, 60}}, kHorse);
-    c.DrawLine({14, 56}, {4, 72}, 3, Shade(kHorse, 0.6));
-    for (const auto& [x0, x1] : {std::pair<f64, f64>{18, 15}, {26, 29}, {52, 49}, {60, 64}})
-        c.DrawLine({x0, 66}, {x1, 94}, 3.5, Shade(kHorse, 0.7));
-    c.FillPolygon({{30, 28}, {44, 28}, {46, 54}, {28, 54}}, colour);
-    c.DrawLine({28, 54}, {46, 54}, 1.5, kDark);
-    c.FillDisc({37, 21}, 6.5, kSkin);
-    c.FillRing({37, 21}, 6.5, 1.5, kDark);
-    c.DrawLine({16, 44}, {76, 12}, 2.5, kWood);
-    c.FillPolygon({{79, 9}, {70, 13}, {74, 17}}, kMetal);
-}
-
-void Missile(Canvas& c, Rgba colour)
-{
-    c.FillPolygon({{24, 40}, {30, 38}, {32, 66}, {26, 68}}, Shade(colour, 0.7));
-    c.DrawLine({26, 40}, {22, 30}, 1.5, kWood);
-    c.DrawLine({29, 39}, {27, 29}, 1.5, kWood);
-    Figure(c, colour, 38);
-    const Point centre{46, 58};
-    Point last{centre.x + std::cos(-1.2) * 24, centre.y + std::sin(-1.2) * 24};
-    for (int k = 1; k <= 12; ++k) {
-        const f64 a = -1.2 + 2.4 * k / 12;
-        const Point next{centre.x + std::cos(a) * 24, centre.y + std::sin(a) * 24};
-        c.DrawLine(last, next, 3, kWood);
-        last = next;
-    }
-    const Point top{centre.x + std::cos(-1.2) * 24, centre.y + std::sin(-1.2) * 24};
-    c.DrawLine(top, last, 1, {240, 240, 230, 255});
-    c.DrawLine({46, 50}, {56, 58}, 4, kSkin);
-}
-
-Canvas DrawUnitPicture(u32 type, Rgba colour)
-{
-    Canvas picture(kUnitWidth, kUnitHeight);
-    switch (UnitTypeClass(static_cast<i32>(type))) {
-    case 0:
-        LightInfantry(picture, colour);
-        break;
-    case 1:
-        HeavyInfantry(picture, colour);
-        break;
-    case 2:
-        Chariot(picture, colour);
-        break;
-    case 3:
-        Cavalry(picture, colour);
-        break;
-    default:
-        Missile(picture, colour);
-        break;
-    }
-    picture.FillRect(1, 1, kUnitWidth - 2, 14, {20, 20, 24, 215});
-    picture.DrawBorder(1, 1, kUnitWidth - 2, 14, 1.5, colour);
-    TextStyle style;
-    style.size = 9;
-    style.face = TextFace::Bold;
-    style.align = TextAlign::Centre;
-    DrawText(picture, kShortNames[type], kUnitWidth / 2.0, 2, style);
-    return picture;
-}
-
-// Every step of a picture is a blend, so each of its pixels is a straight mix between the
-// picture drawn in black and the picture drawn in white, weighted by the army's colour. Each type
-// is drawn those two ways once; the armies' pictures are mixed from them.
-struct UnitTemplate {
-    Canvas black;
-    Canvas white;
-};
-
-const UnitTemplate& TemplateOf(u32 type)
-{
-    static std::mutex guard;
-    static std::map<u32, UnitTemplate> templates;
-    const std::lock_guard<std::mutex> lock(guard);
-    auto [it, added] = templates.try_emplace(type);
-    if (added)
-        it->second = {DrawUnitPicture(type, {0, 0, 0, 255}), DrawUnitPicture(type, {255, 255, 255, 255})};
-    return it->second;
-}
-
-Canvas UnitPicture(u32 type, Rgba colour)
-{
-    const UnitTemplate& drawn = TemplateOf(type);
-    Canvas picture(drawn.black.Width(), drawn.black.Height());
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const Rgba dark = drawn.black.Get(x, y);
-            const Rgba light = drawn.white.Get(x, y);
-            Rgba mixed{0, 0, 0, dark[3]};
-            for (int k = 0; k < 3; ++k)
-                mixed[k] = static_cast<u8>(std::lround(dark[k] + (light[k] - dark[k]) * colour[k] / 255.0));
-            picture.Set(x, y, mixed);
-        }
-    }
-    return picture;
-}
-
 using ArtDrawer = void (*)(const RecipeLine&, Canvas&);
 struct ArtKind {
     const char* keyword;
@@ -564,21 +385,6 @@ void DrawBattleArtShape(const RecipeLine& line, Canvas& canvas)
     if (!kind)
         line.Fail("unknown keyword '" + line.keyword + "'");
     kind->draw(line, canvas);
-}
-
-bool IsUnitPicturesLine(const std::string& keyword)
-{
-    return keyword == "unitpictures";
-}
-
-std::vector<Canvas> DrawUnitPictures(const RecipeLine& line)
-{
-    line.CheckKeys({"colour"});
-    const Rgba colour = ColourOf(line, "colour", {255, 255, 255, 255});
-    std::vector<Canvas> pictures(UnitTypes::Count);
-    for (u32 type = 0; type < UnitTypes::Count; ++type)
-        pictures[UnitTypesDetail::Frames[type]] = UnitPicture(type, colour);
-    return pictures;
 }
 
 } // namespace databuild

@@ -1,7 +1,7 @@
 #pragma once
 // The battlefield's art: terrain tiles and river pieces on a pointy hex 80 pixels wide and 106.67
 // high in the top-left corner of a 100 x 113 picture (where the battle's hit box expects it), the
-// hex marks, bridges, and the 28 unit pictures of an army in its colour.
+// hex marks and bridges.
 #include "databuild/Canvas.h"
 
 #include <string>
@@ -19,10 +19,5 @@ struct RecipeLine;
 //   bridge angle=degrees length= width=
 bool IsBattleArtShape(const std::string& keyword);
 void DrawBattleArtShape(const RecipeLine& line, Canvas& canvas);
-
-// "unitpictures colour=r,g,b": the 28 unit pictures of an army, by frame of a faction's unit
-// atlas, 80 x 100 pixels, each the silhouette of its unit class with a short name.
-bool IsUnitPicturesLine(const std::string& keyword);
-std::vector<Canvas> DrawUnitPictures(const RecipeLine& line);
 
 } // namespace databuild

@@ -63,6 +63,12 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height)
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
+Rgba Shaded(Rgba colour, f64 factor)
+{
+    const auto channel = [factor](u8 value) { return static_cast<u8>(std::clamp(value * factor, 0.0, 255.0)); };
+    return {channel(colour[0]), channel(colour[1]), channel(colour[2]), colour[3]};
+}
+
 Rgba Canvas::Get(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -180,6 +186,24 @@ void Canvas::DrawLine(Point from, Point to, f64 width, Rgba colour)
     FillShape(std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
               std::max(from.y, to.y) + half,
               [=](f64 px, f64 py) { return SegmentDistance(px, py, from, to) <= half; }, colour);
+}
+
+void Canvas::DrawArc(Point centre, f64 radius, f64 from, f64 to, f64 width, Rgba colour)
+{
+    constexpr f64 kTurn = 6.283185307179586;
+    const f64 half = width / 2;
+    const f64 reach = radius + half;
+    FillShape(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,
+              [=](f64 px, f64 py) {
+                  const f64 dx = px - centre.x;
+                  const f64 dy = py - centre.y;
+                  if (std::abs(std::sqrt(dx * dx + dy * dy) - radius) > half)
+                      return false;
+                  // The point's angle taken into the turn that starts at from.
+                  const f64 angle = from + std::fmod(std::fmod(std::atan2(dy, dx) - from, kTurn) + kTurn, kTurn);
+                  return angle <= to;
+              },
+              colour);
 }
 
 void Canvas::DrawBorder(f64 x, f64 y, f64 w, f64 h, f64 width, Rgba colour)

@@ -16,6 +16,9 @@ struct Point {
     f64 y = 0;
 };
 
+// The colour with its red, green and blue scaled by factor (clamped to 0..255), alpha kept.
+Rgba Shaded(Rgba colour, f64 factor);
+
 class Canvas {
 public:
     Canvas() = default;
@@ -47,6 +50,9 @@ public:
     void FillRing(Point centre, f64 radius, f64 width, Rgba colour);
     void FillPolygon(const std::vector<Point>& corners, Rgba colour);
     void DrawLine(Point from, Point to, f64 width, Rgba colour);
+    // A stroke of the given width along the circle from angle from to angle to (radians, clockwise
+    // on the picture since y grows downward; to above from).
+    void DrawArc(Point centre, f64 radius, f64 from, f64 to, f64 width, Rgba colour);
     void DrawBorder(f64 x, f64 y, f64 w, f64 h, f64 width, Rgba colour);
     // A vertical blend from top to bottom over the rectangle.
     void FillGradient(f64 x, f64 y, f64 w, f64 h, Rgba top, Rgba bottom);

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kSmallestText = 7;
 
-Rgba Scaled(Rgba colour, f64 factor)
-{
-    auto channel = [factor](u8 value) { return static_cast<u8>(std::clamp(value * factor, 0.0, 255.0)); };
-    return {channel(colour[0]), channel(colour[1]), channel(colour[2]), colour[3]};
-}
-
 // The largest size from wanted down to the smallest at which the text fits the width; 0 if none.
 int FittingSize(const std::string& text, int wanted, int width, TextFace face)
 {
@@ -50,7 +44,7 @@ Canvas DrawPlaceholderFrame(int width, int height, const std::string& atlas, u32
                             const std::string& caption)
 {
     Canvas canvas(width, height);
-    canvas.FillGradient(0, 0, width, height, Scaled(colour, 1.2), Scaled(colour, 0.7));
+    canvas.FillGradient(0, 0, width, height, Shaded(colour, 1.2), Shaded(colour, 0.7));
     // The frame as four whole-pixel bars: quicker than a border shape, and the same pixels.
     const int border = std::clamp(std::min(width, height) / 24, 1, 3);
     const Rgba rim{240, 230, 200, 220};

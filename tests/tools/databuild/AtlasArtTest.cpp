@@ -2,6 +2,7 @@
 #include "databuild/BuildError.h"
 #include "tools/databuild/RecipeErrors.h"
 #include "databuild/ParallelWork.h"
+#include "databuild/SoundRecipe.h"
 #include "databuild/TextPainter.h"
 #include "scene2d/AtlasFileReader.h"
 
@@ -50,13 +51,17 @@ TEST(AtlasArt, RoundedShapesLeaveTheirCornersOpen)
     EXPECT_EQ(pictures[2].picture.Get(0, 0)[3], 255);
 }
 
-TEST(AtlasArt, TextsAndOutlinesDrawWhereTheRecipeSays)
+TEST(AtlasArt, TextsOutlinesAndArcsDrawWhereTheRecipeSays)
 {
     const std::vector<AtlasPicture> pictures =
         DrawAtlasRecipe("frame 0 w=100 h=30\n"
                         "  text x=50 y=4 size=16 colour=255,255,255 bold=1 align=centre Hello there\n"
                         "frame 1 w=20 h=20\n"
-                        "  outline points=2,2,18,2,18,18,2,18 width=2 colour=0,255,0\n",
+                        "  outline points=2,2,18,2,18,18,2,18 width=2 colour=0,255,0\n"
+                        "frame 2 w=40 h=40\n"
+                        "  arc centre=20,20 r=15 from=-60 to=60 width=3 colour=255,0,0\n"
+                        "frame 3 w=40 h=40\n"
+                        "  arc centre=20,20 r=15 from=150 to=210 width=3 colour=255,0,0\n",
                         "atlas/T.txt");
     const Canvas& text = pictures[0].picture;
     int left = text.Width(), right = 0;
@@ -70,6 +75,15 @@ TEST(AtlasArt, TextsAndOutlinesDrawWhereTheRecipeSays)
     EXPECT_NEAR((left + right) / 2.0, 50.0, 3.0); // centred on x
     EXPECT_EQ(pictures[1].picture.Get(10, 2), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(pictures[1].picture.Get(10, 10)[3], 0);
+    // Angles run clockwise from the right; a span across the left (where the angle wraps) works too.
+    const auto red = [&pictures](std::size_t frame, int x, int y) { return pictures[frame].picture.Get(x, y)[3] > 200; };
+    EXPECT_TRUE(red(2, 35, 20));
+    EXPECT_TRUE(red(2, 30, 30)); // 45 degrees: right of and below the centre
+    EXPECT_FALSE(red(2, 27, 7));
+    EXPECT_FALSE(red(2, 4, 20));
+    EXPECT_FALSE(red(2, 20, 20));
+    EXPECT_TRUE(red(3, 4, 20));
+    EXPECT_FALSE(red(3, 35, 20));
 }
 
 TEST(AtlasArt, PlaceholdersAreLabelledFramesInIndexOrder)
@@ -146,6 +160,23 @@ TEST(AtlasArt, TheInterfaceAndCursorAtlasesFromTheDataSources)
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(Ostrel::ReadAtlasFile(file->data(), file->size(), atlas, error)) << error;
     EXPECT_NEAR((atlas.regions[0].u1 - atlas.regions[0].u0) * 512.0f, atlas.frames[0].width, 1e-3);
+}
+
+TEST(AtlasArt, TheAtlasesOfFinishedScreensCarryNoStandIns)
+{
+    // Every frame of these atlases is shown by a screen that is built: none may still be a
+    // labelled stand-in.
+    std::vector<std::string> atlases{"CityIcons",  "ArmyNeutral", "BattleAttack", "BattleBridge", "BattleHex",
+                                     "BattleMark", "BattlePath",  "CamBorders",   "CamIcons",     "CamSelection",
+                                     "CamUnits",   "Cursors",     "Minimap"};
+    for (int player = 0; player < 16; ++player)
+        atlases.push_back("Army" + std::to_string(player));
+    const BuildContext sources(Sources);
+    for (const std::string& atlas : atlases) {
+        const std::string path = "atlas/" + atlas + ".txt";
+        for (const RecipeLine& line : ParseRecipe(sources.ReadSourceText(path), path))
+            EXPECT_NE(line.keyword, "placeholders") << path << ":" << line.number;
+    }
 }
 
 TEST(TextPainter, WidthGrowsWithTheTextAndDrawingUsesTheColour)

@@ -1,5 +1,5 @@
 // The battlefield's art: tiles that fill the hex where a click finds the cell and nothing outside
-// it, river pieces that reach the two sides they join, and a full army of unit pictures.
+// it, and river pieces that reach the two sides they join.
 #include "databuild/AtlasRecipe.h"
 #include "databuild/BuildError.h"
 #include "tools/databuild/RecipeErrors.h"
@@ -58,23 +58,6 @@ TEST(BattleArt, RiverPiecesRunBetweenTheMiddlesOfTheirTwoSides)
     EXPECT_TRUE(water(diagonal, 58, 90));
     EXPECT_FALSE(water(diagonal, 3, 53));
     EXPECT_EQ(ErrorOf("frame 0 w=100 h=113\n  river piece=9 set=0\n").find("atlas/T.txt:2:"), 0u);
-}
-
-TEST(BattleArt, AnArmyHasTwentyEightUnitPicturesInItsColour)
-{
-    const std::vector<AtlasPicture> pictures = DrawAtlasRecipe("unitpictures colour=200,20,20\n", "atlas/T.txt");
-    ASSERT_EQ(pictures.size(), 28u);
-    for (const AtlasPicture& picture : pictures) {
-        EXPECT_EQ(picture.picture.Width(), 80);
-        EXPECT_EQ(picture.picture.Height(), 100);
-        int coloured = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 80; ++x) {
-                const Rgba p = picture.picture.Get(x, y);
-                coloured += p[3] > 200 && p[0] > 180 && p[1] < 60 ? 1 : 0;
-            }
-        EXPECT_GT(coloured, 150) << "frame " << picture.index << " shows the army's colour";
-    }
 }
 
 } // namespace
