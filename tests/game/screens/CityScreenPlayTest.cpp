@@ -218,6 +218,12 @@ TEST_F(CityScreenPlayTest, TheTaskTextNamesTheLevelReachedAndTheUnit)
     city.StartRecruitment(UnitTypeId{3}, false, false);
     EXPECT_EQ(CityScreen::TaskText(city),
               texts->MessageText(59, city.TaskDuration() - city.TaskProgress(), city.TaskName()));
+    // The counts read right for a single turn too ("1 turns left" read wrong on screen).
+    for (u32 id : {58u, 59u}) {
+        const std::u16string one = id == 58 ? texts->MessageText(id, 1, u"Inn", 1) : texts->MessageText(id, 1, u"Militia");
+        EXPECT_EQ(one.find(u"1 turns"), std::u16string::npos) << "message " << id;
+        EXPECT_NE(one.find(u"1"), std::u16string::npos) << "message " << id;
+    }
 }
 
 TEST_F(CityScreenPlayTest, DOnTheOwnersLastCityWrapsAndTheIndicatorReturnsAFrameLater)
