@@ -318,7 +318,12 @@ void ContextMenuManager::SetUp(const RefPtr<Ostrel::Font>& font)
     appearance->material = material;
     if (RefPtr<Ostrel::ITexture> texture = GAtlasManager::Instance()->AtlasTexture(AtlasIds::Interface)) {
         const u32 layerKey = texture->LayerKey();
-        appearance->textureMaterials[layerKey] = new Ostrel::TextureMaterial(texture);
+        // The bars keep their own material colours: the texture is multiplied by them. The white
+        // highlight frames become the translucent green row highlight this way; drawn unmodulated
+        // they covered the selected row's text with opaque white.
+        RefPtr<Ostrel::TextureMaterial> layer(new Ostrel::TextureMaterial(texture));
+        layer->envMode = 1;
+        appearance->textureMaterials[layerKey] = layer;
     }
     spriteScene_->SetAppearance(appearance);
     spriteScene_->SetUseSceneAppearance(true);

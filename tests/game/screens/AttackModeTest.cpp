@@ -162,6 +162,30 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
     EXPECT_EQ(attacker->UnitCount(), 3) << "the attacker stays";
 }
 
+// The player's own attack on a nation at peace starts the war: the card over the battle says so and
+// does not claim that the attacked nation declared it.
+TEST_F(AttackModeTest, AHumansAttackAtPeaceTellsThePlayerTheWarIsOnNotThatTheDefenderDeclaredIt)
+{
+    const HexCoord from = FreePairNear(*first_);
+    Army* attacker = Place(*humanPlayer_, from, 3, true);
+    const HexCoord target = Place(*first_, FreeNextTo(from), 2, false)->Position();
+    ASSERT_EQ(AI().GetDiplomaticState(humanPlayer_->Index(), first_->Index()), 0) << "at peace before the attack";
+    map_->Commands()->Attack(attacker, &target);
+    FramesUntil([] { return Dialog()->IsShown(); });
+    ASSERT_TRUE(Dialog()->IsShown()) << "the question";
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_NE(dynamic_cast<BattleScreen*>(Stack()->Top()), nullptr);
+    RealFrame();
+    ASSERT_TRUE(Dialog()->IsShown()) << "the war card over the battle";
+    const char16_t* name = GameTexts::Instance()->NationName(first_->NationId());
+    EXPECT_NE(CardText().find(name), std::u16string::npos) << "the card names the nation";
+    EXPECT_EQ(CardText(), GameTexts::Instance()->MessageText(74, name));
+    EXPECT_NE(CardText(), GameTexts::Instance()->MessageText(6, name)) << "the defender declared nothing";
+    Screenshot("attack_mode_war_card.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(Dialog()->IsShown());
+}
+
 TEST_F(AttackModeTest, AComputerAttackingAHumanShowsItsCardThenTheBattleWithTheBusyNoticeSuspended)
 {
     const HexCoord from = FreePairNear(*first_);

@@ -218,6 +218,12 @@ TEST_F(CityScreenPlayTest, TheTaskTextNamesTheLevelReachedAndTheUnit)
     city.StartRecruitment(UnitTypeId{3}, false, false);
     EXPECT_EQ(CityScreen::TaskText(city),
               texts->MessageText(59, city.TaskDuration() - city.TaskProgress(), city.TaskName()));
+    // The counts read right for a single turn too ("1 turns left" read wrong on screen).
+    for (u32 id : {58u, 59u}) {
+        const std::u16string one = id == 58 ? texts->MessageText(id, 1, u"Inn", 1) : texts->MessageText(id, 1, u"Militia");
+        EXPECT_EQ(one.find(u"1 turns"), std::u16string::npos) << "message " << id;
+        EXPECT_NE(one.find(u"1"), std::u16string::npos) << "message " << id;
+    }
 }
 
 TEST_F(CityScreenPlayTest, DOnTheOwnersLastCityWrapsAndTheIndicatorReturnsAFrameLater)
@@ -490,6 +496,45 @@ TEST_F(CityPanelControllerTest, BuildingGoesThroughAFreePlotsMenuIntoThatPlot)
     EXPECT_EQ(city.TaskSlot(), plot) << "into the plot whose menu opened the list";
     RealFrame();
     EXPECT_EQ(Label(Shown().TaskLabel().Get()), CityScreen::TaskText(city));
+}
+
+// The row under the pointer lights up green and its text stays readable: the highlight frames are
+// drawn white and only take their colour from the menu's modulated drawing (unmodulated, the row
+// was an opaque white bar over white text).
+TEST_F(CityPanelControllerTest, TheRowUnderThePointerOfAMenuIsLitGreenWithItsTextReadable)
+{
+    City& city = City0();
+    const Building& barracks = *city.BuildingAt(barracksSlot_);
+    MovePointer(MiddleOf(barracks));
+    ClickAt(MiddleOf(barracks));
+    ContextMenu* menu = ContextMenuManager::Instance()->Top();
+    ASSERT_NE(menu, nullptr) << "the Barracks' menu";
+    const ContextMenuOption& row = *menu->Options().front();
+    const Ostrel::Vector2 at = row.Text()->GetPosition();
+    const f32 height = ContextMenuManager::RowHeight();
+    MovePointer({at.x + row.Width() / 2.0f, at.y + height / 2.0f});
+    ASSERT_EQ(menu->Selected(), 0) << "the pointer selects the first row";
+    Screenshot("context_menu_selected_row.png");
+
+    i32 left = 0, top = 0, right = 0, bottom = 0;
+    screen->WorldToPixel(at.x, at.y, left, top);
+    screen->WorldToPixel(at.x + row.Width(), at.y + height, right, bottom);
+    u32 pixels = 0, white = 0;
+    u64 red = 0, green = 0, blue = 0;
+    for (i32 y = top + 2; y < bottom - 2; ++y)
+        for (i32 x = left + 2; x < right - 2; ++x) {
+            const Ostrel::Colour c = screen->FramePixel(x, y);
+            ++pixels;
+            white += c.r > 220 && c.g > 220 && c.b > 220 ? 1 : 0;
+            red += c.r;
+            green += c.g;
+            blue += c.b;
+        }
+    ASSERT_GT(pixels, 100u);
+    EXPECT_LT(white * 2, pixels) << "only the text is white, not the bar behind it";
+    EXPECT_GT(green, red + pixels * 20) << "the highlight is green";
+    EXPECT_GT(green, blue + pixels * 20) << "the highlight is green";
+    Escape();
 }
 
 TEST_F(CityPanelControllerTest, RecruitingGoesThroughTheBarracksMenuAndTheUnitList)

@@ -246,7 +246,7 @@ TEST(GameTextsDataTest, TheBuiltEnglishFilesHoldEveryGroupTheGameReads)
         }
     }
     EXPECT_EQ(Shown(texts.ButtonText(49)), u"Back");
-    EXPECT_EQ(texts.MessageText(58, 3, u"Market", 2), u"3 turns left: Market, level 2");
+    EXPECT_EQ(texts.MessageText(58, 3, u"Market", 2), u"Turns left: 3 (Market, level 2)");
     EXPECT_EQ(texts.ObjectiveText(4, 66, u"Ashur, Nineveh"), u"Control 66% of these cities: Ashur, Nineveh.");
     EXPECT_EQ(texts.SlotModeLabel(0), u"") << "an empty slot";
     EXPECT_GT(texts.CreditsCount(), 5u);
