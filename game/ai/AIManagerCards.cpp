@@ -15,8 +15,6 @@ constexpr u32 WarMessage = 6;
 constexpr u32 TributeMessage = 17;
 constexpr u32 PeaceOfferMessage = 24;
 constexpr u32 WarMessageNamed = 52;
-constexpr u32 HumanWarMessage = 74;
-constexpr u32 HumanWarMessageNamed = 75;
 constexpr u32 TributeMessageNamed = 53;
 constexpr u32 PeaceOfferMessageNamed = 70;
 constexpr size_t CardTextLimit = 255;
@@ -52,15 +50,11 @@ void AIManager::ShowWarCard(PlayerIndex a, PlayerIndex b) const
 {
     if (!CardsShown())
         return;
-    // a declared the war. A computer's declaration is announced as such; after a human's own attack
-    // or capture the card only tells that the war is on. The named forms take a, then b.
     const PlayerIndex computer = IsComputer(a) ? a : b;
-    const bool computerDeclared = computer == a;
+    const PlayerIndex human = computer == a ? b : a;
     const GameTexts* texts = GameTexts::Instance();
-    ShowCard(SeveralHumans() ? texts->MessageText(computerDeclared ? WarMessageNamed : HumanWarMessageNamed,
-                                                  NameOf(a).c_str(), NameOf(b).c_str())
-                             : texts->MessageText(computerDeclared ? WarMessage : HumanWarMessage,
-                                                  NameOf(computer).c_str()),
+    ShowCard(SeveralHumans() ? texts->MessageText(WarMessageNamed, NameOf(computer).c_str(), NameOf(human).c_str())
+                             : texts->MessageText(WarMessage, NameOf(computer).c_str()),
              false, {});
 }
 

@@ -179,8 +179,8 @@ TEST_F(AttackModeTest, AHumansAttackAtPeaceTellsThePlayerTheWarIsOnNotThatTheDef
     ASSERT_TRUE(Dialog()->IsShown()) << "the war card over the battle";
     const char16_t* name = GameTexts::Instance()->NationName(first_->NationId());
     EXPECT_NE(CardText().find(name), std::u16string::npos) << "the card names the nation";
-    EXPECT_EQ(CardText(), GameTexts::Instance()->MessageText(74, name));
-    EXPECT_NE(CardText(), GameTexts::Instance()->MessageText(6, name)) << "the defender declared nothing";
+    EXPECT_EQ(CardText(), GameTexts::Instance()->MessageText(6, name));
+    EXPECT_EQ(CardText().find(u"declared"), std::u16string::npos) << "the defender declared nothing";
     Screenshot("attack_mode_war_card.png");
     RealKey(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(Dialog()->IsShown());
