@@ -227,16 +227,22 @@ AtlasPicture StartPicture(const RecipeLine& line)
     return picture;
 }
 
-// "placeholders from= to= w= h= colour= [caption words]": labelled stand-in frames from .. to.
-void AddPlaceholders(const RecipeLine& line, const std::string& atlas, std::vector<AtlasPicture>& pictures)
+// "placeholders from= to= w= h= colour= [caption words]": labelled stand-in frames from .. to;
+// "spares from= to= w= h= colour=": plain unlabelled tiles for frames that no screen shows.
+void AddFrameRange(const RecipeLine& line, const std::string& atlas, std::vector<AtlasPicture>& pictures)
 {
     line.CheckKeys({"from", "to", "w", "h", "colour"});
+    const bool labelled = line.keyword == "placeholders";
+    if (!labelled && !line.words.empty())
+        line.Fail("'spares' takes no caption");
     const u32 from = static_cast<u32>(line.Number("from", 0, 99999));
     const u32 to = static_cast<u32>(line.Number("to", from, 99999));
     const Rgba colour = Colour(line, "colour");
+    const int width = Side(line, "w");
+    const int height = Side(line, "h");
     for (u32 index = from; index <= to; ++index)
-        pictures.push_back({index, DrawPlaceholderFrame(Side(line, "w"), Side(line, "h"), atlas, index, colour,
-                                                        Words(line))});
+        pictures.push_back({index, labelled ? DrawPlaceholderFrame(width, height, atlas, index, colour, Words(line))
+                                            : DrawSpareFrame(width, height, colour)});
 }
 
 std::string BaseName(const std::string& path)
@@ -279,8 +285,8 @@ AtlasRecipeContents ReadAtlasRecipe(const std::string& text, const std::string& 
             pictures.push_back(StartPicture(line));
             continue;
         }
-        if (line.keyword == "placeholders") {
-            AddPlaceholders(line, BaseName(file), pictures);
+        if (line.keyword == "placeholders" || line.keyword == "spares") {
+            AddFrameRange(line, BaseName(file), pictures);
             continue;
         }
         if (IsUnitPicturesLine(line.keyword)) {

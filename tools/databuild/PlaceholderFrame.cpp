@@ -67,4 +67,14 @@ Canvas DrawPlaceholderFrame(int width, int height, const std::string& atlas, u32
     return canvas;
 }
 
+Canvas DrawSpareFrame(int width, int height, Rgba colour)
+{
+    Canvas canvas(width, height);
+    const f64 side = std::min(width, height);
+    const f64 radius = side / 8.0;
+    canvas.FillRoundedGradient(0, 0, width, height, radius, Shaded(colour, 1.15), Shaded(colour, 0.65));
+    canvas.DrawRoundedBorder(0, 0, width, height, radius, std::clamp(side / 32.0, 1.0, 3.0), {196, 160, 88, 255});
+    return canvas;
+}
+
 } // namespace databuild

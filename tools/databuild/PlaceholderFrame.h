@@ -1,7 +1,8 @@
 #pragma once
-// Stand-in pictures for atlas frames whose real art belongs to screens not drawn yet: a tinted
-// tile with the atlas name, the frame number and an optional caption,
-// so that a screen showing one is easy to recognise.
+// Pictures for atlas frames that carry no art of their own. A placeholder stands in for art that
+// belongs to a screen not drawn yet: a tinted tile with the atlas name, the frame number and an
+// optional caption, so that a screen showing one is easy to recognise. A spare frame, which no
+// screen shows, is a plain unlabelled tile in the atlas's style.
 #include "databuild/Canvas.h"
 
 #include <string>
@@ -10,5 +11,6 @@ namespace databuild {
 
 Canvas DrawPlaceholderFrame(int width, int height, const std::string& atlas, u32 index, Rgba colour,
                             const std::string& caption);
+Canvas DrawSpareFrame(int width, int height, Rgba colour);
 
 } // namespace databuild

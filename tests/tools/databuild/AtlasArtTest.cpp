@@ -108,6 +108,20 @@ TEST(AtlasArt, PlaceholdersAreLabelledFramesInIndexOrder)
     EXPECT_NE(recipe.pictures[1].picture.Pixels(), recipe.pictures[2].picture.Pixels());
 }
 
+TEST(AtlasArt, SparesArePlainTilesAlikeAtEveryIndex)
+{
+    const AtlasRecipeContents recipe = ReadAtlasRecipe("spares from=0 to=2 w=64 h=48 colour=90,90,110\n", "atlas/S.txt");
+    ASSERT_EQ(recipe.pictures.size(), 3u);
+    const Canvas& tile = recipe.pictures[0].picture;
+    EXPECT_EQ(tile.Width(), 64);
+    EXPECT_EQ(tile.Height(), 48);
+    EXPECT_EQ(tile.Get(0, 0)[3], 0) << "rounded corners";
+    EXPECT_EQ(tile.Get(32, 24)[3], 255);
+    // No label: the tiles carry no number, so every index looks the same.
+    EXPECT_EQ(recipe.pictures[1].picture.Pixels(), tile.Pixels());
+    EXPECT_EQ(recipe.pictures[2].picture.Pixels(), tile.Pixels());
+}
+
 TEST(AtlasArt, AFixedPageIsUsedAsItIsOrRejected)
 {
     const AtlasRecipeContents recipe = ReadAtlasRecipe("texture w=256 h=128\nframe 0 w=10 h=10\n", "atlas/T.txt");
@@ -135,6 +149,7 @@ TEST(AtlasArt, RecipeMistakesNameTheLine)
     EXPECT_EQ(ErrorOf("placeholders from=3 to=1 w=8 h=8 colour=1,2,3\n").find("atlas/T.txt:1:"), 0u);
     EXPECT_EQ(ErrorOf("placeholders from=1 to=2 w=8 h=8 colour=1,2,3\n"),
               "atlas/T.txt: frame indices must be 0 .. 1, each once (frame 0 is missing or repeated)");
+    EXPECT_EQ(ErrorOf("spares from=0 to=1 w=8 h=8 colour=1,2,3 spare\n"), "atlas/T.txt:1: 'spares' takes no caption");
 }
 
 TEST(AtlasArt, TheInterfaceAndCursorAtlasesFromTheDataSources)
@@ -162,21 +177,16 @@ TEST(AtlasArt, TheInterfaceAndCursorAtlasesFromTheDataSources)
     EXPECT_NEAR((atlas.regions[0].u1 - atlas.regions[0].u0) * 512.0f, atlas.frames[0].width, 1e-3);
 }
 
-TEST(AtlasArt, TheAtlasesOfFinishedScreensCarryNoStandIns)
+TEST(AtlasArt, NoAtlasOfTheGameCarriesStandIns)
 {
-    // Every frame of these atlases is shown by a screen that is built: none may still be a
-    // labelled stand-in.
-    std::vector<std::string> atlases{"CityIcons",  "ArmyNeutral", "BattleAttack", "BattleBridge", "BattleHex",
-                                     "BattleMark", "BattlePath",  "CamBorders",   "CamIcons",     "CamSelection",
-                                     "CamUnits",   "Cursors",     "Minimap"};
-    for (int player = 0; player < 16; ++player)
-        atlases.push_back("Army" + std::to_string(player));
+    // A labelled stand-in must never reach a player: every recipe draws its frames or, for frames
+    // no screen shows, plain spare tiles.
     const BuildContext sources(Sources);
-    for (const std::string& atlas : atlases) {
-        const std::string path = "atlas/" + atlas + ".txt";
+    const std::vector<std::string> recipes = sources.ListSources("atlas");
+    EXPECT_GT(recipes.size(), 40u);
+    for (const std::string& path : recipes)
         for (const RecipeLine& line : ParseRecipe(sources.ReadSourceText(path), path))
             EXPECT_NE(line.keyword, "placeholders") << path << ":" << line.number;
-    }
 }
 
 TEST(TextPainter, WidthGrowsWithTheTextAndDrawingUsesTheColour)
