@@ -6,6 +6,7 @@
 #include "databuild/PngWriter.h"
 #include "databuild/TextPainter.h"
 
+#include <algorithm>
 #include <set>
 
 namespace databuild {
@@ -19,10 +20,33 @@ constexpr int kLowerHeight600 = 128;
 constexpr int kJpegQuality = 88;
 constexpr const char* kSource = "bg/backgrounds.txt";
 
+// A layer line with "screen=768" or "screen=600" is painted only into that height's pictures, so
+// that art can follow a screen whose content sits lower on a taller window.
+struct BackgroundLayer {
+    RecipeLine line;
+    int screen = 0;  // 0: both heights
+};
+
 struct Background {
     std::string name;
-    std::vector<RecipeLine> layers;
+    std::vector<BackgroundLayer> layers;
+    bool PerHeight() const
+    {
+        return std::any_of(layers.begin(), layers.end(), [](const BackgroundLayer& l) { return l.screen != 0; });
+    }
 };
+
+BackgroundLayer LayerOf(RecipeLine line)
+{
+    const auto screen = line.values.find("screen");
+    if (screen == line.values.end())
+        return {std::move(line), 0};
+    if (screen->second != "768" && screen->second != "600")
+        line.Fail("'screen' must be 768 or 600");
+    const int height = std::stoi(screen->second);
+    line.values.erase(screen);
+    return {std::move(line), height};
+}
 
 std::vector<Background> ReadBackgrounds(const std::string& text)
 {
@@ -40,7 +64,7 @@ std::vector<Background> ReadBackgrounds(const std::string& text)
         }
         if (backgrounds.empty())
             line.Fail("'" + line.keyword + "' comes before the first 'background'");
-        backgrounds.back().layers.push_back(line);
+        backgrounds.back().layers.push_back(LayerOf(line));
     }
     return backgrounds;
 }
@@ -55,23 +79,39 @@ void Label(Canvas& picture, const std::string& name)
     DrawText(picture, "background: " + name, 16, 12, style);
 }
 
-// The three files of one background.
+// The three files of one background, or four when its two heights differ.
 struct EncodedBackground {
     std::vector<u8> upper;
     std::vector<u8> lower768;
     std::vector<u8> lower600;
+    std::vector<u8> upper600;  // empty when the 600-high screen shows the 768-high picture
 };
+
+// The picture as a window of the given height shows it.
+Canvas PaintFor(const Background& background, int screen, bool label)
+{
+    Canvas picture(kWidth, kHeight);
+    for (const BackgroundLayer& layer : background.layers)
+        if (layer.screen == 0 || layer.screen == screen)
+            PaintBackgroundLayer(layer.line, picture);
+    if (label)
+        Label(picture, background.name);
+    return picture;
+}
 
 EncodedBackground Paint(const Background& background, bool label)
 {
-    Canvas picture(kWidth, kHeight);
-    for (const RecipeLine& layer : background.layers)
-        PaintBackgroundLayer(layer, picture);
-    if (label)
-        Label(picture, background.name);
-    return {EncodeJpeg(picture, 0, kUpperHeight, kJpegQuality),
-            EncodeJpeg(picture, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
-            EncodeJpeg(picture, kUpperHeight, kLowerHeight600, kJpegQuality)};
+    const Canvas tall = PaintFor(background, 768, label);
+    EncodedBackground encoded{EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
+                              EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality), {}, {}};
+    if (!background.PerHeight()) {
+        encoded.lower600 = EncodeJpeg(tall, kUpperHeight, kLowerHeight600, kJpegQuality);
+        return encoded;
+    }
+    const Canvas low = PaintFor(background, 600, label);
+    encoded.upper600 = EncodeJpeg(low, 0, kUpperHeight, kJpegQuality);
+    encoded.lower600 = EncodeJpeg(low, kUpperHeight, kLowerHeight600, kJpegQuality);
+    return encoded;
 }
 
 } // namespace
@@ -87,7 +127,8 @@ void BuildBackgrounds(const BuildContext& context, OutputSet& output)
     for (std::size_t i = 0; i < backgrounds.size(); ++i) {
         const std::string& name = backgrounds[i].name;
         output.Add("bg768/" + name + ".tex", encoded[i].upper);
-        output.Add("bg600/" + name + ".tex", std::move(encoded[i].upper));
+        output.Add("bg600/" + name + ".tex",
+                   std::move(encoded[i].upper600.empty() ? encoded[i].upper : encoded[i].upper600));
         output.Add("bg768/" + name + "B.tex", std::move(encoded[i].lower768));
         output.Add("bg600/" + name + "B.tex", std::move(encoded[i].lower600));
     }
