@@ -30,10 +30,6 @@ struct BackgroundLayer {
 struct Background {
     std::string name;
     std::vector<BackgroundLayer> layers;
-    bool PerHeight() const
-    {
-        return std::any_of(layers.begin(), layers.end(), [](const BackgroundLayer& l) { return l.screen != 0; });
-    }
 };
 
 BackgroundLayer LayerOf(RecipeLine line)
@@ -87,31 +83,40 @@ struct EncodedBackground {
     std::vector<u8> upper600;  // empty when the 600-high screen shows the 768-high picture
 };
 
-// The picture as a window of the given height shows it.
-Canvas PaintFor(const Background& background, int screen, bool label)
+// Paints the layers from the given one on that belong to the height (every layer for 0), then the
+// label when asked for.
+void PaintLayers(const Background& background, std::size_t from, int screen, bool label, Canvas& picture)
 {
-    Canvas picture(kWidth, kHeight);
-    for (const BackgroundLayer& layer : background.layers)
-        if (layer.screen == 0 || layer.screen == screen)
-            PaintBackgroundLayer(layer.line, picture);
+    for (std::size_t i = from; i < background.layers.size(); ++i)
+        if (screen == 0 || background.layers[i].screen == 0 || background.layers[i].screen == screen)
+            PaintBackgroundLayer(background.layers[i].line, picture);
     if (label)
         Label(picture, background.name);
-    return picture;
 }
 
 EncodedBackground Paint(const Background& background, bool label)
 {
-    const Canvas tall = PaintFor(background, 768, label);
-    EncodedBackground encoded{EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
-                              EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality), {}, {}};
-    if (!background.PerHeight()) {
-        encoded.lower600 = EncodeJpeg(tall, kUpperHeight, kLowerHeight600, kJpegQuality);
-        return encoded;
+    // The layers before the first one of a single height are painted once for both heights.
+    const auto own = std::find_if(background.layers.begin(), background.layers.end(),
+                                  [](const BackgroundLayer& layer) { return layer.screen != 0; });
+    const std::size_t shared = static_cast<std::size_t>(own - background.layers.begin());
+    Canvas tall(kWidth, kHeight);
+    for (std::size_t i = 0; i < shared; ++i)
+        PaintBackgroundLayer(background.layers[i].line, tall);
+    if (shared == background.layers.size()) {
+        PaintLayers(background, shared, 0, label, tall);
+        return {EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
+                EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
+                EncodeJpeg(tall, kUpperHeight, kLowerHeight600, kJpegQuality),
+                {}};
     }
-    const Canvas low = PaintFor(background, 600, label);
-    encoded.upper600 = EncodeJpeg(low, 0, kUpperHeight, kJpegQuality);
-    encoded.lower600 = EncodeJpeg(low, kUpperHeight, kLowerHeight600, kJpegQuality);
-    return encoded;
+    Canvas low = tall;
+    PaintLayers(background, shared, 768, label, tall);
+    PaintLayers(background, shared, 600, label, low);
+    return {EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
+            EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
+            EncodeJpeg(low, kUpperHeight, kLowerHeight600, kJpegQuality),
+            EncodeJpeg(low, 0, kUpperHeight, kJpegQuality)};
 }
 
 } // namespace
