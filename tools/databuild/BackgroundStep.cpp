@@ -6,6 +6,7 @@
 #include "databuild/PngWriter.h"
 #include "databuild/TextPainter.h"
 
+#include <algorithm>
 #include <set>
 
 namespace databuild {
@@ -19,10 +20,29 @@ constexpr int kLowerHeight600 = 128;
 constexpr int kJpegQuality = 88;
 constexpr const char* kSource = "bg/backgrounds.txt";
 
+// A layer line with "screen=768" or "screen=600" is painted only into that height's pictures, so
+// that art can follow a screen whose content sits lower on a taller window.
+struct BackgroundLayer {
+    RecipeLine line;
+    int screen = 0;  // 0: both heights
+};
+
 struct Background {
     std::string name;
-    std::vector<RecipeLine> layers;
+    std::vector<BackgroundLayer> layers;
 };
+
+BackgroundLayer LayerOf(RecipeLine line)
+{
+    const auto screen = line.values.find("screen");
+    if (screen == line.values.end())
+        return {std::move(line), 0};
+    if (screen->second != "768" && screen->second != "600")
+        line.Fail("'screen' must be 768 or 600");
+    const int height = std::stoi(screen->second);
+    line.values.erase(screen);
+    return {std::move(line), height};
+}
 
 std::vector<Background> ReadBackgrounds(const std::string& text)
 {
@@ -40,7 +60,7 @@ std::vector<Background> ReadBackgrounds(const std::string& text)
         }
         if (backgrounds.empty())
             line.Fail("'" + line.keyword + "' comes before the first 'background'");
-        backgrounds.back().layers.push_back(line);
+        backgrounds.back().layers.push_back(LayerOf(line));
     }
     return backgrounds;
 }
@@ -55,23 +75,48 @@ void Label(Canvas& picture, const std::string& name)
     DrawText(picture, "background: " + name, 16, 12, style);
 }
 
-// The three files of one background.
+// The three files of one background, or four when its two heights differ.
 struct EncodedBackground {
     std::vector<u8> upper;
     std::vector<u8> lower768;
     std::vector<u8> lower600;
+    std::vector<u8> upper600;  // empty when the 600-high screen shows the 768-high picture
 };
+
+// Paints the layers from the given one on that belong to the height (every layer for 0), then the
+// label when asked for.
+void PaintLayers(const Background& background, std::size_t from, int screen, bool label, Canvas& picture)
+{
+    for (std::size_t i = from; i < background.layers.size(); ++i)
+        if (screen == 0 || background.layers[i].screen == 0 || background.layers[i].screen == screen)
+            PaintBackgroundLayer(background.layers[i].line, picture);
+    if (label)
+        Label(picture, background.name);
+}
 
 EncodedBackground Paint(const Background& background, bool label)
 {
-    Canvas picture(kWidth, kHeight);
-    for (const RecipeLine& layer : background.layers)
-        PaintBackgroundLayer(layer, picture);
-    if (label)
-        Label(picture, background.name);
-    return {EncodeJpeg(picture, 0, kUpperHeight, kJpegQuality),
-            EncodeJpeg(picture, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
-            EncodeJpeg(picture, kUpperHeight, kLowerHeight600, kJpegQuality)};
+    // The layers before the first one of a single height are painted once for both heights.
+    const auto own = std::find_if(background.layers.begin(), background.layers.end(),
+                                  [](const BackgroundLayer& layer) { return layer.screen != 0; });
+    const std::size_t shared = static_cast<std::size_t>(own - background.layers.begin());
+    Canvas tall(kWidth, kHeight);
+    for (std::size_t i = 0; i < shared; ++i)
+        PaintBackgroundLayer(background.layers[i].line, tall);
+    if (shared == background.layers.size()) {
+        PaintLayers(background, shared, 0, label, tall);
+        return {EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
+                EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
+                EncodeJpeg(tall, kUpperHeight, kLowerHeight600, kJpegQuality),
+                {}};
+    }
+    Canvas low = tall;
+    PaintLayers(background, shared, 768, label, tall);
+    PaintLayers(background, shared, 600, label, low);
+    return {EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
+            EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
+            EncodeJpeg(low, kUpperHeight, kLowerHeight600, kJpegQuality),
+            EncodeJpeg(low, 0, kUpperHeight, kJpegQuality)};
 }
 
 } // namespace
@@ -87,7 +132,8 @@ void BuildBackgrounds(const BuildContext& context, OutputSet& output)
     for (std::size_t i = 0; i < backgrounds.size(); ++i) {
         const std::string& name = backgrounds[i].name;
         output.Add("bg768/" + name + ".tex", encoded[i].upper);
-        output.Add("bg600/" + name + ".tex", std::move(encoded[i].upper));
+        output.Add("bg600/" + name + ".tex",
+                   std::move(encoded[i].upper600.empty() ? encoded[i].upper : encoded[i].upper600));
         output.Add("bg768/" + name + "B.tex", std::move(encoded[i].lower768));
         output.Add("bg600/" + name + "B.tex", std::move(encoded[i].lower600));
     }

@@ -16,6 +16,12 @@ const char* const Screens[] = {"main", "campaign", "options", "selection", "sing
                                "splash", "battle", "city", "diplomacy", "army_management", "army_spy",
                                "city0", "city1", "city2", "city3"};
 
+// Screens whose panels sit 84 rows lower on a 768-high window: their art follows them.
+bool MovesWithTheHeight(const std::string& screen)
+{
+    return screen == "army_management" || screen == "army_spy" || screen == "diplomacy";
+}
+
 class BuiltBackgrounds : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -49,8 +55,10 @@ TEST_F(BuiltBackgrounds, EveryScreenHasBothPicturesForBothHeights)
         EXPECT_EQ(upper.height, 512) << screen;
         EXPECT_EQ(Decode(*plain_, "bg768/" + screen + "B.tex").height, 256) << screen;
         EXPECT_EQ(Decode(*plain_, "bg600/" + screen + "B.tex").height, 128) << screen;
-        // A 600-high screen shows the same picture, cut off lower down.
-        EXPECT_EQ(*plain_->Find("bg600/" + screen + ".tex"), *plain_->Find("bg768/" + screen + ".tex")) << screen;
+        // A 600-high screen shows the same picture, cut off lower down, unless its content moves.
+        if (!MovesWithTheHeight(screen)) {
+            EXPECT_EQ(*plain_->Find("bg600/" + screen + ".tex"), *plain_->Find("bg768/" + screen + ".tex")) << screen;
+        }
     }
     // Distinct pictures: the main menu and the options screen differ in the middle of the sky.
     const auto main = Decode(*plain_, "bg768/main.tex").Pixel(512, 200);
@@ -88,6 +96,25 @@ std::string ErrorOf(const std::string& text)
     return "(no error)";
 }
 
+TEST(BackgroundBuilder, LayersMarkedForOneHeightPaintOnlyThatHeightsPictures)
+{
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder / "bg");
+    testsupport::WriteFileText(folder / "bg/backgrounds.txt",
+                               "background a\n  sky top=0,0,0 bottom=0,0,0\n"
+                               "  rect x=0 y=100 w=50 h=50 colour=255,0,0 screen=768\n"
+                               "  rect x=0 y=16 w=50 h=50 colour=0,0,255 screen=600\n");
+    OutputSet output;
+    BuildBackgrounds(BuildContext(folder.Path()), output);
+    const auto pixel = [&output](const std::string& path, int y) {
+        return testsupport::DecodeImage(*output.Find(path)).Pixel(25, y);
+    };
+    EXPECT_GT(pixel("bg768/a.tex", 125)[0], 200);
+    EXPECT_LT(pixel("bg768/a.tex", 41)[2], 50);
+    EXPECT_GT(pixel("bg600/a.tex", 41)[2], 200);
+    EXPECT_LT(pixel("bg600/a.tex", 125)[0], 50);
+}
+
 TEST(BackgroundBuilder, MistakesNameTheLine)
 {
     EXPECT_EQ(ErrorOf("sky top=0,0,0 bottom=1,1,1\n"),
@@ -95,6 +122,8 @@ TEST(BackgroundBuilder, MistakesNameTheLine)
     EXPECT_EQ(ErrorOf("background a\nbackground a\n"), "bg/backgrounds.txt:2: background 'a' comes twice");
     EXPECT_EQ(ErrorOf("background\n"), "bg/backgrounds.txt:1: 'background' needs the screen's name");
     EXPECT_EQ(ErrorOf("background a\n  clouds n=3\n"), "bg/backgrounds.txt:2: unknown keyword 'clouds'");
+    EXPECT_EQ(ErrorOf("background a\n  vignette strength=0.2 screen=480\n"),
+              "bg/backgrounds.txt:2: 'screen' must be 768 or 600");
     EXPECT_EQ(ErrorOf("background a\n  hills base=1 height=2 waves=40 seed=1 colour=1,2,3\n").find("bg/backgrounds.txt:2:"),
               0u);
 }
