@@ -1,6 +1,8 @@
 // A save slot file continued as the game continues one: a small campaign is built from its map,
 // then the slot file in the save folder is read, checked and applied. A continued game must save
-// again; every refusal must say why.
+// again; every refusal must say why. The campaign has two computer nations, so the slot carries
+// their player records (turn state, grudges, offers, city records), which are checked whole before
+// anything is applied.
 //
 // An input starting with 'D' is a change to a slot the game saved itself: the rest of the input
 // is XORed onto that slot (and extends it), so the fuzzer starts from a whole, valid slot. Any other
