@@ -23,11 +23,6 @@ constexpr u32 StateCount = AIPlayer::End + 1;
 // A round that takes longer is stalled.
 constexpr u32 FramesPerRound = 200000;
 
-f64 Worst(const std::vector<f64>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
 f64 Ratio(f64 value, f64 bare)
 {
     return bare > 0.0 ? value / bare : 0.0;
@@ -87,16 +82,15 @@ int RunComputerTurnBench(u32 rounds, f64 bareFrameMs)
     f64 worstP99Ratio = 0.0;
     for (u32 state = 0; state < StateCount; ++state) {
         const std::vector<f64>& times = byState[state];
-        const f64 p99 = times.empty() ? 0.0 : Percentile(times, 0.99);
+        const f64 p99 = Percentile(times, 0.99);
         worstP99Ratio = std::max(worstP99Ratio, Ratio(p99, bareFrameMs));
         std::printf("state%u_frames %zu\nstate%u_median_ms %.4f\nstate%u_p99_ms %.4f\nstate%u_worst_ms %.4f\n"
                     "state%u_p99_ratio %.2f\n",
-                    state, times.size(), state, times.empty() ? 0.0 : Percentile(times, 0.5), state, p99, state,
-                    Worst(times), state, Ratio(p99, bareFrameMs));
+                    state, times.size(), state, Percentile(times, 0.5), state, p99, state, Percentile(times, 1.0), state, Ratio(p99, bareFrameMs));
     }
-    const f64 turnMedian = turns.empty() ? 0.0 : Percentile(turns, 0.5);
+    const f64 turnWorst = Percentile(turns, 1.0);
     std::printf("worst_state_p99_ratio %.2f\nturn_median_ms %.4f\nturn_worst_ms %.4f\nturn_worst_ratio %.2f\n",
-                worstP99Ratio, turnMedian, Worst(turns), Ratio(Worst(turns), bareFrameMs));
+                worstP99Ratio, Percentile(turns, 0.5), turnWorst, Ratio(turnWorst, bareFrameMs));
     // A campaign decided (or at its last turn) before the rounds ends the run as well.
     std::printf("ended %d\n", screen->Ended() ? 1 : 0);
     return closed >= rounds || screen->Ended() ? 0 : 1;

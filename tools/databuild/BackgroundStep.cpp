@@ -83,12 +83,11 @@ struct EncodedBackground {
     std::vector<u8> upper600;  // empty when the 600-high screen shows the 768-high picture
 };
 
-// Paints the layers from the given one on that belong to the height (every layer for 0), then the
-// label when asked for.
+// Paints the layers from the given one on that belong to the height, then the label when asked for.
 void PaintLayers(const Background& background, std::size_t from, int screen, bool label, Canvas& picture)
 {
     for (std::size_t i = from; i < background.layers.size(); ++i)
-        if (screen == 0 || background.layers[i].screen == 0 || background.layers[i].screen == screen)
+        if (background.layers[i].screen == 0 || background.layers[i].screen == screen)
             PaintBackgroundLayer(background.layers[i].line, picture);
     if (label)
         Label(picture, background.name);
@@ -104,7 +103,8 @@ EncodedBackground Paint(const Background& background, bool label)
     for (std::size_t i = 0; i < shared; ++i)
         PaintBackgroundLayer(background.layers[i].line, tall);
     if (shared == background.layers.size()) {
-        PaintLayers(background, shared, 0, label, tall);
+        if (label)
+            Label(tall, background.name);
         return {EncodeJpeg(tall, 0, kUpperHeight, kJpegQuality),
                 EncodeJpeg(tall, kUpperHeight, kHeight - kUpperHeight, kJpegQuality),
                 EncodeJpeg(tall, kUpperHeight, kLowerHeight600, kJpegQuality),

@@ -7,8 +7,7 @@
 #include "databuild/UnitMounts.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
+#include <vector>
 
 namespace databuild {
 
@@ -197,13 +196,15 @@ struct UnitTemplate {
 
 const UnitTemplate& TemplateOf(u32 type)
 {
-    static std::mutex guard;
-    static std::map<u32, UnitTemplate> templates;
-    const std::lock_guard<std::mutex> lock(guard);
-    auto [it, added] = templates.try_emplace(type);
-    if (added)
-        it->second = {DrawUnitPicture(type, {0, 0, 0, 255}), DrawUnitPicture(type, {255, 255, 255, 255})};
-    return it->second;
+    // Built once, for every type, by whichever atlas asks first.
+    static const std::vector<UnitTemplate> templates = [] {
+        std::vector<UnitTemplate> all;
+        all.reserve(UnitTypes::Count);
+        for (u32 t = 0; t < UnitTypes::Count; ++t)
+            all.push_back({DrawUnitPicture(t, {0, 0, 0, 255}), DrawUnitPicture(t, {255, 255, 255, 255})});
+        return all;
+    }();
+    return templates[type];
 }
 
 Canvas UnitPicture(u32 type, Rgba colour)
