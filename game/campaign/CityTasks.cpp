@@ -27,9 +27,7 @@ bool IsRealUnitType(UnitTypeId type) { return type >= 0 && type < UnitTypes::Cou
 
 void City::UseHumanAction()
 {
-    GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasActionLimit())
-        settings->UseAction();
+    GameModeSettings::Instance()->UseActionIfLimited();
 }
 
 u8 City::TaskTime(u16 time, bool reduceByQuarry) const

@@ -136,6 +136,14 @@ public:
     void RefillActions() { actionsLeft_ = actionsPerTurn_; }
     // One action fewer, not below 0.
     void UseAction();
+    // Spends an action only when turns have an action limit.
+    void UseActionIfLimited()
+    {
+        if (HasActionLimit())
+            UseAction();
+    }
+    // A limit is set and no action is left.
+    bool ActionsUp() const { return HasActionLimit() && ActionsLeft() == 0; }
     u8 ActionsLeft() const { return actionsLeft_; }
 
     // Turn timer: limit in s (0 none), time left in ms.

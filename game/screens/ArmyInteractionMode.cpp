@@ -189,7 +189,7 @@ void ArmyInteractionMode::ShowOwnArmyMenu()
             File(ReinforceKey, [this, army, map] {
                 army->RestoreFullStrength(false);
                 map->RefreshMarker(army->Position());
-                UseActionWhenLimited();
+                GameModeSettings::Instance()->UseActionIfLimited();
                 Reset();
                 logics_->ResetInteraction(nullptr);
             });
@@ -318,7 +318,7 @@ void ArmyInteractionMode::AdjacentMerge(CampaignNode* hex)
     if (SpaceIn(target, city) < army->UnitCount()) {
         // Not every unit fits: the armies management screen decides which go.
         FileAndRun(MergeKey, [this, army, target, isGarrison, controller] {
-            UseActionWhenLimited();
+            GameModeSettings::Instance()->UseActionIfLimited();
             Reset();
             logics_->ResetInteraction(nullptr);
             controller->ToMergeArmiesMode(army, target, isGarrison);
@@ -326,7 +326,7 @@ void ArmyInteractionMode::AdjacentMerge(CampaignNode* hex)
         return;
     }
     FileAndRun(MergeAllKey, [this, army, target, isGarrison, commands] {
-        UseActionWhenLimited();
+        GameModeSettings::Instance()->UseActionIfLimited();
         commands->Merge(army, target, isGarrison ? 1 : 0, 1);
         Reset();
         logics_->ResetInteraction(nullptr);
@@ -350,7 +350,7 @@ void ArmyInteractionMode::MoveAndMergeMenu(CampaignNode* hex)
     if (!approach.empty()) {
         const std::vector<HexCoord> targets{hex->coord};
         const auto moveAndMerge = [this, army, approach, targets](bool mergeAll) {
-            UseActionWhenLimited();
+            GameModeSettings::Instance()->UseActionIfLimited();
             ReachSet reach = PlainReach(army);
             Reset();
             logics_->ChooseAttackPosition(approach, std::move(reach), targets, army, mergeAll);

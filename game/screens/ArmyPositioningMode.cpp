@@ -101,9 +101,7 @@ void ArmyPositioningMode::Place(CampaignNode* hex)
     ArmiesManager::Instance()->AddArmy(std::move(pending_), hex->coord, true);
     map_->RefreshVisibleHexes(true);
     controller->RedrawMinimap();
-    GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasActionLimit())
-        settings->UseAction();
+    GameModeSettings::Instance()->UseActionIfLimited();
     Clear();
     controller->ToDefaultMode();
     controller->CheckAllMovesDone(owner);

@@ -143,9 +143,7 @@ void AttackMode::Resume()
         armies->RemoveArmy(defender_);
         controller_->RedrawMinimap();
     }
-    GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasActionLimit())
-        settings->UseAction();
+    GameModeSettings::Instance()->UseActionIfLimited();
     controller_->ToDefaultMode();
     Forget();
     CheckEliminationAfterBattle(attackerNation_, defenderNation_, screen_);

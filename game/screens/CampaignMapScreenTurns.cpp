@@ -531,12 +531,12 @@ void CampaignMapScreen::CheckTurnLimits()
     PlayersManager* players = PlayersManager::Instance();
     if (!current_ || endTurnRequested_ || ended_ || players->IsComputerIndex(current_->Index()))
         return;
-    if (settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f) {
+    if (settings->TurnTimeUp()) {
         if (modes_)
             modes_->Current().Leave();
         Expire(TimeUpMessage);
     }
-    else if (settings->HasActionLimit() && settings->ActionsLeft() == 0)
+    else if (settings->ActionsUp())
         Expire(NoActionsMessage);
 }
 

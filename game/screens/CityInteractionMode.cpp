@@ -254,7 +254,7 @@ void CityInteractionMode::SpyCity()
         if (owner)
             ReportCaughtSpy(*player_, owner->Index(), SpyMission::OneCity);
     }
-    UseActionWhenLimited();
+    GameModeSettings::Instance()->UseActionIfLimited();
 }
 
 void CityInteractionMode::SpyNation()
@@ -274,5 +274,5 @@ void CityInteractionMode::SpyNation()
         ReportCaughtSpy(*player_, owner->Index(), SpyMission::AllCities);
     }
     End();
-    UseActionWhenLimited();
+    GameModeSettings::Instance()->UseActionIfLimited();
 }

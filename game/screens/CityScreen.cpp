@@ -484,8 +484,8 @@ bool CityScreen::ServeCityRequests()
 void CityScreen::CheckForcedLeave()
 {
     const GameModeSettings* settings = GameModeSettings::Instance();
-    const bool timeUp = settings->HasTurnTimeLimit() && settings->TurnTimeLeft() == 0.0f;
-    const bool actionsUp = settings->HasActionLimit() && settings->ActionsLeft() == 0;
+    const bool timeUp = settings->TurnTimeUp();
+    const bool actionsUp = settings->ActionsUp();
     if (!timeUp && !actionsUp)
         return;
     ContextMenuManager::Instance()->CloseAll();

@@ -145,7 +145,7 @@ void IdleInteraction::PeekSpiedArmy()
 void IdleInteraction::SpyDone()
 {
     spyTarget_ = nullptr;
-    UseActionWhenLimited();
+    GameModeSettings::Instance()->UseActionIfLimited();
 }
 
 void IdleInteraction::SpyOnArmy()

@@ -20,13 +20,6 @@ void ReportCaughtSpy(const Player& spy, PlayerIndex victim, SpyMission::Kind kin
 
 void ReportSpySuccess() { ShowMessageCard(SpyDoneMessage, 0); }
 
-void UseActionWhenLimited()
-{
-    GameModeSettings* settings = GameModeSettings::Instance();
-    if (settings->HasActionLimit())
-        settings->UseAction();
-}
-
 bool OwnerCitiesAllRevealedTo(NationId owner, Player* viewer)
 {
     const Player* player = PlayersManager::Instance()->PlayerByNation(owner);

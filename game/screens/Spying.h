@@ -1,7 +1,6 @@
 #pragma once
 // What every spy mission sent from the map shares besides its price and draw (SpyMission): a
-// computer victim's anger at a caught human spy, the cards, and the action spent under an action
-// limit.
+// computer victim's anger at a caught human spy and the cards.
 #include "campaign/CampaignIds.h"
 #include "core/Types.h"
 #include "screens/SpyMission.h"
@@ -13,6 +12,5 @@ class Player;
 void ReportCaughtSpy(const Player& spy, PlayerIndex victim, SpyMission::Kind kind);
 // The success card.
 void ReportSpySuccess();
-void UseActionWhenLimited();
 // Every city of the owner is revealed to the viewer already.
 bool OwnerCitiesAllRevealedTo(NationId owner, Player* viewer);
