@@ -156,9 +156,7 @@ void ArmyUnitsPanel::SetLabel(u32 index, const char16_t* text)
 
 void ArmyUnitsPanel::SetNumber(u32 index, i32 value)
 {
-    const std::string digits = std::to_string(value);
-    const std::u16string text(digits.begin(), digits.end());
-    SetLabel(index, text.c_str());
+    SetLabel(index, NumberText(value).c_str());
 }
 
 void ArmyUnitsPanel::ShowUnit(const UnitLite* unit, Sprite* portrait)

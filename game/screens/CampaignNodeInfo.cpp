@@ -5,6 +5,7 @@
 #include "campaign/CampaignNode.h"
 #include "campaign/HexMap.h"
 #include "scene2d/String2D.h"
+#include "screens/ScreenText.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -41,12 +42,6 @@ f32 HeightOf(const Sprite* sprite) { return sprite ? sprite->Shape()->Height() :
 std::u16string Widen(const std::string& text, size_t most)
 {
     return std::u16string(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), most)));
-}
-
-std::u16string Number(int value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 void ToLayer(u8 layer, const std::unique_ptr<Sprite>& sprite)
@@ -352,10 +347,10 @@ void CampaignNodeInfo::ShowCityPieces(const std::u16string& title)
 void CampaignNodeInfo::ShowKnownCity(City& city, f32 x, f32 y)
 {
     ShowCityPieces(Widen(city.Name(), 49));
-    values_[0]->SetText(Number(city.ShownNetIncome()).c_str());
-    values_[1]->SetText(Number(city.Population()).c_str());
+    values_[0]->SetText(NumberText(city.ShownNetIncome()).c_str());
+    values_[1]->SetText(NumberText(city.Population()).c_str());
     const u8 slots = city.SlotCountValue();
-    const std::u16string built = Number(slots - city.CountEmptySlots()) + u"/" + Number(slots);
+    const std::u16string built = NumberText(slots - city.CountEmptySlots()) + u"/" + NumberText(slots);
     values_[2]->SetText(built.c_str());
     detailsShown_ = true;
     ShowArmy(*city.Garrison(), x, y, true, true);
@@ -372,8 +367,8 @@ void CampaignNodeInfo::ShowForeignCity(City& city, f32 x, f32 y)
 {
     const std::u16string owner = GameTexts::Instance()->NationName(city.Owner());
     ShowCityPieces(Widen(city.Name(), 49) + u" (" + owner + u")");
-    values_[0]->SetText(Number(city.TreasuryOfOwner()).c_str());
-    values_[1]->SetText(Number(city.Population()).c_str());
+    values_[0]->SetText(NumberText(city.TreasuryOfOwner()).c_str());
+    values_[1]->SetText(NumberText(city.Population()).c_str());
     values_[2]->SetText(u"?");
     detailsShown_ = false;
     ShowArmy(*city.Garrison(), x, y, true, false);

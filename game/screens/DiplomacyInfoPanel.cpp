@@ -47,11 +47,6 @@ f32 TopLine()
     return -Py(300);
 }
 
-std::u16string Number(i32 value)
-{
-    return Ostrel::FormatWide(u"%d", value);
-}
-
 void SetOnce(const RefPtr<String2D>& text, const std::u16string& value)
 {
     SetScreenTextOnce(text.Get(), value);
@@ -118,11 +113,13 @@ void DiplomacyInfoPanel::ReleaseTexts()
 void DiplomacyInfoPanel::SetShownPlayer(Player* shown)
 {
     shown_ = shown;
-    if (frame_)
-        RemoveFrame();
-    else if (!shownTexts_[0])
+    if (!frame_ && !shownTexts_[0])
         return; // not on screen
-    CreateFrame();
+    // Called every frame the pointer rests on a row: the frame is made again only when it changes.
+    if (!frame_ || FrameIdNow() != frameId_) {
+        RemoveFrame();
+        CreateFrame();
+    }
     RefreshShownPlayer();
 }
 
@@ -132,10 +129,15 @@ void DiplomacyInfoPanel::Refresh()
     RefreshShownPlayer();
 }
 
-void DiplomacyInfoPanel::CreateFrame()
+u16 DiplomacyInfoPanel::FrameIdNow() const
 {
     const bool atWar = shown_ && viewer_ && AIManager::Instance()->GetDiplomaticState(viewer_->Index(), shown_->Index()) == 1;
-    frameId_ = atWar ? WarFrame : PeaceFrame;
+    return atWar ? WarFrame : PeaceFrame;
+}
+
+void DiplomacyInfoPanel::CreateFrame()
+{
+    frameId_ = FrameIdNow();
     frame_.reset(GAtlasManager::Instance()->MakeSprite(AtlasIds::Interface, frameId_, 0));
     frame_->Shape()->SetPosition(GLayerManager::Instance()->ViewLeft() + Px(FramePlace.x), TopLine() + Py(FramePlace.y));
     GLayerManager::Instance()->AddNode(Layer, frame_->Shape().Get());
@@ -166,16 +168,16 @@ void DiplomacyInfoPanel::RefreshShownPlayer()
     const PlayerCityRecord* record = cities->NationRecord(nation);
     const std::u16string values[ShownFieldCount] = {
         name ? name : u"",
-        Number(static_cast<u16>(cities->TotalPopulation(nation))),
-        Number(cities->Treasury(nation)),
-        Number(static_cast<u8>(armies->ArmiesOf(nation).size())),
-        Number(static_cast<u8>(record ? record->cities.size() : 0)),
-        Number(static_cast<i32>(shown_->MilitaryStrength())),
-        Number(cities->Score(nation)),
+        NumberText(static_cast<u16>(cities->TotalPopulation(nation))),
+        NumberText(cities->Treasury(nation)),
+        NumberText(static_cast<u8>(armies->ArmiesOf(nation).size())),
+        NumberText(static_cast<u8>(record ? record->cities.size() : 0)),
+        NumberText(static_cast<i32>(shown_->MilitaryStrength())),
+        NumberText(cities->Score(nation)),
         place ? place : u"",
         place ? place : u"",
-        Number(static_cast<i32>(armies->PlayerRank(shown_) + 1)),
-        Number(cities->PlayerRank(shown_) + 1),
+        NumberText(static_cast<i32>(armies->PlayerRank(shown_) + 1)),
+        NumberText(cities->PlayerRank(shown_) + 1),
     };
     for (u8 i = 0; i < ShownFieldCount; ++i)
         SetOnce(shownTexts_[i], values[i]);
@@ -190,7 +192,7 @@ void DiplomacyInfoPanel::RefreshViewer()
     const u16 upkeep = PlayersManager::Instance()->TurnUpkeep(viewer_);
     const i16 balance = static_cast<i16>(static_cast<u16>(cities->TotalIncome(nation)) - upkeep);
     SetOnce(viewerTexts_[ViewerTreasury], TreasuryText(cities->Treasury(nation), balance));
-    SetOnce(viewerTexts_[ViewerPopulation], Number(cities->TotalPopulation(nation)));
+    SetOnce(viewerTexts_[ViewerPopulation], NumberText(cities->TotalPopulation(nation)));
     SetOnce(viewerTexts_[Year], Ostrel::FormatWide(u"%d B.C.", static_cast<i32>(objectives_ ? objectives_->CurrentYear() : 0)));
 }
 

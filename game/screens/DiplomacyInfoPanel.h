@@ -62,6 +62,8 @@ public:
     std::u16string ViewerText(ViewerField field) const;
 
 private:
+    // The war frame while the viewer and the shown player are at war, else the peace frame.
+    u16 FrameIdNow() const;
     void CreateFrame();
     void RemoveFrame();
     void RefreshShownPlayer();

@@ -2,6 +2,7 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
+#include "screens/ScreenText.h"
 #include "shell/GameTexts.h"
 #include "ui/ContextMenuManager.h"
 
@@ -69,8 +70,7 @@ void InteractionMenu::RunChosen()
 
 std::u16string PriceText(u32 gold)
 {
-    const std::string digits = std::to_string(gold);
-    return std::u16string(digits.begin(), digits.end());
+    return NumberText(static_cast<i32>(gold));
 }
 
 City* CityOn(const CampaignNode* hex)

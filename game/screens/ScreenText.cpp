@@ -1,6 +1,7 @@
 #include "screens/ScreenText.h"
 
 #include "campaign/Army.h"
+#include "core/WideFormat.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
 
@@ -62,3 +63,8 @@ std::u16string ArmyTitleText(const Army& army, std::size_t maxLength, bool withW
 }
 
 std::u16string NewArmyTitleText(u8 ordinal) { return WithWord(OrdinalText(ordinal), ArmyWord); }
+
+std::u16string NumberText(i32 value)
+{
+    return Ostrel::FormatWide(u"%d", value);
+}

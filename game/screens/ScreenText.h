@@ -28,6 +28,8 @@ void RemoveScreenText(u8 layer, Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& te
 void SetScreenText(Ostrel::Graphics2D::String2D* text, const std::u16string& value);
 // The same, leaving a text that already reads so untouched (no new layout).
 void SetScreenTextOnce(Ostrel::Graphics2D::String2D* text, const std::u16string& value);
+// A whole number in digits.
+std::u16string NumberText(i32 value);
 // The army's name (at most maxLength characters, without trailing spaces), then, when asked, a
 // space and the word for what it is: button text 14 for a garrison, 35 for an army.
 std::u16string ArmyTitleText(const Army& army, std::size_t maxLength, bool withWord);
