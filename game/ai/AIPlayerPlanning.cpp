@@ -238,10 +238,12 @@ void AIPlayer::ScoreArmyCandidates()
                         AddCandidate({a, ArmyTargetFor(b, Index()), ArmyTargetScore(*a, *b, k, 0.0f, false)});
                     continue;
                 }
+                // The duel estimate (no draws) is worked out only for an army that can win.
+                if (!CanDefeat(*a, *b, node ? static_cast<i32>(node->terrain) : 0))
+                    continue;
                 const f32 e = MeanDuelAdvantage(mine, b->MakeBattleUnits());
                 const bool threatening = threateningHumanArmies_.count(b) != 0;
-                if (CanDefeat(*a, *b, node ? static_cast<i32>(node->terrain) : 0))
-                    AddCandidate({a, ArmyTargetFor(b, Index()), ArmyTargetScore(*a, *b, k, e, threatening)});
+                AddCandidate({a, ArmyTargetFor(b, Index()), ArmyTargetScore(*a, *b, k, e, threatening)});
             }
         }
     }
@@ -414,10 +416,11 @@ void AIPlayer::ScoreCityAttackers(City& c, bool claimed)
         const CampaignNode* node = hexMap_->HexAtCoord(a->Position());
         if (HasActed(a) || a->Owner() == c.Owner() || !node || node->DistanceToCity(&c) >= Params().CityTargetRange)
             continue;
+        if (!CanDefeat(*a, *garrison, static_cast<i32>(cityNode->terrain)))
+            continue;
         const f32 e = MeanDuelAdvantage(a->MakeBattleUnits(), defenders);
-        if (CanDefeat(*a, *garrison, static_cast<i32>(cityNode->terrain)))
-            AddCandidate({a, CityTargetFor(&c, Index()),
-                          CityTargetScore(*a, c, e) + (claimed ? Params().CityTargetBonus : 0.0f)});
+        AddCandidate({a, CityTargetFor(&c, Index()),
+                      CityTargetScore(*a, c, e) + (claimed ? Params().CityTargetBonus : 0.0f)});
     }
 }
 
