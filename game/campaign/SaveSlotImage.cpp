@@ -154,27 +154,36 @@ std::string SaveSlotImage::CheckArmies(const GameSaveParams& header, const HexMa
     return {};
 }
 
-std::size_t SaveSlotImage::ComputerRecordsEnd(const GameSaveParams& header) const
+std::vector<SaveSlotImage::SlotComputer> SaveSlotImage::SlotComputers(const GameSaveParams& header) const
 {
-    // The computer players once the slot's humans are made human, and the cities each will own.
+    // The computer players once the slot's humans are made human, in the order their records are
+    // read, each with the ids of the cities the slot gives it.
     const PlayersManager* players = PlayersManager::Instance();
     const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
-    std::vector<std::size_t> owned(players->PlayerCount(), 0);
+    std::vector<std::vector<u8>> owned(players->PlayerCount());
     for (std::size_t i = 0; i < cities.size(); ++i) {
         RecordStream stream(CityBytes(i));
         CityRecord record;
         record.Read(stream);
         if (record.owner < owned.size())
-            ++owned[record.owner];
+            owned[record.owner].push_back(cities[i]->Id());
     }
     const bool lastIsHuman = header.HumanCount() == 2;
-    std::size_t end = Layout::ComputerPlayers;
+    std::vector<SlotComputer> computers;
     for (const Player* player : players->AllPlayers()) {
         const u8 index = player->Index();
         const bool human = index == header.firstHuman || (lastIsHuman && index == header.lastHuman);
         if (!human && dynamic_cast<const AIPlayer*>(player))
-            end += AIPlayer::RecordSizeFor(owned[index]);
+            computers.push_back({index, std::move(owned[index])});
     }
+    return computers;
+}
+
+std::size_t SaveSlotImage::ComputerRecordsEnd(const GameSaveParams& header) const
+{
+    std::size_t end = Layout::ComputerPlayers;
+    for (const SlotComputer& computer : SlotComputers(header))
+        end += AIPlayer::RecordSizeFor(computer.cities.size());
     return end;
 }
 
@@ -184,29 +193,14 @@ std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) co
     if (end > Layout::ComputerPlayersEnd)
         return "computer players: their records end at " + std::to_string(end) + ", past " +
                std::to_string(Layout::ComputerPlayersEnd);
-    // Each record in the order the second phase reads them, with the cities the slot gives it.
-    const PlayersManager* players = PlayersManager::Instance();
-    const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
-    const bool lastIsHuman = header.HumanCount() == 2;
-    const std::size_t others = players->PlayerCount() > 0 ? players->PlayerCount() - 1u : 0u;
+    const std::size_t players = PlayersManager::Instance()->PlayerCount();
+    const std::size_t others = players > 0 ? players - 1u : 0u;
     std::size_t offset = Layout::ComputerPlayers;
-    for (const Player* player : players->AllPlayers()) {
-        const u8 index = player->Index();
-        const bool human = index == header.firstHuman || (lastIsHuman && index == header.lastHuman);
-        if (human || !dynamic_cast<const AIPlayer*>(player))
-            continue;
-        std::vector<u8> owned;
-        for (std::size_t i = 0; i < cities.size(); ++i) {
-            RecordStream stream(CityBytes(i));
-            CityRecord record;
-            record.Read(stream);
-            if (record.owner == index)
-                owned.push_back(cities[i]->Id());
-        }
-        const u16 size = AIPlayer::RecordSizeFor(owned.size());
-        const std::string problem = AIPlayerRecord::CheckBytes(image_.subspan(offset, size), others, owned);
+    for (const SlotComputer& computer : SlotComputers(header)) {
+        const u16 size = AIPlayer::RecordSizeFor(computer.cities.size());
+        const std::string problem = AIPlayerRecord::CheckBytes(image_.subspan(offset, size), others, computer.cities);
         if (!problem.empty())
-            return "computer player " + std::to_string(index) + ": " + problem;
+            return "computer player " + std::to_string(computer.index) + ": " + problem;
         offset += size;
     }
     return {};

@@ -49,6 +49,11 @@ private:
     std::string CheckCities(const GameSaveParams& header) const;
     std::string CheckArmies(const GameSaveParams& header, const HexMap& map) const;
     // Where the computer players' records end once the slot's humans are human.
+    struct SlotComputer {
+        u8 index = 0;
+        std::vector<u8> cities; // ids of the cities the slot gives it
+    };
+    std::vector<SlotComputer> SlotComputers(const GameSaveParams& header) const;
     std::size_t ComputerRecordsEnd(const GameSaveParams& header) const;
     std::string CheckComputerPlayers(const GameSaveParams& header) const;
     std::string CheckUnusedBytes(const GameSaveParams& header) const;
