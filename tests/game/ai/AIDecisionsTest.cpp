@@ -1,5 +1,6 @@
 // The computer players' diplomacy decisions, army summoning and city turns.
 #include "AIMapFixture.h"
+#include "AIPlayerFixture.h"
 #include "ForcedDraws.h"
 #include "ai/AIPlayer.h"
 #include "ai/CityAI.h"
@@ -22,26 +23,9 @@ using aitest::ForceDraw;
 namespace B = BuildingTypes;
 
 // Computer players of nations 4, 5 and 6 on a 9 x 7 map; the first one decides.
-class AIDecisionsTest : public ::testing::Test {
+class AIDecisionsTest : public aitest::AIPlayerFixture {
 protected:
-    void SetUp() override
-    {
-        players_ = campaigntest::StartOnMap({4, 5, 6}, &map_);
-        CitiesManager::Instance()->SetHexMap(&map_);
-        objectives_.SetElapsedTurns(5);
-        Me().Init(&map_, nullptr, &objectives_, nullptr);
-    }
-    void TearDown() override
-    {
-        CitiesManager::Instance()->SetHexMap(nullptr);
-        ArmiesManager::Instance()->DetachHexMap();
-        campaigntest::DeleteCampaignSingletons();
-    }
-    AIPlayer& Me() const { return *dynamic_cast<AIPlayer*>(players_[0]); }
-
-    std::vector<Player*> players_;
-    HexMap map_{9, 7};
-    CampaignObjectives objectives_;
+    void SetUp() override { StartPlayers({4, 5, 6}, nullptr); }
 };
 
 TEST_F(AIDecisionsTest, APeaceAcceptedFromAHumanHoldsBackForTenTurnsAlsoAcrossASave)

@@ -1,3 +1,4 @@
+#include "AIPlayerFixture.h"
 #include "ForcedDraws.h"
 #include "ai/AIArmyGroups.h"
 #include "ai/AIPlayer.h"
@@ -70,24 +71,10 @@ private:
 using aitest::ForceDraw;
 
 // Computer players of nations 4 and 5 (and more when asked) on a 9 x 7 map; the first one plays.
-class AIPlayerTurnTest : public ::testing::Test {
+class AIPlayerTurnTest : public aitest::AIPlayerFixture {
 protected:
     void SetUp() override { Start({4, 5}); }
-    void Start(std::initializer_list<NationId> nations)
-    {
-        players_ = campaigntest::StartOnMap(nations, &map_);
-        CitiesManager::Instance()->SetHexMap(&map_);
-        AIArmyGroups::Instance().SetHexMap(&map_);
-        objectives_.SetElapsedTurns(5);
-        Me().Init(&map_, &commands_, &objectives_, nullptr);
-    }
-    void TearDown() override
-    {
-        CitiesManager::Instance()->SetHexMap(nullptr);
-        ArmiesManager::Instance()->DetachHexMap();
-        campaigntest::DeleteCampaignSingletons();
-    }
-    AIPlayer& Me() const { return *dynamic_cast<AIPlayer*>(players_[0]); }
+    void Start(std::initializer_list<NationId> nations) { StartPlayers(nations, &commands_); }
     Army* Add(NationId owner, HexCoord hex, std::initializer_list<UnitTypeId> types)
     {
         Army* army = campaigntest::AddArmy(owner, hex, types);
@@ -110,10 +97,7 @@ protected:
             Me().Update();
     }
 
-    std::vector<Player*> players_;
-    HexMap map_{9, 7};
     RecordingCommands commands_;
-    CampaignObjectives objectives_;
 };
 
 const std::vector<u32> WholeQuietTurn = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 0};
