@@ -99,5 +99,6 @@ bool CampaignMapViewScene::Show(GameRun& run)
         std::fprintf(stderr, "A card stands over the map\n");
         return false;
     }
+    map_ = map;
     return true;
 }

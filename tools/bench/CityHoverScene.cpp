@@ -8,7 +8,6 @@
 #include "screens/CampaignMapScreen.h"
 #include "screens/CampaignNodeInfo.h"
 #include "shell/GInputManager.h"
-#include "shell/GameStateManager.h"
 #include "ui/MenuSprites.h"
 
 #include <cstdio>
@@ -40,11 +39,7 @@ bool CityHoverScene::Show(GameRun& run)
     CampaignMapViewScene view;
     if (!view.Show(run))
         return false;
-    auto* map = dynamic_cast<CampaignMapScreen*>(GameStateManager::Instance()->Top());
-    if (!map || !map->CurrentPlayer()) {
-        std::fprintf(stderr, "The campaign map is not on top\n");
-        return false;
-    }
+    CampaignMapScreen* map = view.Map();
     // Of the own cities in that view whose panel shows (the side menu covers part of the view),
     // the one with the largest garrison, the first in the nation's order of those.
     City* chosen = nullptr;

@@ -15,11 +15,7 @@ bool DiplomacyScene::Show(GameRun& run)
     CampaignMapViewScene view;
     if (!view.Show(run))
         return false;
-    auto* map = dynamic_cast<CampaignMapScreen*>(GameStateManager::Instance()->Top());
-    if (!map) {
-        std::fprintf(stderr, "The campaign map is not on top\n");
-        return false;
-    }
+    CampaignMapScreen* map = view.Map();
     map->OpenDiplomacyScreen();
     auto* screen = dynamic_cast<DiplomacyScreen*>(GameStateManager::Instance()->Top());
     if (!screen || screen->RowCount() == 0) {

@@ -206,11 +206,17 @@ int RunBare(const Options& options)
     });
 }
 
+// The bare frame measured beside a mode that times something else in the same process.
+Options BareRunFor(const Options& options)
+{
+    return {.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+}
+
 // The AI's stages against the bare frame of the same process; the battle count comes in place of
 // the frame count.
 int RunBattleAI(const Options& options)
 {
-    const Options bare{.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+    const Options bare = BareRunFor(options);
     return WithBareFrames(bare, [&options](const FrameStats& stats) {
         return RunBattleAIBench(options.frames, stats.ProcessMedianMs());
     });
@@ -220,7 +226,7 @@ int RunBattleAI(const Options& options)
 // before the game starts. The repeat count comes in place of the frame count.
 int RunMapLoad(const Options& options)
 {
-    const Options bare{.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+    const Options bare = BareRunFor(options);
     f64 bareMedianMs = 0.0;
     if (WithBareFrames(bare, [&bareMedianMs](const FrameStats& stats) {
             bareMedianMs = stats.ProcessMedianMs();
@@ -234,7 +240,7 @@ int RunMapLoad(const Options& options)
 // in place of the frame count.
 int RunComputerTurns(const Options& options)
 {
-    const Options bare{.mode = options.mode + "-bare", .frames = 500, .warmUp = 50};
+    const Options bare = BareRunFor(options);
     return WithBareFrames(bare, [&options](const FrameStats& stats) {
         return RunComputerTurnBench(options.frames, stats.ProcessMedianMs());
     });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace databuild {
@@ -190,7 +191,7 @@ void Canvas::DrawLine(Point from, Point to, f64 width, Rgba colour)
 
 void Canvas::DrawArc(Point centre, f64 radius, f64 from, f64 to, f64 width, Rgba colour)
 {
-    constexpr f64 kTurn = 6.283185307179586;
+    constexpr f64 kTurn = 2 * std::numbers::pi;
     const f64 half = width / 2;
     const f64 reach = radius + half;
     FillShape(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,

@@ -1,6 +1,7 @@
 #include "databuild/UnitFigures.h"
 
 #include <cmath>
+#include <numbers>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -9,7 +10,7 @@ namespace databuild::unitart {
 
 namespace {
 
-constexpr f64 kPi = 3.14159265358979323846;
+constexpr f64 kPi = std::numbers::pi;
 constexpr Rgba kHair{70, 44, 28, 255};
 constexpr Rgba kLeather{150, 104, 60, 255};
 constexpr Rgba kSand{214, 196, 150, 255};

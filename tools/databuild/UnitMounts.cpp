@@ -3,6 +3,7 @@
 #include "databuild/UnitFigures.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace databuild::unitart {
 
 namespace {
 
-constexpr f64 kPi = 3.14159265358979323846;
+constexpr f64 kPi = std::numbers::pi;
 constexpr f64 kGround = 94;
 constexpr Rgba kCamel{200, 164, 106, 255};
 const Point kWheelCentre{19, 79};
