@@ -260,5 +260,6 @@ private:
 i32 SummonProhibitPercent(const City& city);
 // A free hex next to the given one: a random neighbour first, then the others in turn.
 bool FindFreeNeighbourHex(HexMap* map, HexCoord hex, HexCoord& out);
-// The army's units by the sum of their duel advantages over their comrades, lowest first.
-void RankUnitsByDuelAdvantage(const Army& army, std::vector<std::pair<f32, UnitLite*>>& out);
+// The units by the sum of their duel advantages over their comrades, lowest first, judged on their
+// unit types and experience levels alone.
+void RankUnitsByDuelAdvantage(const std::vector<UnitLite*>& units, std::vector<std::pair<f32, UnitLite*>>& out);
