@@ -11,6 +11,7 @@
 #include "campaign/Player.h"
 #include "campaign/Serializable.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -206,6 +207,8 @@ private:
     void EndTurn();
     void Unassign(Army* army);
     void ReleaseTarget(const AITarget* target);
+    // Drops the candidates of this turn for which the test holds.
+    void EraseCandidates(const std::function<bool(const AICandidate&)>& test);
     void ScoreArmyCandidates();
     void ScoreCityCandidates();
     void ScoreDefendPointCandidates();
