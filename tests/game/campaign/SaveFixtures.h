@@ -126,7 +126,7 @@ inline std::string DescribeDifference(const std::vector<u8>& a, const std::vecto
     } else if (at >= L::Manager) {
         where << "computer players' manager";
     } else {
-        where << "reserved bytes";
+        where << "the game's description and check value";
     }
     return where.str();
 }
