@@ -210,7 +210,7 @@ TEST_F(SaveSlotsTest, AGameJustContinuedSavesTheSameBytes)
         const std::vector<u8> saved = SlotBytes(1);
         ASSERT_TRUE(Continue(1)) << screen->Error();
         ASSERT_TRUE(Save(2));
-        EXPECT_EQ(DescribeDifference(saved, SlotBytes(2)), "") << (hotSeat ? "hot seat" : "single player");
+        EXPECT_EQ(DescribeSaveDifference(saved, SlotBytes(2)), "") << (hotSeat ? "hot seat" : "single player");
         EXPECT_EQ(PlayersManager::Instance()->HumanPlayers().size(), hotSeat ? 2u : 1u);
     }
 }
@@ -538,8 +538,9 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
     const char* requested = std::getenv("VELTRUM_SAVE_KILL_ROUNDS");
     const int rounds = requested ? std::atoi(requested) : 40;
     std::mt19937 random(5);
-    u32 cutBetween = 0, mixed = 0;
+    u32 saved = 0, cutBetween = 0, mixed = 0;
     for (int round = 0; round < rounds; ++round) {
+        const std::vector<u8> before = SlotBytes(0);
         const u32 first = static_cast<u32>(random() % 512);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -549,13 +550,15 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
             for (u32 i = first;; i = (i + 1) % 512)
                 SaveTurn({static_cast<u16>(i), static_cast<u16>(1000 + i)});
         }
-        usleep(random() % 4000);
+        usleep(random() % 30000);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
         const std::vector<u8> file = SlotBytes(0);
         ASSERT_EQ(file.size(), L::Size) << "round " << round;
+        if (file != before)
+            ++saved;
         if (SlotOnDisk(0) != StampOnDisk(0))
             ++cutBetween;
         Restart();
@@ -566,9 +569,9 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
             ++mixed;
     }
     EXPECT_EQ(mixed, 0u);
-    std::printf("%d kills: %u cut between the slot file and settings.sav (finished at the next start), %u games "
-                "continued with parts of two saves\n",
-                rounds, cutBetween, mixed);
+    std::printf("%d kills, %u after a new slot file: %u cut between the slot file and settings.sav (finished at the "
+                "next start), %u games continued with parts of two saves\n",
+                rounds, saved, cutBetween, mixed);
     // What the killed saves left behind goes at the next start.
     testsupport::WriteFileBytes(folder_ / "notes.txt", {1});
     Saves()->RemoveInterruptedSaves();

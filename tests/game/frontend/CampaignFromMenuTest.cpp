@@ -6,6 +6,7 @@
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/SettingsFile.h"
+#include "campaign/SaveSlotImage.h"
 #include "campaign/SlotStamp.h"
 #include "core/Engine.h"
 #include "frontend/CampaignListItem.h"
