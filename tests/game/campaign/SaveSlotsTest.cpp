@@ -15,6 +15,8 @@
 
 #include "files/SafeFileWriter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -537,20 +539,36 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
     ASSERT_TRUE(SaveTurn({0, 1000}));
     const char* requested = std::getenv("VELTRUM_SAVE_KILL_ROUNDS");
     const int rounds = requested ? std::atoi(requested) : 40;
+    // The kills fall anywhere in the child's first two saves: how long one save takes here.
+    const auto start = std::chrono::steady_clock::now();
+    for (u16 i = 1; i <= 4; ++i)
+        ASSERT_TRUE(SaveTurn({i, static_cast<u16>(1000 + i)}));
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) / 4);
+    const u32 window = static_cast<u32>(std::max<long long>(2 * oneSave.count(), 1));
     std::mt19937 random(5);
     u32 saved = 0, cutBetween = 0, mixed = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::vector<u8> before = SlotBytes(0);
         const u32 first = static_cast<u32>(random() % 512);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Save i: year counter i and treasury 1000 + i, so that a year of one save beside the
-            // treasury of another shows.
+            // treasury of another shows. The parent's clock starts when the saving starts.
+            close(ready[0]);
+            const u8 go = 1;
+            (void)!write(ready[1], &go, 1);
             for (u32 i = first;; i = (i + 1) % 512)
                 SaveTurn({static_cast<u16>(i), static_cast<u16>(1000 + i)});
         }
-        usleep(random() % 30000);
+        close(ready[1]);
+        u8 go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        usleep(random() % window);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
