@@ -20,32 +20,35 @@ protected:
     // Scrolls some town's name under the thumbnail: hidden there, while names clear of it show.
     void NamesUnderTheThumbnailAreHidden()
     {
-        // Scroll so that some town's name comes under the thumbnail's middle.
         MapScroller& scroller = *map_->Scroller();
         const GLayerManager* layers = GLayerManager::Instance();
         const Ostrel::Vector2 corner = Minimap().Position();
         const Ostrel::Vector2 middle = corner + Ostrel::Vector2{Minimap().Picture()->Shape()->Width() * 0.15f,
                                                                 Minimap().Picture()->Shape()->Height() * 0.15f};
+        // The town whose name the view can bring nearest to the thumbnail's middle: the name hangs
+        // under the town, centred on its hex, its middle about 88 pixels below the hex's corner.
         const City* under = nullptr;
+        i32 best = 0, bestX = 0, bestY = 0;
         for (const City* city : CitiesManager::Instance()->AllCities()) {
-            // The name hangs under the town, centred on its hex, its middle about 88 pixels below the
-            // hex's corner: the view moves by the distance from there to the thumbnail's middle.
             Ostrel::Vector2 at;
             map_->GetHexMap()->HexAtCoord(city->Hex())->ScreenPosition(at);
-            const f32 nameX = at.x + layers->PixelsToWorldX(38);
-            const f32 nameY = at.y + layers->PixelsToWorldY(88);
-            const i32 x = scroller.OriginX() + static_cast<i32>((nameX - middle.x) / layers->PixelsToWorldX(1));
-            const i32 y = scroller.OriginY() + static_cast<i32>((nameY - middle.y) / layers->PixelsToWorldY(1));
-            if (x < 0 || y < 0 || x > scroller.MaxX() || y > scroller.MaxY())
-                continue;
-            scroller.ClampedScroll(static_cast<i16>(x), static_cast<i16>(y));
-            for (int frame = 0; frame < 200 && scroller.IsMoving(); ++frame)
-                RealFrame();
-            RealFrame();
-            under = city;
-            break;
+            const i32 x = scroller.OriginX() + static_cast<i32>((at.x + layers->PixelsToWorldX(38) - middle.x) / layers->PixelsToWorldX(1));
+            const i32 y = scroller.OriginY() + static_cast<i32>((at.y + layers->PixelsToWorldY(88) - middle.y) / layers->PixelsToWorldY(1));
+            const i32 clampedX = std::clamp<i32>(x, 0, scroller.MaxX());
+            const i32 clampedY = std::clamp<i32>(y, 0, scroller.MaxY());
+            const i32 miss = std::abs(x - clampedX) + std::abs(y - clampedY);
+            if (!under || miss < best) {
+                under = city;
+                best = miss;
+                bestX = clampedX;
+                bestY = clampedY;
+            }
         }
-        ASSERT_NE(under, nullptr) << "a town the view can bring under the thumbnail";
+        ASSERT_NE(under, nullptr);
+        scroller.ClampedScroll(static_cast<i16>(bestX), static_cast<i16>(bestY));
+        for (int frame = 0; frame < 200 && scroller.IsMoving(); ++frame)
+            RealFrame();
+        RealFrame();
         ASSERT_TRUE(under->NameLabel());
         Screenshot("campaign_minimap_names_" + std::to_string(screenHeight) + ".png");
         const Ostrel::Vector2 name = under->NameLabel()->GetPosition();

@@ -239,12 +239,12 @@ TEST(AtlasArt, TheSideMenusArrowFacePointsLeftAndTheCityPlaquesRecessIsPlain)
         return count;
     };
     EXPECT_LT(2 * gold(14), gold(25));
-    // The plaque under the hint line: inside its recess (38..554 across, 14..92 down, its border
-    // aside) each row is one colour: no frame of a task picture drawn over the line.
+    // The plaque under the hint line: inside its recess (38..554 across, 14..92 down, its rounded
+    // corners and border aside) each row is one colour: no frame of a task picture drawn over it.
     const std::vector<Canvas> buildings = DataFrames("CityBuildings");
     const Canvas& plaque = buildings.at(2);
     for (int y = 17; y < 90; ++y)
-        for (int x = 42; x < 550; ++x)
+        for (int x = 48; x < 545; ++x)
             ASSERT_EQ(plaque.Get(x, y), plaque.Get(300, y)) << x << "," << y;
 }
 
