@@ -1,8 +1,8 @@
 // A human who gives no order on the real map screen, reads every card with Enter and ends each
 // turn at once: within a bounded number of rounds a computer nation attacks it (a battle against
 // it, or one of its cities taken), once the computers' turns without attacks have run out and
-// their aggression has grown. Played at the options' first difficulty, easy, where the computers
-// wait longest (9 to 15 rounds over a few seeds).
+// their aggression has grown. Played on normal, where the computers wait fewer rounds than on easy
+// and the test spends fewer frames.
 #include "CampaignMapScreenFixture.h"
 #include "ai/AIPlayer.h"
 
@@ -16,6 +16,7 @@ TEST_F(ComputerAttackPlayTest, AComputerAttacksAHumanWhoNeverActs)
 {
     constexpr u32 RoundLimit = 40;
     Settings()->SetComputerMovesDisplay(1);
+    Settings()->SetDifficulty(1);
     StartCampaign();
     PlayersManager* players = PlayersManager::Instance();
     const Player* human = map_->CurrentPlayer();
