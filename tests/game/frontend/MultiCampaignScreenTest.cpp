@@ -5,6 +5,7 @@
 // options kept in the slot's record of settings.sav, and leaving back to the main menu.
 #include "../screens/CampaignMapPlay.h"
 #include "SetUpPageFixture.h"
+#include "../ui/LayoutRects.h"
 #include "frontend/CampaignListItem.h"
 #include "frontend/MultiCampaignScreen.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
@@ -157,6 +158,8 @@ TEST_F(MultiCampaignScreenShortTest, OnAShortScreenTheBoxesAndRowsFitAndWork)
     EXPECT_LT(box.y + box.h, bottom);
     const ListItem& last = *page->GetItems().back();
     EXPECT_LT(last.y + last.height, bottom);
+    for (MenuCheckbox* box : {page->AllianceBox(), page->SecondBox()})
+        EXPECT_LT(layouttest::LabelOffCentre(*box), 5.0f) << "the label runs level with its box";
     ClickBox(*page->SecondBox());
     EXPECT_TRUE(page->SecondBox()->IsChecked());
     PointAt(last);

@@ -6,6 +6,7 @@
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
+#include "ui/MenuCheckbox.h"
 #include "ui/MenuSprites.h"
 
 #include <algorithm>
@@ -101,6 +102,13 @@ inline Rect Inset(Rect r, i32 n)
 inline f32 CentreGapPixels(const Rect& a, const Rect& b)
 {
     return std::abs((a.y + a.h / 2.0f) - (b.y + b.h / 2.0f)) / Pixels(1);
+}
+
+// How far (screen pixels) a check box's or radio button's label runs above or below the box's
+// middle.
+inline f32 LabelOffCentre(MenuCheckbox& box)
+{
+    return CentreGapPixels(InkOf("label", box.Label().Get()), Of("box", box.FocusSprite()));
 }
 
 } // namespace layouttest
