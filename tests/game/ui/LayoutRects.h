@@ -58,7 +58,8 @@ inline f32 Pixels(i32 n)
     return GLayerManager::Instance()->PixelsToWorldY(n);
 }
 
-// "a / b" for every pair that shares more than the slack in both directions.
+// "a / b" for every pair that shares more than the slack in both directions (a negative slack
+// asks for at least that much room between them).
 inline std::vector<std::string> Overlapping(const std::vector<Rect>& rects, f32 slack = Pixels(1))
 {
     std::vector<std::string> pairs;
