@@ -28,7 +28,6 @@ public:
     virtual void ReleaseGraphics();
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Label() const { return label_; }
     Sprite* TickSprite() const { return tickSprite_; }
-    Sprite* FocusSprite() const { return focusSprite_; }
 
 protected:
     // Where the label starts, beside the box, on a layer as on a scene.
