@@ -4,11 +4,15 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
+#include "screens/ActionPositionInteractionMode.h"
+#include "screens/ArmyInteractionMode.h"
 #include "screens/CampaignInteractionMode.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
+#include "screens/CampaignMinimap.h"
+#include "screens/MapHoverCursor.h"
 #include "screens/MapScroller.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -73,16 +77,17 @@ bool CampaignMapScreen::HandleInput()
 
 void CampaignMapScreen::UpdateHoverCursor(CampaignNode* hex) const
 {
-    // Nothing of the player is picked yet: the cursor tells own from foreign, known from unknown.
-    Player* player = current_;
-    u8 frame = CursorFrames::Blocked;
-    const auto foreign = [player](bool known) { return known ? CursorFrames::KnownForeign : CursorFrames::UnknownForeign; };
-    if (City* city = hex->city) {
-        frame = player && city->Owner() == player->NationId() ? CursorFrames::Pointer : foreign(city->IsRevealedTo(player));
-    } else if (Army* army = hex->army) {
-        frame = player && army->Owner() == player->NationId() ? CursorFrames::Pointer : foreign(army->IsRevealedTo(player));
-    }
-    GInputManager::Instance()->SetCursor(frame);
+    const bool ownSelection = MapHoverCursor::HoldsOwnSelection(selected_, current_);
+    // Without a selection of the player's own the minimap shows its own pointer.
+    if (!ownSelection && minimap_ && minimap_->IsBuilt() &&
+        minimap_->Contains(GInputManager::Instance()->pointerPosition.x, GInputManager::Instance()->pointerPosition.y))
+        return;
+    MapHoverCursor::Interaction interaction = MapHoverCursor::Interaction::Other;
+    if (interactions_ && &interactions_->Current() == &interactions_->ArmyMode())
+        interaction = MapHoverCursor::Interaction::Army;
+    else if (interactions_ && &interactions_->Current() == &interactions_->ActionPosition())
+        interaction = MapHoverCursor::Interaction::ActionPosition;
+    GInputManager::Instance()->SetCursor(MapHoverCursor::FrameFor(*hex, current_, interaction, selected_));
 }
 
 void CampaignMapScreen::EdgeScroll()

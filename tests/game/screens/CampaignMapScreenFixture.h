@@ -112,7 +112,7 @@ protected:
         Injector().KeyUp(key);
         RealFrame();
     }
-    u32 CardsSaying(const std::u16string& text) const { return campaignplay::CardsSaying(*map_, text); }
+    u32 CardsSaying(const std::u16string& text) const { return recorder_.CardsSaying(text); }
     static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
     void Screenshot(const std::string& name)
     {

@@ -132,7 +132,7 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     const u32 uploads = GRankingManager::Instance()->FinishedPasses();
     RealKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
     Screenshot("campaign_map_screen_end_turn.png");
     Injector().KeyDown(SDL_SCANCODE_RETURN);
     RealFrame();
@@ -163,7 +163,7 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     // Escape asks to leave; OK lands on the main menu.
     RealKey(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_EQ(map_->ShownCards().back(), Message(21));
+    EXPECT_EQ(ShownCards().back(), Message(21));
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     ASSERT_EQ(Stack()->Size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(CampaignMapScreenTest, SavingIntoAFolderThatCannotBeWrittenSaysSoAndPlayG
     StartCampaign();
     Settings()->SetCurrentSlot(2);
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    EXPECT_EQ(ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
 
     // A plain file where the save folder should be: nothing can be written under it.
@@ -260,7 +260,7 @@ TEST_F(CampaignMapScreenTest, SavingIntoAFolderThatCannotBeWrittenSaysSoAndPlayG
     std::ofstream(blocked) << "x";
     SaveGameManager::Instance()->SetSaveFolder(blocked + "/");
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(71));
+    EXPECT_EQ(ShownCards().back(), Message(71));
     RealKey(SDL_SCANCODE_RETURN);
 
     // The autosave fails the same way: one card, then the turn goes on to the computers.
@@ -283,7 +283,7 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     for (u32 pages = 0; pages < 4; ++pages) {
         PushMap(pages, "NoSuchCampaign");
         ASSERT_TRUE(Dialog()->IsShown()) << pages;
-        EXPECT_NE(map_->ShownCards().back().find(u"NoSuchCampaign.cmap"), std::u16string::npos);
+        EXPECT_NE(ShownCards().back().find(u"NoSuchCampaign.cmap"), std::u16string::npos);
         RealKey(SDL_SCANCODE_RETURN);
         RealFrame();
         ASSERT_EQ(Stack()->Size(), 1u) << pages;
@@ -307,7 +307,7 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     files.AddFile("Cut.dist", dist);
     PushMap(0, "Cut", &files);
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_NE(map_->ShownCards().back().find(u"Cut.dist"), std::u16string::npos);
+    EXPECT_NE(ShownCards().back().find(u"Cut.dist"), std::u16string::npos);
     EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
     EXPECT_EQ(map_->GetHexMap(), nullptr);
     Screenshot("campaign_map_screen_refused.png");
@@ -327,7 +327,7 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
         const std::string name = SaveGameManager::SlotFileName(3);
         return std::u16string(name.begin(), name.end());
     }();
-    EXPECT_NE(map_->ShownCards().back().find(slotName), std::u16string::npos);
+    EXPECT_NE(ShownCards().back().find(slotName), std::u16string::npos);
     EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty());
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
@@ -383,7 +383,7 @@ TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
     Settings()->SetCurrentSlot(1);
     const std::string slot = SaveFolder() + SaveGameManager::SlotFileName(1);
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    EXPECT_EQ(ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
     const std::optional<std::vector<u8>> saved = testsupport::ReadFileBytes(slot);
     ASSERT_TRUE(saved.has_value());
@@ -399,14 +399,14 @@ TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
     EXPECT_EQ(map_->CurrentPlayer()->NationId(), nation);
     EXPECT_FALSE(map_->FirstTurnPending());
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_NE(map_->ShownCards().back().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos);
+    EXPECT_NE(ShownCards().back().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos);
     Screenshot("campaign_map_screen_continued.png");
     EXPECT_LT(GreyShare(), 0.25) << "the world picture lies under the briefing";
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN);
     Rest();
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    EXPECT_EQ(ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
     EXPECT_EQ(savetest::DescribeDifference(*saved, testsupport::ReadFileBytes(slot).value_or(std::vector<u8>{})), "");
 }
