@@ -52,7 +52,7 @@ bool CampaignMapScreen::HandleInput()
     if (!hexMap_ || !scroller_ || !modes_)
         return false;
     CampaignMapScreenMode& mode = modes_->Current();
-    if (CampaignNode* hovered = hexMap_->HexAtScreenPoint(input->pointerPosition.x, input->pointerPosition.y)) {
+    if (CampaignNode* hovered = hexMap_->HexDrawnAt(input->pointerPosition.x, input->pointerPosition.y)) {
         if (modes_->IsDefault())
             UpdateHoverCursor(hovered);
         else
@@ -142,7 +142,7 @@ bool CampaignMapScreen::HandlePrimaryButton()
     if (!input->PrimaryReleased() || dragged_)
         return false;
     dragStart_ = lastDrag_ = {NoPoint, NoPoint};
-    CampaignNode* hex = hexMap_->HexAtScreenPoint(at.x, at.y);
+    CampaignNode* hex = hexMap_->HexDrawnAt(at.x, at.y);
     if (!hex)
         return true;
     ClickHex(hex, true);
@@ -156,7 +156,7 @@ bool CampaignMapScreen::HandleSecondaryButton()
     if (input->SecondaryPressed() || !input->SecondaryReleased())
         return false;
     dragStart_ = {NoPoint, NoPoint};
-    CampaignNode* hex = hexMap_->HexAtScreenPoint(input->pressPosition.x, input->pressPosition.y);
+    CampaignNode* hex = hexMap_->HexDrawnAt(input->pressPosition.x, input->pressPosition.y);
     if (!hex)
         return true;
     ClickHex(hex, false);

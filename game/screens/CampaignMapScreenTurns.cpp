@@ -243,8 +243,10 @@ void CampaignMapScreen::ChooseHumanPlayers()
     players->PlayablePlayers(playable);
     if (playable.empty())
         return;
-    TutorialHints::Instance()->ShowOnce(WelcomeHint, dialogsFramed_ ? 1 : 0);
-    TutorialHints::Instance()->ShowOnce(NationChoiceHint, dialogsFramed_ ? 1 : 0);
+    // The first hints stand over the map they talk about, like the nation card after them, not
+    // over the dark picture of a framed dialog.
+    TutorialHints::Instance()->ShowOnce(WelcomeHint, 0);
+    TutorialHints::Instance()->ShowOnce(NationChoiceHint, 0);
     choice_ = playable.front();
     if (GameModeSettings::Instance()->IsMultiplayer() && playable.size() > 1) {
         secondChoice_ = playable[1];

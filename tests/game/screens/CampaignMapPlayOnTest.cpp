@@ -179,6 +179,53 @@ protected:
         ASSERT_EQ(Stack()->Size(), 1u);
         Stack()->Pop(1);
     }
+    // A turn handed on with an army of the last player selected and its reach lit: the next
+    // player's first card stands over its own nation, and its turn starts with nothing selected
+    // or lit. Screenshots carry the window's height.
+    void ExpectTheHandOverAtRest(bool hotSeat)
+    {
+        SCOPED_TRACE(hotSeat ? "hot seat" : "single player");
+        const std::string height = std::to_string(screenHeight);
+        if (hotSeat)
+            StartHotSeat();
+        else
+            StartCampaign();
+        Player* first = map_->CurrentPlayer();
+        Army& army = ArmyNearCapital(first->NationId());
+        const HexCoord home = army.Position();
+        const HexCoord lit = SelectArmy(army);
+        ASSERT_NE(lit, home);
+
+        EndTurn();
+        ASSERT_TRUE(PlayUntilHumansFirstCard());
+        Player* next = map_->CurrentPlayer();
+        EXPECT_EQ(next != first, hotSeat);
+        // Under the turn's first card the view already stands on the player's own land, and the
+        // side menu tells the player's own treasury.
+        const CampaignNode* centre = map_->SelectedHex();
+        ASSERT_NE(centre, nullptr);
+        EXPECT_TRUE(centre->city && centre->city->Owner() == next->NationId());
+        EXPECT_TRUE(centre->HasFlag(CampaignNodeFlag::Shown)) << "in view";
+        EXPECT_FALSE(map_->Scroller()->IsMoving());
+        CitiesManager* cities = CitiesManager::Instance();
+        const std::u16string treasury = Ostrel::FormatWide(u"%d/%d", i32{cities->Treasury(next->NationId())},
+                                                           i32{cities->TreasuryCapOf(next->NationId())});
+        EXPECT_TRUE(std::u16string(map_->Menu()->Treasury()->GetText()).starts_with(treasury));
+        if (hotSeat)
+            Screenshot("campaign_map_screen_hot_seat_handover_card_" + height + ".png");
+        ASSERT_TRUE(PlayToHumanTurn());
+        ExpectAtRest("at the next human turn");
+        // A click on the hex that was lit moves nobody.
+        ClickHex(lit);
+        for (int frame = 0; frame < 5; ++frame)
+            RealFrame();
+        EXPECT_EQ(army.Position(), home);
+        EXPECT_EQ(Hexes().WalkingArmy(), nullptr);
+        EXPECT_FALSE(map_->HasQueuedActions());
+        Screenshot((hotSeat ? "campaign_map_screen_hot_seat_handover_" : "campaign_map_screen_next_turn_") + height + ".png");
+        ASSERT_NO_FATAL_FAILURE(LeaveToMenu());
+        Settings()->ClearMultiplayer();
+    }
     // Nothing selected, nothing lit, the default map mode.
     void ExpectAtRest(const char* when)
     {
@@ -272,48 +319,18 @@ TEST_F(CampaignMapPlayOnTest, AHotSeatHumanDefeatedInAnyonesTurnIsToldOfAndTheOt
 
 TEST_F(CampaignMapPlayOnTest, TheNextPlayersTurnStartsWithNothingOfTheLastOneSelectedOrLit)
 {
-    for (const bool hotSeat : {true, false}) {
-        SCOPED_TRACE(hotSeat ? "hot seat" : "single player");
-        if (hotSeat)
-            StartHotSeat();
-        else
-            StartCampaign();
-        Player* first = map_->CurrentPlayer();
-        Army& army = ArmyNearCapital(first->NationId());
-        const HexCoord home = army.Position();
-        const HexCoord lit = SelectArmy(army);
-        ASSERT_NE(lit, home);
+    for (const bool hotSeat : {true, false})
+        ASSERT_NO_FATAL_FAILURE(ExpectTheHandOverAtRest(hotSeat));
+}
 
-        EndTurn();
-        ASSERT_TRUE(PlayUntilHumansFirstCard());
-        Player* next = map_->CurrentPlayer();
-        EXPECT_EQ(next != first, hotSeat);
-        // Under the turn's first card the view already stands on the player's own land, and the
-        // side menu tells the player's own treasury.
-        const CampaignNode* centre = map_->SelectedHex();
-        ASSERT_NE(centre, nullptr);
-        EXPECT_TRUE(centre->city && centre->city->Owner() == next->NationId());
-        EXPECT_TRUE(centre->HasFlag(CampaignNodeFlag::Shown)) << "in view";
-        EXPECT_FALSE(map_->Scroller()->IsMoving());
-        CitiesManager* cities = CitiesManager::Instance();
-        const std::u16string treasury = Ostrel::FormatWide(u"%d/%d", i32{cities->Treasury(next->NationId())},
-                                                           i32{cities->TreasuryCapOf(next->NationId())});
-        EXPECT_TRUE(std::u16string(map_->Menu()->Treasury()->GetText()).starts_with(treasury));
-        if (hotSeat)
-            Screenshot("campaign_map_screen_hot_seat_handover_card.png");
-        ASSERT_TRUE(PlayToHumanTurn());
-        ExpectAtRest("at the next human turn");
-        // A click on the hex that was lit moves nobody.
-        ClickHex(lit);
-        for (int frame = 0; frame < 5; ++frame)
-            RealFrame();
-        EXPECT_EQ(army.Position(), home);
-        EXPECT_EQ(Hexes().WalkingArmy(), nullptr);
-        EXPECT_FALSE(map_->HasQueuedActions());
-        Screenshot(hotSeat ? "campaign_map_screen_hot_seat_handover.png" : "campaign_map_screen_next_turn.png");
-        ASSERT_NO_FATAL_FAILURE(LeaveToMenu());
-        Settings()->ClearMultiplayer();
-    }
+class CampaignMapPlayOnShortTest : public CampaignMapPlayOnTest {
+protected:
+    CampaignMapPlayOnShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignMapPlayOnShortTest, AHotSeatHandOverOnAShortScreenStartsOverTheNextPlayersNation)
+{
+    ExpectTheHandOverAtRest(true);
 }
 
 TEST_F(CampaignMapPlayOnTest, ATurnWhoseTimeOrActionsRunOutLeavesEveryModeAndSelection)

@@ -49,6 +49,10 @@ protected:
         Stack()->Push(new MainMenuScreen());
         // The menu reads settings.sav (autosave on); the test's choice comes after.
         Settings()->SetAutosave(autosave_);
+        if (hintsOn_) {
+            TutorialHints::Instance()->SetEnabled(1);
+            TutorialHints::Instance()->ResetShown();
+        }
         for (u32 i = 0; i < pagesBetween; ++i)
             Stack()->Push(new PageBetween());
         map_ = new CampaignMapScreen(dataName);
@@ -144,6 +148,8 @@ protected:
 
     CampaignMapScreen* map_ = nullptr;
     bool autosave_ = false;
+    // The tutorial hints on, every one unseen, from the map on (the menu reads them off).
+    bool hintsOn_ = false;
 };
 
 } // namespace mapscreentest

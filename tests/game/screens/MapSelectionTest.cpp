@@ -1,7 +1,9 @@
 // What a selection on the campaign map offers, as the player sees and clicks it: the cursor over
-// each hex with an army selected, the garrison managed from the city menu and back to the map,
-// and a second army ordered about while the first one walks.
+// each hex with an army selected, the garrison managed from the city menu and back to the map, a
+// second army ordered about while the first one walks, and clicks that go to the hex whose marker,
+// name or drawn point lies under the pointer.
 #include "MapInteractionsFixture.h"
+#include "campaign/HexMarkerOverlay.h"
 #include "shell/GInputManager.h"
 
 namespace {
@@ -166,6 +168,65 @@ TEST_F(MapSelectionTest, WhileOneArmyWalksAnotherSelectedArmyTakesEveryOrderButA
     PlayOut();
     EXPECT_EQ(walker.Position(), target);
     EXPECT_EQ(other.Position(), otherHex);
+}
+
+TEST_F(MapSelectionTest, AClickOnWhatIsDrawnOfAHexSelectsThatHex)
+{
+    // A city's name hangs below its hex: a click on it selects the city.
+    const City& city = HumanCity();
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    RealFrame();
+    const auto& name = city.NameLabel();
+    ASSERT_TRUE(name);
+    const Ostrel::Vector2 onName =
+        name->GetPosition() + Ostrel::Vector2{name->BoxWidth() * name->GetScale().x / 2.0f, name->TextHeight() * name->GetScale().y / 2.0f};
+    ASSERT_NE(Hexes().HexAtScreenPoint(onName.x, onName.y), &Node(city.Hex())) << "the name lies over the row below";
+    ClickAt(onName);
+    EXPECT_EQ(Logics().CityMode().CityHex(), &Node(city.Hex()));
+
+    // Two own armies, one a row below the other: the lower army's marker floats over the upper
+    // army's hex.
+    const HexCoord upper = OpenHex();
+    std::vector<HexCoord> around;
+    Hexes().NeighbourCoords(around, upper);
+    const auto below = std::find_if(around.begin(), around.end(), [upper](HexCoord h) { return h.row == upper.row + 1; });
+    ASSERT_NE(below, around.end());
+    const HexCoord lower = *below;
+    HumanArmyAt(upper, {A, B});
+    Army& bottom = HumanArmyAt(lower, {A});
+    map_->CentreOnHex(upper);
+    Rest();
+    // Short frames: the markers bob hardly at all during a click.
+    realFrameMs_ = 2;
+    RealFrame();
+    const Sprite* marker = map_->Markers()->MarkerAt(&Node(lower));
+    ASSERT_NE(marker, nullptr);
+    const auto& shape = marker->Shape();
+    // Its top, which floats over the hex above however high the marker bobs.
+    const Ostrel::Vector2 onMarker =
+        shape->GetPosition() + Ostrel::Vector2{shape->Width() * shape->GetScale().x / 2.0f, MenuSprites::PlainY(1)};
+    ASSERT_EQ(Hexes().HexAtScreenPoint(onMarker.x, onMarker.y), &Node(upper)) << "the marker floats over the hex above";
+    ClickAt(onMarker);
+    EXPECT_EQ(Logics().ArmyMode().Selected(), &Node(lower)) << "the army under the marker is selected";
+
+    // The lower point of a lit hex reaches into the row below: a click there goes to the lit hex.
+    HexCoord lit = lower;
+    std::vector<HexCoord> aroundLower;
+    Hexes().NeighbourCoords(aroundLower, lower);
+    for (const HexCoord& next : aroundLower)
+        if (next.row == lower.row && Hexes().IsFreeHex(next) && Node(next).HasFlag(CampaignNodeFlag::Highlighted))
+            lit = next;
+    ASSERT_NE(lit, lower);
+    Ostrel::Vector2 corner;
+    Node(lit).ScreenPosition(corner);
+    const Ostrel::Vector2 nearTip = corner + Ostrel::Vector2{MenuSprites::PlainX(38), MenuSprites::PlainY(82)};
+    ASSERT_NE(Hexes().HexAtScreenPoint(nearTip.x, nearTip.y), &Node(lit));
+    ClickAt(nearTip);
+    realFrameMs_ = FrameMs;
+    PlayOut();
+    EXPECT_EQ(bottom.Position(), lit) << "the army went to the hex whose point was clicked";
+
 }
 
 } // namespace
