@@ -6,6 +6,7 @@
 // The grid has six columns: even columns hold 8 cells (rows 0..7), odd ones 7 (rows 0..6). Sets
 // of cells are 64-bit masks (BattleCellBit); bits 45..63 are never used.
 #include "battle/BattleCell.h"
+#include "battle/BattleSearchGrid.h"
 #include "battle/BattleUnit.h"
 #include "battle/MovementQueue.h"
 #include "battle/ProjectileAnimator.h"
@@ -259,6 +260,7 @@ private:
     std::array<Column, ColumnCount> columns_;
     // The same cells in one row, columns then rows in order.
     std::array<BattleCell*, CellCount> cells_{};
+    BattleSearchGrid searchGrid_;
     Units units_;
     std::vector<BattleCell*> targetCells_;
     BattleCell* pendingAttacker_ = nullptr;
