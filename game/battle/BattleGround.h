@@ -243,6 +243,10 @@ private:
 
     void BuildGrid();
     void LinkNeighbours();
+    // The search state of the cells: the walk's for the given cells (the rest unreached), or
+    // unreached outside the cells kept.
+    void LeaveWalkState(const BattleSearchGrid::Walk& walk, u8 start, u64 cells);
+    void ClearStaleSearchState(u64 kept);
     void Unhighlight(BattleCell* cell);
     void Highlight(BattleCell* cell);
     // Whether the side may drop a unit on the cell.

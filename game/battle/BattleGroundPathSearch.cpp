@@ -3,11 +3,10 @@
 #include "battle/BattleGround.h"
 #include "battle/BattleSearchHeap.h"
 
+#include <algorithm>
 #include <bit>
-#include <type_traits>
 
 namespace {
-constexpr u8 Impassable = 255;
 constexpr u8 MaxQueuedSpread = BattleGround::CellCount;
 constexpr u8 NoCell = 255;
 
@@ -25,22 +24,22 @@ struct SearchRequest {
     u8 markAdjacentEnemies;
 };
 
-// One search; Counting: every step costs 1 and units are ignored (compiled apart, since step
-// distances are asked for most). The steps are followed in a table of the search's own; the
-// cells get their steps and links as they are set. Answers the mask; written gets the cells
-// whose state was set.
+// The search for a unit. The steps are followed in a table of the search's own; the cells get
+// their steps and links as they are set. Answers the mask; written gets the cells whose state
+// was set.
 //
 // Entering a cell costs the same from every neighbour and cells leave the heap in order of
 // their steps, so no later offer ever beats the first one a cell got: a cell that has steps is
 // passed over at once, and what a cell holds is looked at only when it is first offered.
-template <bool Counting>
-u64 Search(const BattleSearchGrid& grid, const SearchRequest& request, u64& written)
+u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u64& written)
 {
-    std::array<u8, BattleSearchGrid::MaxCells> steps;
-    steps.fill(BattleCell::Unreached);
-    const MoveCostTable* costs = Counting ? nullptr : &request.unit->MoveCosts();
-    const auto set = [&steps, &written](u8 cell, BattleCell& at, u8 cost, BattleCell* from) {
-        steps[cell] = cost;
+    const MoveCostTable& costs = request.unit->MoveCosts();
+    const u8 side = request.unit->Side();
+    // No cell is given 255 steps; an impassable cell's cost (255) passes the limit too.
+    const u32 limit = std::min<u32>(request.maxCost, BattleCell::Unreached - 1);
+    u64 unreached = ~u64{0};
+    const auto set = [&unreached, &written](u8 cell, BattleCell& at, u8 cost, BattleCell* from) {
+        unreached &= ~BitOf(cell);
         at.steps = cost;
         at.previous = from;
         written |= BitOf(cell);
@@ -58,18 +57,12 @@ u64 Search(const BattleSearchGrid& grid, const SearchRequest& request, u64& writ
         if (c == request.destination)
             break;
         BattleCell* current = grid.Cell(c);
-        for (const u8 n : grid.Neighbours(c)) {
-            if (steps[n] != BattleCell::Unreached)
-                continue;
+        const auto offer = [&](u8 n) {
             BattleCell& next = *grid.Cell(n);
-            u32 cost = top.steps + 1u;
-            if constexpr (!Counting) {
-                const u8 m = (*costs)[TerrainCostIndex(next.EffectiveTerrain())];
-                cost = m == Impassable ? Impassable : top.steps + static_cast<u32>(m);
-            }
-            if (cost >= BattleCell::Unreached || cost > request.maxCost)
-                continue;
-            if (Counting || !next.unit || next.unit->Side() == request.unit->Side()) {
+            const u32 cost = top.steps + static_cast<u32>(costs[next.CostIndex()]);
+            if (cost > limit)
+                return;
+            if (!next.unit || next.unit->Side() == side) {
                 // Relaxed; units pass through cells of their own side.
                 set(n, next, static_cast<u8>(cost), current);
                 heap.Push(n, static_cast<u8>(cost));
@@ -83,9 +76,38 @@ u64 Search(const BattleSearchGrid& grid, const SearchRequest& request, u64& writ
                 next.previous = current;
                 written |= BitOf(n);
             }
-        }
+        };
+        // Only cells without steps are offered anything.
+        const u8 turn = grid.NeighbourTurn(c);
+        for (u64 open = grid.TurnedNeighbours(c) & std::rotr(unreached, turn); open; open &= open - 1)
+            offer(static_cast<u8>((std::countr_zero(open) + turn) % 64));
     }
     return mask;
+}
+
+// The step-counting search read from the start's walk: the cells taken and the cells set (the
+// mask and written), or false when the walk cannot tell (a destination exactly at the limit,
+// where the order of the last cells taken may differ from the walk's).
+bool CountFromWalk(const BattleSearchGrid::Walk& walk, const SearchRequest& request, u64& mask, u64& written)
+{
+    if (request.destination != NoCell && walk.steps[request.destination] != BattleCell::Unreached) {
+        const u8 steps = walk.steps[request.destination];
+        if (steps == request.maxCost)
+            return false;
+        if (steps < request.maxCost) {
+            const u8 cut = walk.place[request.destination];
+            mask = walk.taken[cut + 1u];
+            written = walk.set[cut];
+            return true;
+        }
+    }
+    // Every cell within maxCost is taken.
+    u32 within = walk.count;
+    while (within > 0 && walk.steps[walk.order[within - 1]] > request.maxCost)
+        --within;
+    mask = walk.taken[within];
+    written = mask;
+    return true;
 }
 
 } // namespace
@@ -97,17 +119,53 @@ u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit
     const SearchRequest request{start->BitIndex(), maxCost,  unit, destination ? destination->BitIndex() : NoCell,
                                 markEnemyDestination, markAdjacentEnemies};
     u64 written = 0;
+    u64 mask = 0;
     // A search without a unit can only count steps.
-    const u64 mask = unitSteps || !unit ? Search<true>(searchGrid_, request, written)
-                                        : Search<false>(searchGrid_, request, written);
-    // The cells the last search left state in and this one did not reach go back to unreached.
-    for (u64 stale = searchGrid_.StateLeft() & ~written; stale; stale &= stale - 1) {
+    if (unitSteps || !unit) {
+        const BattleSearchGrid::Walk& walk = searchGrid_.WalkFrom(request.start);
+        if (CountFromWalk(walk, request, mask, written)) {
+            LeaveWalkState(walk, request.start, written);
+            return mask;
+        }
+        searchGrid_.CountSteps(
+            request.start, maxCost, request.destination, [&mask](u8 cell) { mask |= BitOf(cell); },
+            [this, &written](u8 cell, u8 steps, u8 from) {
+                BattleCell* at = searchGrid_.Cell(cell);
+                at->steps = steps;
+                at->previous = searchGrid_.Cell(from);
+                written |= BitOf(cell);
+            });
+    } else {
+        mask = SearchForUnit(searchGrid_, request, written);
+    }
+    ClearStaleSearchState(written);
+    searchGrid_.SetStateLeft(written);
+    return mask;
+}
+
+void BattleGround::LeaveWalkState(const BattleSearchGrid::Walk& walk, u8 start, u64 cells)
+{
+    // Cells the same walk set last time hold their state already.
+    u64 fresh = cells;
+    if (searchGrid_.StateWalk() == start)
+        fresh &= ~searchGrid_.StateLeft();
+    for (; fresh; fresh &= fresh - 1) {
+        const u8 bit = static_cast<u8>(std::countr_zero(fresh));
+        BattleCell* cell = searchGrid_.Cell(bit);
+        cell->steps = walk.steps[bit];
+        cell->previous = searchGrid_.Cell(walk.previous[bit]);
+    }
+    ClearStaleSearchState(cells);
+    searchGrid_.SetStateLeft(cells, start);
+}
+
+void BattleGround::ClearStaleSearchState(u64 kept)
+{
+    for (u64 stale = searchGrid_.StateLeft() & ~kept; stale; stale &= stale - 1) {
         BattleCell* cell = searchGrid_.Cell(static_cast<u8>(std::countr_zero(stale)));
         cell->steps = BattleCell::Unreached;
         cell->previous = nullptr;
     }
-    searchGrid_.SetStateLeft(written);
-    return mask;
 }
 
 u8 BattleGround::PathCost(BattleCell* from, const BattleCell* to, const BattleUnit* unit)

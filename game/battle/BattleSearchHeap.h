@@ -41,27 +41,31 @@ public:
     Entry Pop()
     {
         const Entry top = slots_[1];
-        const Entry last = slots_[count_--];
+        const Entry last = slots_[count_];
+        // The freed slot holds a key above every other, so that a node with one child reads a
+        // right child that never wins.
+        slots_[count_--].steps = 255;
         if (count_ > 0)
             SiftDown(last);
         return top;
     }
 
 private:
+    // The hole at slot 1 goes down along the smaller children to the bottom, then the entry
+    // climbs back while its parent's steps are not below its own. Along that path the steps
+    // never fall, so the entry ends above the first node whose steps are not below its own:
+    // where sinking from the top while a child's steps are strictly smaller puts it.
     void SiftDown(Entry entry)
     {
         u32 slot = 1;
-        for (;;) {
-            const u32 left = 2 * slot;
-            if (left > count_)
-                break;
-            u32 child = left;
-            if (left + 1 <= count_ && slots_[left + 1].steps < slots_[left].steps)
-                child = left + 1;
-            if (slots_[child].steps >= entry.steps)
-                break;
+        for (u32 child = 2; child <= count_; child = 2 * slot) {
+            child += slots_[child + 1].steps < slots_[child].steps ? 1u : 0u;
             slots_[slot] = slots_[child];
             slot = child;
+        }
+        while (slot > 1 && slots_[slot / 2].steps >= entry.steps) {
+            slots_[slot] = slots_[slot / 2];
+            slot /= 2;
         }
         slots_[slot] = entry;
     }

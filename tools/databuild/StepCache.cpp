@@ -6,8 +6,8 @@
 #include "files/SafeFileWriter.h"
 #include "files/SaveFolder.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace databuild {
 
@@ -27,12 +27,17 @@ std::string ReadText(Ostrel::BinaryReader& reader)
     return reader.HasRoomFor(size) ? reader.ReadString(size) : (reader.Fail(), std::string());
 }
 
+// The whole file in one read; empty when it cannot be read.
 std::vector<u8> ReadFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return {};
-    return std::vector<u8>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<u8> bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return {};
+    return bytes;
 }
 
 bool IsKind(u8 kind)
@@ -99,9 +104,9 @@ std::optional<StepRecord> DecodeStepRecord(std::span<const u8> bytes)
 
 std::string BuilderIdentity(const BuildOptions& options)
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string identity = program.string() + ':' + std::to_string(StampOfFile(program));
+    // The program by its bytes: relinked with the same code (a change elsewhere in the game), it
+    // trusts its records still.
+    std::string identity = std::to_string(StampOfBytes(ReadFile("/proc/self/exe")));
     for (const std::string& face : PainterFaces())
         identity += '\n' + face + ':' + std::to_string(StampOfFile(face));
     identity += options.debugLabels ? "\nlabels" : "\nplain";

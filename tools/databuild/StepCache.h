@@ -27,8 +27,8 @@ std::vector<u8> EncodeStepRecord(const std::string& builder, const std::vector<S
 // Nothing for bytes that are not a whole record.
 std::optional<StepRecord> DecodeStepRecord(std::span<const u8> bytes);
 
-// What makes records of one builder: the running program (its size and time of last change), the
-// faces the builder paints its texts with and the build options.
+// What makes records of one builder: the running program (by its bytes), the faces the builder
+// paints its texts with (by size and time of last change) and the build options.
 std::string BuilderIdentity(const BuildOptions& options);
 
 class StepCache {

@@ -4,7 +4,7 @@
 #include "databuild/BuildStep.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstring>
 
 namespace databuild {
 
@@ -12,10 +12,18 @@ namespace {
 constexpr u64 FnvOffset = 14695981039346656037ull;
 constexpr u64 FnvPrime = 1099511628211ull;
 
+// FNV-1a over eight bytes at a time (then the last few one by one): programs are hashed too.
 u64 Mix(u64 hash, std::span<const u8> bytes)
 {
-    for (const u8 byte : bytes)
-        hash = (hash ^ byte) * FnvPrime;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        u64 word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (hash ^ word) * FnvPrime;
+        hash ^= hash >> 29;
+    }
+    for (; i < bytes.size(); ++i)
+        hash = (hash ^ bytes[i]) * FnvPrime;
     return hash;
 }
 } // namespace

@@ -27,7 +27,7 @@ struct StepInput {
     }
 };
 
-// Stamps: a 64-bit FNV-1a hash of the bytes; of the names, each followed by a 0 byte (a missing
+// Stamps: a 64-bit FNV-1a-like hash of the bytes; of the names, each followed by a 0 byte (a missing
 // folder stamps as 0); of an outside file's size and time of last change (0 when it is missing).
 u64 StampOfBytes(std::span<const u8> bytes);
 u64 StampOfNames(const std::vector<std::string>& names, bool folderExists);
