@@ -29,17 +29,17 @@ struct SearchRequest {
 // was set.
 //
 // Entering a cell costs the same from every neighbour and cells leave the heap in order of
-// their steps, so no later offer ever beats the first one a cell got: a cell that has steps is
-// passed over at once, and what a cell holds is looked at only when it is first offered.
+// their steps, so no later offer ever beats the first one a cell got: a cell that has steps, or
+// that was once offered more than the limit, is passed over at once.
 u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u64& written)
 {
     const MoveCostTable& costs = request.unit->MoveCosts();
     const u8 side = request.unit->Side();
     // No cell is given 255 steps; an impassable cell's cost (255) passes the limit too.
     const u32 limit = std::min<u32>(request.maxCost, BattleCell::Unreached - 1);
-    u64 unreached = ~u64{0};
-    const auto set = [&unreached, &written](u8 cell, BattleCell& at, u8 cost, BattleCell* from) {
-        unreached &= ~BitOf(cell);
+    u64 offerable = ~u64{0};
+    const auto set = [&offerable, &written](u8 cell, BattleCell& at, u8 cost, BattleCell* from) {
+        offerable &= ~BitOf(cell);
         at.steps = cost;
         at.previous = from;
         written |= BitOf(cell);
@@ -60,8 +60,11 @@ u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u6
         const auto offer = [&](u8 n) {
             BattleCell& next = *grid.Cell(n);
             const u32 cost = top.steps + static_cast<u32>(costs[next.CostIndex()]);
-            if (cost > limit)
+            if (cost > limit) {
+                // Later offers cost no less: the cell is closed.
+                offerable &= ~BitOf(n);
                 return;
+            }
             if (!next.unit || next.unit->Side() == side) {
                 // Relaxed; units pass through cells of their own side.
                 set(n, next, static_cast<u8>(cost), current);
@@ -77,9 +80,9 @@ u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u6
                 written |= BitOf(n);
             }
         };
-        // Only cells without steps are offered anything.
+        // Only cells without steps, and not closed, are offered anything.
         const u8 turn = grid.NeighbourTurn(c);
-        for (u64 open = grid.TurnedNeighbours(c) & std::rotr(unreached, turn); open; open &= open - 1)
+        for (u64 open = grid.TurnedNeighbours(c) & std::rotr(offerable, turn); open; open &= open - 1)
             offer(static_cast<u8>((std::countr_zero(open) + turn) % 64));
     }
     return mask;
