@@ -75,7 +75,9 @@ u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u6
                 mask |= BitOf(n);
                 set(n, next, static_cast<u8>(cost), current);
             } else if (request.markAdjacentEnemies) {
+                // Marked and linked, but not reached: a previous search's steps must not stay.
                 mask |= BitOf(n);
+                next.steps = BattleCell::Unreached;
                 next.previous = current;
                 written |= BitOf(n);
             }

@@ -29,47 +29,52 @@ public:
     // per search, so the 64 slots never run out.
     void Push(u8 cell, u8 steps)
     {
+        const Slot entry = Pack(steps, cell);
         u32 slot = ++count_;
-        while (slot > 1 && slots_[slot / 2].steps > steps) {
-            slots_[slot] = slots_[slot / 2];
-            slot /= 2;
-        }
-        slots_[slot] = {steps, cell};
-    }
-
-    // Takes the entry of slot 1; the last entry moves to slot 1 and sinks.
-    Entry Pop()
-    {
-        const Entry top = slots_[1];
-        const Entry last = slots_[count_];
-        // The freed slot holds a key above every other, so that a node with one child reads a
-        // right child that never wins.
-        slots_[count_--].steps = 255;
-        if (count_ > 0)
-            SiftDown(last);
-        return top;
-    }
-
-private:
-    // The hole at slot 1 goes down along the smaller children to the bottom, then the entry
-    // climbs back while its parent's steps are not below its own. Along that path the steps
-    // never fall, so the entry ends above the first node whose steps are not below its own:
-    // where sinking from the top while a child's steps are strictly smaller puts it.
-    void SiftDown(Entry entry)
-    {
-        u32 slot = 1;
-        for (u32 child = 2; child <= count_; child = 2 * slot) {
-            child += slots_[child + 1].steps < slots_[child].steps ? 1u : 0u;
-            slots_[slot] = slots_[child];
-            slot = child;
-        }
-        while (slot > 1 && slots_[slot / 2].steps >= entry.steps) {
+        while (slot > 1 && StepsOf(slots_[slot / 2]) > steps) {
             slots_[slot] = slots_[slot / 2];
             slot /= 2;
         }
         slots_[slot] = entry;
     }
 
-    std::array<Entry, SlotCount> slots_;
+    // Takes the entry of slot 1; the last entry moves to slot 1 and sinks.
+    Entry Pop()
+    {
+        const Slot top = slots_[1];
+        const Slot last = slots_[count_];
+        // The freed slot holds a key above every other, so that a node with one child reads a
+        // right child that never wins.
+        slots_[count_--] = Pack(255, 255);
+        if (count_ > 0)
+            SiftDown(last);
+        return {StepsOf(top), static_cast<u8>(top & CellBits)};
+    }
+
+private:
+    // A slot holds the steps in its high byte and the cell in its low one. It is always written
+    // whole, so that reading a slot never waits on two narrower writes; slots are compared by
+    // their steps alone.
+    using Slot = u16;
+    static constexpr Slot CellBits = 0xFF;
+    static constexpr Slot Pack(u8 steps, u8 cell) { return static_cast<Slot>(steps << 8 | cell); }
+    static constexpr u8 StepsOf(Slot slot) { return static_cast<u8>(slot >> 8); }
+
+    // The entry sinks from slot 1 towards the smaller child (the left one on a tie) while that
+    // child's steps are strictly smaller than its own.
+    void SiftDown(Slot entry)
+    {
+        u32 slot = 1;
+        for (u32 child = 2; child <= count_; child = 2 * slot) {
+            child += StepsOf(slots_[child + 1]) < StepsOf(slots_[child]) ? 1u : 0u;
+            if (StepsOf(slots_[child]) >= StepsOf(entry))
+                break;
+            slots_[slot] = slots_[child];
+            slot = child;
+        }
+        slots_[slot] = entry;
+    }
+
+    std::array<Slot, SlotCount> slots_;
     u32 count_ = 0;
 };
