@@ -127,13 +127,6 @@ void BattleCell::ClearDecorations()
     decorations_.clear();
 }
 
-BattleTerrainCode BattleCell::EffectiveTerrain() const
-{
-    if (course_)
-        return BattleTerrain::River;
-    return terrain_ == BattleTerrain::None ? 0 : terrain_;
-}
-
 void BattleCell::SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours)
 {
     neighbourCount_ = 0;
