@@ -2,7 +2,8 @@
 
 #include "ai/AIManager.h"
 #include "ai/AIPlayer.h"
-#include "campaign/ArmyCommands.h"
+#include "ai/CampaignRules.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignMapReader.h"

@@ -1,6 +1,6 @@
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/City.h"
 #include "campaign/HexMap.h"
 #include "campaign/UnitLite.h"

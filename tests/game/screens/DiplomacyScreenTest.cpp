@@ -15,7 +15,7 @@
 #include "screens/TributePanel.h"
 #include "shell/GInputManager.h"
 #include "shell/SpriteGroup.h"
-#include "ui/ChooseSpyTargetCard.h"
+#include "screens/ChooseSpyTargetCard.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/ContextMenuOption.h"
 #include "ui/DesignPixels.h"
