@@ -1,9 +1,7 @@
 #include "screens/CampaignMapScreen.h"
 
 #include "ai/AIManager.h"
-#include "ai/AIPlayer.h"
 #include "ai/CampaignRules.h"
-#include "screens/ArmyCommandsImpl.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignMapReader.h"
@@ -16,6 +14,7 @@
 #include "campaign/MapBackground.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/ZephranMapBuilder.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignNodeInfo.h"
@@ -248,10 +247,6 @@ void CampaignMapScreen::SetHumanPlayers(Player* first, Player* second, bool noTu
 
 void CampaignMapScreen::ApplyComputerStartSetup()
 {
-    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (auto* computer = dynamic_cast<AIPlayer*>(player))
-            for (const auto& record : computer->GetCityAIManager()->Records())
-                CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), 0);
     const GameModeSettings* settings = GameModeSettings::Instance();
     AIManager::Instance()->ApplyCampaignStartSetup(hexMap_.get());
     // The humans-against-computers relations were set as the first turn started.
