@@ -6,12 +6,11 @@
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/City.h"
 #include "campaign/PlayersManager.h"
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
-#include "screens/CampaignMapScreen.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,11 +22,31 @@ constexpr u8 StateBits = 1;
 constexpr u8 NoDefendPoint = 255;
 // The notice record keeps the latest notices only, so a long campaign does not grow it for ever.
 constexpr size_t KeptNotices = 1024;
+
+// A program that holds the computer players hands them to the campaign model, which tells them
+// of its changes and asks them about diplomacy and balance values through its own interface.
+[[maybe_unused]] const bool handedToCampaign =
+    (ICampaignAI::SetAccessor([]() -> ICampaignAI* { return AIManager::Instance(); }), true);
 } // namespace
 
 AIManager::~AIManager() { Reset(); }
 
-void AIManager::InitCampaign(HexMap* hexMap, CampaignMapScreen* screen, ArmyCommands* commands,
+std::unique_ptr<Player> AIManager::CreateComputerPlayer(PlayerIndex index, NationId nation) const
+{
+    return std::make_unique<AIPlayer>(index, nation);
+}
+
+Serializable* AIManager::ComputerRecord(Player* player) const { return dynamic_cast<AIPlayer*>(player); }
+
+u16 AIManager::ComputerRecordSize(std::size_t citiesOwned) const { return AIPlayer::RecordSizeFor(citiesOwned); }
+
+std::string AIManager::CheckComputerRecord(std::span<const u8> bytes, std::size_t otherPlayers,
+                                           const std::vector<u8>& ownedCityIds) const
+{
+    return AIPlayerRecord::CheckBytes(bytes, otherPlayers, ownedCityIds);
+}
+
+void AIManager::InitCampaign(HexMap* hexMap, ICampaignScreen* screen, ArmyCommands* commands,
                              CampaignObjectives* objectives, MapScroller* scroller, const DefendPointList& defendPoints)
 {
     params_.SetDefaults(Ostrel::Engine::Instance().fileSystem);

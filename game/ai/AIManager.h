@@ -8,15 +8,18 @@
 // balance values; and a record of the notices the campaign model sends about armies and cities.
 // The diplomacy is in AIManagerDiplomacy.cpp and AIManagerCards.cpp, the map knowledge in
 // AIManagerMapKnowledge.cpp and AIManagerDistances.cpp.
-#include "ai/AIParams.h"
+#include "campaign/AIParams.h"
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignMapRecords.h"
 #include "campaign/HexCoord.h"
+#include "campaign/ICampaignAI.h"
+#include "campaign/ICampaignScreen.h"
 #include "campaign/Serializable.h"
 #include "core/Singleton.h"
 
 #include <list>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +27,6 @@
 class AIPlayer;
 class Army;
 class ArmyCommands;
-class CampaignMapScreen;
 class CampaignObjectives;
 class City;
 class HexMap;
@@ -52,9 +54,9 @@ struct CityInfluenceRecord {
     std::map<u32, f32> defenceByArmy;
 };
 
-class AIManager : public Ostrel::Singleton<AIManager>, public Serializable {
+class AIManager : public Ostrel::Singleton<AIManager>, public Serializable, public ICampaignAI {
 public:
-    static constexpr u16 RecordSize = 496;
+    static constexpr u16 RecordSize = ManagerRecordSize;
     // Stances.
     static constexpr i32 Hostile = 0;
     static constexpr i32 Neutral = 1;
@@ -73,7 +75,7 @@ public:
     // the defend points numbered by their place in the list; the city and player distances;
     // relations 0 and no wars; every player's strongest army; each city's record with its
     // garrison, then every army; the largest defence; every player's strength.
-    void InitCampaign(HexMap* hexMap, CampaignMapScreen* screen, ArmyCommands* commands,
+    void InitCampaign(HexMap* hexMap, ICampaignScreen* screen, ArmyCommands* commands,
                       CampaignObjectives* objectives, MapScroller* scroller, const DefendPointList& defendPoints);
     // The same on the hex map attached to the armies manager, without screen, commands or
     // objectives (tests and tools).
@@ -97,12 +99,12 @@ public:
     // Diplomacy; players by index, a pair in either order. An index that names no player (a
     // neutral army's owner) reads as no relation and changes nothing.
     // 1 at war, 0 not; 0 for a pair outside the matrix.
-    i32 GetDiplomaticState(PlayerIndex a, PlayerIndex b) const;
+    i32 GetDiplomaticState(PlayerIndex a, PlayerIndex b) const override;
     void SetDiplomaticState(PlayerIndex a, PlayerIndex b, i32 state);
     // 0 when either player is dead.
     f32 GetRelation(PlayerIndex a, PlayerIndex b) const;
     // Clamped to [-100, 100].
-    void SetRelation(PlayerIndex a, PlayerIndex b, f32 value);
+    void SetRelation(PlayerIndex a, PlayerIndex b, f32 value) override;
     // While humans are allied only pairs of two computer players change.
     void AddRelation(PlayerIndex a, PlayerIndex b, f32 delta);
     // Hostile at war or below -33, friendly above 33, neutral otherwise.
@@ -112,7 +114,7 @@ public:
     // Living computer players other than a at war with a.
     u32 CountComputerEnemies(PlayerIndex a) const;
     // The cost when the occupant is the mover's or friendly to it; else 255 (impassable).
-    u8 CostThroughArmy(u8 cost, PlayerIndex mover, Army* occupant) const;
+    u8 CostThroughArmy(u8 cost, PlayerIndex mover, Army* occupant) const override;
 
     // War between two living players not yet at war: the relation falls to [-100, -33.76], the
     // computer sides are told, and with notify a human side sees the war card.
@@ -211,32 +213,44 @@ public:
     void InitComputerPlayers(MapScroller* scroller);
 
     // Notices from the campaign model, each after its change.
-    void OnArmyAdded(Army* army);
-    void OnArmyChanged(Army* army);
-    void OnGarrisonChanged(Army* army);
-    void OnArmyMoved(Army* army, const std::list<HexCoord>& path);
-    void OnArmyRemoved(Army* army);
-    void OnCityCaptured(City* city, NationId previousOwner);
+    void OnArmyAdded(Army* army) override;
+    void OnArmyChanged(Army* army) override;
+    void OnGarrisonChanged(Army* army) override;
+    void OnArmyMoved(Army* army, const std::list<HexCoord>& path) override;
+    void OnArmyRemoved(Army* army) override;
+    void OnCityCaptured(City* city, NationId previousOwner) override;
     // The latest notices, oldest first.
     const std::vector<AINotice>& Notices() const { return notices_; }
 
     // The defend point's place in the list; 255 for a hex that is none.
-    u8 GetDefendPointIndex(const HexCoord& hex) const;
+    u8 GetDefendPointIndex(const HexCoord& hex) const override;
     const std::vector<HexCoord>& DefendPoints() const { return defendPoints_; }
 
     // The end of a round: every player's military strength summed up again.
     void OnTurnEnd();
     static void RecomputePlayerStrengths();
 
-    void SetAIEnabled(bool on);
+    void SetAIEnabled(bool on) override;
     bool AIEnabled() const { return aiEnabled_; }
     u8 MapActionFlags() const { return mapActionFlags_; }
     // Sets the bits; at 5 or more the computer players may run.
-    void AddMapActionFlags(u8 bits);
+    void AddMapActionFlags(u8 bits) override;
 
     // The balance values: defaults from construction, so a battle fought before any campaign
     // still values kills.
-    const AIParams& Params() const { return params_; }
+    const AIParams& Params() const override { return params_; }
+    std::unique_ptr<Player> CreateComputerPlayer(PlayerIndex index, NationId nation) const override;
+    // The save slot's records: the computer players' (AIPlayer) and this manager's.
+    Serializable* ComputerRecord(Player* player) const override;
+    u16 ComputerRecordSize(std::size_t citiesOwned) const override;
+    std::string CheckComputerRecord(std::span<const u8> bytes, std::size_t otherPlayers,
+                                    const std::vector<u8>& ownedCityIds) const override;
+    std::vector<u8> ManagerRecord() override { return SerializeToBytes(); }
+    std::string CheckManagerRecord(std::span<const u8> record, u8 players) const override
+    {
+        return CheckRecord(record, players);
+    }
+    void ReadManagerRecord(std::span<const u8> record) override { DeserializeFrom(record); }
     AIParams& MutableParams() { return params_; }
 
     // The record: the relations as raw single-precision bits, then a war bit per pair, for the
@@ -289,7 +303,7 @@ private:
     std::vector<u8> playerDistance_;
     u8 maxPlayerDistance_ = 0;
     HexMap* hexMap_ = nullptr;
-    CampaignMapScreen* controller_ = nullptr;
+    ICampaignScreen* controller_ = nullptr;
     ArmyCommands* commands_ = nullptr;
     CampaignObjectives* objectives_ = nullptr;
     std::vector<AINotice> notices_;

@@ -6,7 +6,7 @@
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/City.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"

@@ -5,7 +5,7 @@
 #include "ai/AIPlayer.h"
 #include "ai/AITurnShuffle.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/GameModeSettings.h"
 #include "core/GameRandom.h"
 

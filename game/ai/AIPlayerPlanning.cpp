@@ -7,7 +7,7 @@
 #include "ai/AIStrengthEstimates.h"
 #include "battle/BattleUnit.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"

@@ -6,7 +6,7 @@
 #include "ai/AIStrengthEstimates.h"
 #include "ai/AITurnShuffle.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "battle/BattleGround.h"
 #include "battle/BattleUnit.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/IRankingCounters.h"
 #include "core/GameRandom.h"
-#include "frontend/GRankingManager.h"
 #include "ui/UiFeedback.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void CountExchange(const BattleUnit& target, const BattleUnit& attacker, const E
     const bool targetIsComputer = target.Side() == computer;
     if (targetIsComputer && attacker.Side() == computer)
         return;
-    GRankingManager* ranking = GRankingManager::Instance();
+    IRankingCounters* ranking = IRankingCounters::Get();
     // The computer's unit and the human's unit of the exchange.
     const u8 computerHits = targetIsComputer ? outcome.targetHits : outcome.attackerHits;
     const u8 humanHits = targetIsComputer ? outcome.attackerHits : outcome.targetHits;

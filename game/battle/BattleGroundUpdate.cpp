@@ -8,7 +8,7 @@
 #include "battle/ComputerTurnFlag.h"
 #include "battle/FactionSpriteCache.h"
 #include "campaign/Army.h"
-#include "frontend/GRankingManager.h"
+#include "campaign/IRankingCounters.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
 #include "shell/Sprite.h"
@@ -141,7 +141,7 @@ void BattleGround::Update(u8 sideToMove, f32 frameMs)
 
 void BattleGround::EndBattle(u8 won)
 {
-    GRankingManager::Instance()->AddToCounter(won ? RankingCounters::BattlesWon : RankingCounters::BattlesLost, 1);
+    IRankingCounters::Get()->AddToCounter(won ? RankingCounters::BattlesWon : RankingCounters::BattlesLost, 1);
     GSoundManager* sound = GSoundManager::Instance();
     sound->StopMusic();
     UiFeedback::PlayEffect(won ? SoundVictory : SoundDefeat);

@@ -13,7 +13,7 @@
 #include "campaign/CampaignIds.h"
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <memory>
 #include <vector>

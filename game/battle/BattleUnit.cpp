@@ -9,7 +9,7 @@
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include <algorithm>
 #include <string>

@@ -4,6 +4,7 @@
 // draw with, and the battle's overlays: two fading hit marks with damage labels, bobbing target
 // marks over enemy units, the selection marker and the picture shown when the battle ends.
 // Outside battles the same object makes unit pictures and icons for a faction.
+#include "campaign/IUnitPictures.h"
 #include "core/RefPtr.h"
 #include "core/Types.h"
 #include "render/Appearance.h"
@@ -19,7 +20,7 @@ class BattleUnit;
 class FadingImage;
 class Sprite;
 
-class FactionSpriteCache {
+class FactionSpriteCache : public IUnitPictures {
 public:
     // The faction of armies that belong to no player (atlas 24).
     static constexpr u8 NeutralFaction = 16;
@@ -43,7 +44,7 @@ public:
 
     // A unit picture tinted by its material colour; first: from the first faction's atlas, else
     // from the second's, mirrored left to right.
-    Sprite* MakeUnitSprite(u32 unitType, u8 first) const;
+    Sprite* MakeUnitSprite(u32 unitType, u8 first) const override;
     // The same picture, neither tinted nor mirrored, sized to cover a 64 x 75 pixel box.
     Sprite* MakeUnitIcon(u32 unitType, u8 first) const;
 

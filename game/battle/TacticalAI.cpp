@@ -1,10 +1,10 @@
 #include "battle/TacticalAI.h"
 
-#include "ai/AIManager.h"
 #include "battle/BattleGround.h"
 #include "battle/HitProbabilityTable.h"
 #include "battle/ComputerTurnOwner.h"
 #include "battle/TacticalEstimates.h"
+#include "campaign/ICampaignAI.h"
 #include "core/Logger.h"
 
 #include <string>
@@ -221,7 +221,7 @@ f32 TacticalAI::DamageExchangeValue(const BattleUnit& a, const BattleUnit& b, u8
 
 f32 TacticalAI::ExchangeValue(const BattleUnit& a, const BattleUnit& b, u8 ranged, f32 w) const
 {
-    const f32 kill = AIManager::Instance()->Params().KillWeight * KillExchangeValue(a, b, ranged) * w;
+    const f32 kill = ICampaignAI::Get()->Params().KillWeight * KillExchangeValue(a, b, ranged) * w;
     return DamageExchangeValue(a, b, ranged) + kill;
 }
 

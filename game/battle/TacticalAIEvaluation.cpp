@@ -4,7 +4,7 @@
 #include "battle/BattleUnit.h"
 #include "battle/TacticalAI.h"
 #include "battle/TacticalEstimates.h"
-#include "ai/AIManager.h"
+#include "campaign/ICampaignAI.h"
 
 #include <array>
 #include <limits>
@@ -15,19 +15,19 @@ namespace {
 constexpr f32 HitChance = 0.6f;
 f32 KillWeight()
 {
-    return AIManager::Instance()->Params().KillWeight;
+    return ICampaignAI::Get()->Params().KillWeight;
 }
 
 // A cell closer to the enemy may be this much more threatened than the best one and still win.
 f32 CloserCellAllowance()
 {
-    return AIManager::Instance()->Params().CloserCellAllowance;
+    return ICampaignAI::Get()->Params().CloserCellAllowance;
 }
 
 // An attack on a unit that an own shooter stands next to is worth this much more.
 f32 ShooterSupportBonus()
 {
-    return AIManager::Instance()->Params().ShooterSupportBonus;
+    return ICampaignAI::Get()->Params().ShooterSupportBonus;
 }
 
 // Puts the unit on another cell for the length of a scope (the cell itself is not told).

@@ -1,13 +1,12 @@
 #include "campaign/ArmiesManager.h"
 
-#include "ai/AIManager.h"
 #include "campaign/ArmyMovementCostAlg.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/PlayersManager.h"
 #include "core/GameRandom.h"
-#include "screens/MapScroller.h"
 #include "shell/GameTexts.h"
 
 #include <algorithm>
@@ -80,7 +79,7 @@ void ArmiesManager::SetPlayers()
     playersSorted_ = false;
 }
 
-void ArmiesManager::AttachHexMap(HexMap* map, MapScroller* scroller)
+void ArmiesManager::AttachHexMap(HexMap* map, IMapScroll* scroller)
 {
     hexMap_ = map;
     scroller_ = scroller;
@@ -250,7 +249,7 @@ void ArmiesManager::AddArmy(std::unique_ptr<Army> owned, const HexCoord& hex, bo
     all_.push_back(army);
     PutOnHex(army);
     if (notifyAI)
-        AIManager::Instance()->OnArmyAdded(army);
+        ICampaignAI::Get()->OnArmyAdded(army);
 }
 
 std::unique_ptr<Army> ArmiesManager::Release(Army* army)
@@ -275,7 +274,7 @@ void ArmiesManager::RemoveArmy(Army* army)
     EraseOne(all_, army);
     EraseOne(byOwner_[army->Owner()], army);
     RenameArmies(army->Owner());
-    AIManager::Instance()->OnArmyRemoved(army);
+    ICampaignAI::Get()->OnArmyRemoved(army);
     Release(army);
 }
 

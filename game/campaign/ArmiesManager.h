@@ -6,6 +6,7 @@
 #include "campaign/Army.h"
 #include "campaign/CampaignIds.h"
 #include "campaign/HexCoord.h"
+#include "campaign/IMapScroll.h"
 #include "campaign/TimedEntity.h"
 #include "campaign/UnitTypes.h"
 #include "core/Singleton.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 class HexMap;
-class MapScroller;
 class Player;
 
 class ArmiesManager : public Ostrel::Singleton<ArmiesManager>, public TimedEntity {
@@ -38,7 +38,7 @@ public:
     void Init(ArmiesByOwner armies, UnitTypeTable table);
     // Copies the players list for the ranking.
     void SetPlayers();
-    void AttachHexMap(HexMap* map, MapScroller* scroller);
+    void AttachHexMap(HexMap* map, IMapScroll* scroller);
     void DetachHexMap();
     // The end of a campaign: no armies, no map, no players, no current or last moved army.
     void Clear();
@@ -99,7 +99,7 @@ public:
     void OnTurn(NationId nation) override;
 
     HexMap* GetHexMap() const { return hexMap_; }
-    MapScroller* GetScroller() const { return scroller_; }
+    IMapScroll* GetScroller() const { return scroller_; }
 
 private:
     void PlaceArmiesOnMap();
@@ -114,7 +114,7 @@ private:
     UnitTypeTable unitTypes_;
     f32 maxUnitRating_ = 0.0f;
     HexMap* hexMap_ = nullptr;
-    MapScroller* scroller_ = nullptr;
+    IMapScroll* scroller_ = nullptr;
     std::vector<Army*> all_;
     std::vector<Army*> waiting_;
     std::map<NationId, std::vector<Army*>> byOwner_;

@@ -1,10 +1,10 @@
 #include "campaign/Army.h"
 
-#include "ai/AIManager.h"
 #include "campaign/ArmiesManager.h"
 #include "campaign/ArmyRecord.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/PlayersManager.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -50,9 +50,9 @@ void Army::SyncItems()
 void Army::TellComputerPlayers()
 {
     if (IsGarrison())
-        AIManager::Instance()->OnGarrisonChanged(this);
+        ICampaignAI::Get()->OnGarrisonChanged(this);
     else
-        AIManager::Instance()->OnArmyChanged(this);
+        ICampaignAI::Get()->OnArmyChanged(this);
 }
 
 void Army::AddUnit(std::unique_ptr<UnitLite> unit, bool quiet)

@@ -1,7 +1,7 @@
 #pragma once
 // Orders given to armies, by a human through the map or by a computer player. Some are carried out
 // at once (exchanging units, forming an army from a garrison, finding reachable hexes); the others
-// become campaign actions queued on the map screen.
+// become campaign actions queued on the map screen (ArmyCommandsImpl).
 #include "campaign/HexCoord.h"
 #include "campaign/PathFinder.h"
 #include "core/Types.h"
@@ -10,13 +10,9 @@
 #include <vector>
 
 class Army;
-class CampaignInteractionsLogicsManager;
-class CampaignMapScreen;
-class CampaignMapScreenController;
 class City;
 class CostAlgorithm;
 class HexMap;
-class MapScroller;
 class UnitLite;
 
 class ArmyCommands {
@@ -34,33 +30,3 @@ public:
     // The caller owns the steps and resets the path finder.
     virtual ReachSet& FindReachable(ReachSet& out, Army* army, CostAlgorithm* alg) = 0;
 };
-
-class ArmyCommandsImpl : public ArmyCommands {
-public:
-    ArmyCommandsImpl(HexMap* map, CampaignMapScreenController* controller, MapScroller* scroller,
-                     CampaignMapScreen* screen, CampaignInteractionsLogicsManager* interactions);
-
-    bool MoveArmyWithin(HexMap* map, Army* army, const HexCoord* target, const ReachSet& reachable) override;
-    bool MoveArmyTo(HexMap* map, Army* army, const HexCoord* target) override;
-    bool MoveArmy(HexMap* map, Army* army, const HexPath& path) override;
-    void Attack(Army* attacker, const HexCoord* target) override;
-    // Only between neighbours. A receiving army takes as many units as it has room for; the rest
-    // stay where they were.
-    void ExchangeUnits(Army* a, Army* b, std::vector<UnitLite*> fromA, std::vector<UnitLite*> fromB) override;
-    void FormArmyFromGarrison(City* city, std::vector<UnitLite*> units, const HexCoord* hex) override;
-    void Merge(Army* a, Army* b, u8 mode, u8 immediate) override;
-    ReachSet& FindReachable(ReachSet& out, Army* army, CostAlgorithm* alg) override;
-    // Queues the choice of a follow-up hex after a move.
-    void QueueWaitForDecision(HexCoord hex, std::vector<HexCoord> options, Army* army);
-
-private:
-    HexMap* map_;
-    CampaignMapScreenController* controller_;
-    MapScroller* scroller_;
-    CampaignMapScreen* screen_;
-    CampaignInteractionsLogicsManager* interactions_;
-};
-
-// Moves the listed units of `from` into `to` while `to` has room; the others stay. Returns how
-// many moved.
-u32 MoveUnitsWithRoom(Army* from, Army* to, const std::vector<UnitLite*>& units);

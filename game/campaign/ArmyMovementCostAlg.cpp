@@ -1,9 +1,9 @@
 #include "campaign/ArmyMovementCostAlg.h"
 
-#include "ai/AIManager.h"
 #include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/PlayersManager.h"
 
 #include <array>
@@ -60,7 +60,7 @@ u8 ArmyMovementCostAlg::CostWithOccupant(CampaignNode* node)
     if (!node->army)
         return terrain;
     const PlayerIndex mover = static_cast<PlayerIndex>(PlayersManager::Instance()->IndexOfNation(owner_));
-    return AIManager::Instance()->CostThroughArmy(terrain, mover, node->army);
+    return ICampaignAI::Get()->CostThroughArmy(terrain, mover, node->army);
 }
 
 bool ArmyInteractionCostAlg::CanEndOnBlocked(CampaignNode* node)

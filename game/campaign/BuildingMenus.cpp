@@ -6,7 +6,7 @@
 #include "core/WideFormat.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/ContextMenuManager.h"
 
 namespace {

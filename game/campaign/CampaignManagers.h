@@ -1,11 +1,10 @@
 #pragma once
-// The campaign's owners of cities, armies and players, and the campaign rules. They are filled
-// by the rules schema and the campaign maps; each owns what it holds.
+// The campaign's owners of cities, armies and players. They are filled by the rules schema and
+// the campaign maps; each owns what it holds.
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
 #include "campaign/BuildingRules.h"
 #include "campaign/CampaignIds.h"
-#include "campaign/CampaignRules.h"
 #include "campaign/City.h"
 #include "campaign/HexCoord.h"
 #include "campaign/Player.h"

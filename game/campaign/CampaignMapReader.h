@@ -8,7 +8,7 @@
 
 #include <string>
 
-class CampaignMapScreen;
+class ICampaignScreen;
 class SerializationUtils;
 
 class CampaignMapReader {
@@ -22,7 +22,7 @@ public:
     static constexpr u8 BuildingTypeCount = 24;
     static constexpr u8 MaxBuildingLevel = 2;
 
-    CampaignMapReader(SerializationUtils& file, CampaignMapScreen* screen) : file_(&file), screen_(screen) {}
+    CampaignMapReader(SerializationUtils& file, ICampaignScreen* screen) : file_(&file), screen_(screen) {}
 
     // Reads the whole file; when it is sound, drives the builder. False when the file was
     // refused (Error says why; the builder was not called).
@@ -57,7 +57,7 @@ private:
     bool Refuse(const std::string& reason);
 
     SerializationUtils* file_;
-    CampaignMapScreen* screen_;
+    ICampaignScreen* screen_;
     std::string error_;
 };
 

@@ -1,8 +1,8 @@
 #include "campaign/CampaignNode.h"
 
-#include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/PlayersManager.h"
 #include "campaign/Renderable.h"
 #include "shell/GLayerManager.h"
@@ -77,13 +77,13 @@ u8 CampaignNode::DistanceToCity(const City* city) const
 
 u8 CampaignNode::DistanceToDefendPoint(const HexCoord& point) const
 {
-    const u8 index = AIManager::Instance()->GetDefendPointIndex(point);
+    const u8 index = ICampaignAI::Get()->GetDefendPointIndex(point);
     return index < defendPointDistances_.size() ? defendPointDistances_[index] : FarAway;
 }
 
 void CampaignNode::SetDistanceToDefendPoint(const HexCoord& point, u8 distance)
 {
-    SetDistanceToDefendPointIndex(AIManager::Instance()->GetDefendPointIndex(point), distance);
+    SetDistanceToDefendPointIndex(ICampaignAI::Get()->GetDefendPointIndex(point), distance);
 }
 
 bool CampaignNode::IsHumanTerritory() const

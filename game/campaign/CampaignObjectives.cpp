@@ -2,7 +2,6 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
-#include "screens/CampaignMapScreen.h"
 
 #include <algorithm>
 
@@ -240,7 +239,7 @@ u32 CampaignObjectives::EndRound()
 
 // Elimination by a battle.
 
-void CheckEliminationAfterBattle(NationId a, NationId b, CampaignMapScreen* screen)
+void CheckEliminationAfterBattle(NationId a, NationId b, ICampaignScreen* screen)
 {
     const PlayersManager* players = PlayersManager::Instance();
     if (players->IsNationAlive(a) && players->IsNationAlive(b))

@@ -3,12 +3,12 @@
 // parameters, and the per-turn steps run when a player ends a turn. At the end of each round it
 // judges the objectives for the human player who opens the round.
 #include "campaign/CampaignObjective.h"
+#include "campaign/ICampaignScreen.h"
 #include "campaign/TimedEntity.h"
 
 #include <memory>
 #include <vector>
 
-class CampaignMapScreen;
 class CampaignObjectives;
 class HexMap;
 class Player;
@@ -122,4 +122,4 @@ private:
 
 // After a battle between two nations: ends the campaign when it eliminated a player that
 // decides it.
-void CheckEliminationAfterBattle(NationId a, NationId b, CampaignMapScreen* screen);
+void CheckEliminationAfterBattle(NationId a, NationId b, ICampaignScreen* screen);

@@ -6,9 +6,9 @@
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignObjectives.h"
 
-#include "ai/AIManager.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/HexMap.h"
+#include "campaign/ICampaignAI.h"
 
 #include <algorithm>
 
@@ -161,7 +161,7 @@ void CitiesManager::TransferCity(NationId newOwner, City* city, bool notify, boo
     if (!quiet && redrawBorders)
         RebuildBorders(true);
     if (notify)
-        AIManager::Instance()->OnCityCaptured(city, previous);
+        ICampaignAI::Get()->OnCityCaptured(city, previous);
     RecomputeTreasuryCap(previous);
     RecomputeTreasuryCap(newOwner);
     UpdateUniqueBuildingFlags();
@@ -222,7 +222,7 @@ u16 CitiesManager::ScaleComputerCostAt(u16 cost, bool haveTurns, i16 elapsedTurn
     i32 c = static_cast<i16>(cost);
     const u32 difficulty = Settings()->Difficulty();
     const bool known = difficulty <= 2;
-    const AIParams& params = AIManager::Instance()->Params();
+    const AIParams& params = ICampaignAI::Get()->Params();
     if (haveTurns) {
         const f32 m = known ? params.CS_CFLOAT_BPCR_END_TURN_MULTIPLIER[difficulty] : 1.0f;
         const i32 s = params.CS_BPCR_START_TURN;

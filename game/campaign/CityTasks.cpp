@@ -2,9 +2,9 @@
 // the queries of what may be ordered, and the city's turn step that advances and finishes them.
 #include "campaign/CampaignManagers.h"
 #include "campaign/City.h"
-#include "frontend/GRankingManager.h"
+#include "campaign/IRankingCounters.h"
 #include "shell/GameTexts.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include <algorithm>
 
@@ -301,7 +301,7 @@ void City::OnTurn()
     const i32 index = OwnerIndex();
     const bool computer = index >= 0 && players->IsComputerIndex(static_cast<u8>(index));
     if (!GameModeSettings::Instance()->IsMultiplayer() && !computer)
-        GRankingManager::Instance()->AddToCounter(IncomeCounter, static_cast<u32>(static_cast<i32>(Income())));
+        IRankingCounters::Get()->AddToCounter(IncomeCounter, static_cast<u32>(static_cast<i32>(Income())));
     GrowPopulation();
     garrison_->RestoreFullStrength(true);
     if (task_ != NoTask) {

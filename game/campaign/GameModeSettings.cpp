@@ -1,7 +1,7 @@
 #include "campaign/GameModeSettings.h"
 
 #include "files/Checksum.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +116,10 @@ bool InRange(const std::array<GameModeSettings::SlotDescription, GameModeSetting
     return difficulty <= MaxChoice && movesDisplay <= MaxChoice;
 }
 
+// A program that holds the settings hands them to the shell and the interface kit, which read the
+// turn timer and the slots through their own interface.
+[[maybe_unused]] const bool handedToShell =
+    (IGameModeSettings::SetAccessor([]() -> IGameModeSettings* { return GameModeSettings::Instance(); }), true);
 } // namespace
 
 const char* GameModeSettings::CampaignDataName(u32 id)

@@ -7,14 +7,14 @@
 #include "campaign/Serializable.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
+#include "shell/IGameModeSettings.h"
 
 #include <array>
 #include <span>
 #include <vector>
 
-class GameModeSettings : public Ostrel::Singleton<GameModeSettings>, public Serializable {
+class GameModeSettings : public Ostrel::Singleton<GameModeSettings>, public Serializable, public IGameModeSettings {
 public:
-    static constexpr u8 SlotCount = 6;
     static constexpr u8 NoSlot = 99;
     static constexpr u32 NoCampaign = 31;
     static constexpr u32 CampaignCount = 29;
@@ -90,8 +90,8 @@ public:
     // A slot out of range reads as an empty slot.
     const SlotDescription& Slot(u8 slot) const;
     u32 SlotCampaignId(u8 slot) const { return Slot(slot).campaignId; }
-    u32 SlotGameMode(u8 slot) const { return Slot(slot).gameMode; }
-    u32 SlotDifficulty(u8 slot) const { return Slot(slot).difficulty; }
+    u32 SlotGameMode(u8 slot) const override { return Slot(slot).gameMode; }
+    u32 SlotDifficulty(u8 slot) const override { return Slot(slot).difficulty; }
     // The nation at the stored choice in the slot campaign's nation list; 55 when the choice lies
     // outside the list.
     NationId SlotFirstHumanNation(u8 slot) const;
@@ -167,10 +167,10 @@ public:
     void SetTurnTimeLimit(u16 seconds) { turnTimer_.SetLimit(seconds); }
     u16 TurnTimeLimit() const { return turnTimer_.limit; }
     void RestartTurnTimer() { turnTimer_.Restart(); }
-    void PauseTurnTimer() { turnTimer_.paused = true; }
-    void ResumeTurnTimer() { turnTimer_.paused = false; }
+    void PauseTurnTimer() override { turnTimer_.paused = true; }
+    void ResumeTurnTimer() override { turnTimer_.paused = false; }
     bool TurnTimerPaused() const { return turnTimer_.paused; }
-    bool HasTurnTimeLimit() const { return turnTimer_.limit > 0; }
+    bool HasTurnTimeLimit() const override { return turnTimer_.limit > 0; }
     // The time left in ms, 0 when it is not positive.
     f32 TurnTimeLeft() const { return turnTimer_.Left(); }
     void SetTurnTimeLeft(f32 ms) { turnTimer_.left = ms; }

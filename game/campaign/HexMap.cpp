@@ -1,17 +1,16 @@
 #include "campaign/HexMap.h"
 
-#include "ai/AIManager.h"
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMarkerOverlay.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/PathFinder.h"
 #include "campaign/PlayersManager.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
-#include "screens/MapScroller.h"
-#include "screens/PathMarkerList.h"
+#include "campaign/PathMarkerList.h"
 #include "shell/GLayerManager.h"
 
 #include <algorithm>
@@ -197,7 +196,7 @@ void HexMap::StartWalk(Army* army, const HexPath& path)
         ArmiesManager::Instance()->MoveArmy(army, path.back());
         walkedPath_ = path;
         walkedPath_.push_back(from);
-        AIManager::Instance()->OnArmyMoved(army, walkedPath_);
+        ICampaignAI::Get()->OnArmyMoved(army, walkedPath_);
         HandOverMapAction();
         return;
     }
@@ -215,7 +214,7 @@ void HexMap::BeginWalk(Army* army, HexPath path)
     walkedPath_ = remainingPath_;
     walkedPath_.push_back(army->Position());
     if (scroller_ && !remainingPath_.empty() && army->Position() != remainingPath_.back()) {
-        AIManager::Instance()->SetAIEnabled(false);
+        ICampaignAI::Get()->SetAIEnabled(false);
         Ostrel::Vector2 at;
         HexPosition(at, army->Position());
         scroller_->ScrollTo(at, army, false);
@@ -232,7 +231,7 @@ void HexMap::WalkStep()
 {
     Army* army = walkingArmy_;
     if (remainingPath_.empty()) {
-        AIManager::Instance()->OnArmyMoved(army, walkedPath_);
+        ICampaignAI::Get()->OnArmyMoved(army, walkedPath_);
         army->FinishMoves();
         walkedPath_.clear();
         RefreshMarker(army->Position());
@@ -264,7 +263,7 @@ void HexMap::WalkStep()
     at->SetRenderablePosition(army, {toward(p.x, target.x), toward(p.y, target.y)});
 }
 
-void HexMap::HandOverMapAction() { AIManager::Instance()->AddMapActionFlags(2); }
+void HexMap::HandOverMapAction() { ICampaignAI::Get()->AddMapActionFlags(2); }
 
 void HexMap::SetDistanceTableSizes(u8 cityCount, u8 defendPointCount)
 {

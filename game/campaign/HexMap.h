@@ -4,6 +4,7 @@
 // the last column in odd rows, which are off the map but take part in whole-storage passes.
 #include "campaign/CampaignNode.h"
 #include "campaign/HexCoord.h"
+#include "campaign/IMapScroll.h"
 #include "campaign/PathFinder.h"
 #include "core/Vector2.h"
 
@@ -14,7 +15,6 @@
 class Army;
 class CampaignPathExplorer;
 class HexMarkerOverlay;
-class MapScroller;
 class PathMarkerList;
 
 // A fixed change a campaign makes to one hex once its map is complete.
@@ -112,9 +112,9 @@ public:
     const HexPath& RemainingPath() const { return remainingPath_; }
     // World units per millisecond.
     f32 WalkSpeed() const { return walkSpeed_; }
-    MapScroller* Scroller() const { return scroller_; }
+    IMapScroll* Scroller() const { return scroller_; }
     // The scroller stores itself here when it is made.
-    void SetScroller(MapScroller* scroller) { scroller_ = scroller; }
+    void SetScroller(IMapScroll* scroller) { scroller_ = scroller; }
     PathMarkerList* PathMarkers() const { return pathMarkers_.get(); }
     const Ostrel::Vector2& CameraOrigin() const { return cameraOrigin_; }
     void SetCameraOrigin(const Ostrel::Vector2& origin) { cameraOrigin_ = origin; }
@@ -133,7 +133,7 @@ private:
     u8 height_;
     // Column by column, rows in order.
     std::vector<std::unique_ptr<CampaignNode>> nodes_;
-    MapScroller* scroller_ = nullptr;
+    IMapScroll* scroller_ = nullptr;
     Ostrel::Vector2 cameraOrigin_{0.0f, 0.0f};
     std::unique_ptr<PathMarkerList> pathMarkers_;
     std::unique_ptr<CampaignPathExplorer> explorer_;

@@ -1,11 +1,11 @@
 #include "campaign/HexMarkerOverlay.h"
 
-#include "ai/AIManager.h"
 #include "campaign/Army.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/City.h"
 #include "campaign/GameModeSettings.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/Player.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -38,7 +38,7 @@ std::optional<u16> ForeignFrame(bool atWar, bool revealed)
 
 bool AtWarWith(Player* viewer, i32 ownerIndex)
 {
-    return AIManager::Instance()->GetDiplomaticState(viewer->Index(), static_cast<PlayerIndex>(ownerIndex)) == AtWar;
+    return ICampaignAI::Get()->GetDiplomaticState(viewer->Index(), static_cast<PlayerIndex>(ownerIndex)) == AtWar;
 }
 
 std::optional<u16> ArmyFrame(Army& army, Player* viewer)

@@ -1,9 +1,8 @@
 #include "campaign/PlayersManager.h"
 
-#include "ai/AIPlayer.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
-#include "screens/CampaignMapScreen.h"
+#include "campaign/ICampaignAI.h"
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
 #include "ui/BasicTextCard.h"
@@ -43,7 +42,7 @@ void PlayersManager::AddComputerPlayer(NationId nation, bool playable)
 {
     if (PlayerByNation(nation))
         return;
-    owned_.push_back(std::make_unique<AIPlayer>(static_cast<PlayerIndex>(all_.size()), nation));
+    owned_.push_back(ICampaignAI::Get()->CreateComputerPlayer(static_cast<PlayerIndex>(all_.size()), nation));
     Player* player = owned_.back().get();
     all_.push_back(player);
     playable_.push_back(playable);

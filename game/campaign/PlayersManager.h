@@ -3,6 +3,7 @@
 // lookups by index and nation, who is alive, whose turn comes next, the end-turn offer when all
 // of a human's armies have moved, and each human player's turn finances.
 #include "campaign/CampaignIds.h"
+#include "campaign/ICampaignScreen.h"
 #include "campaign/Player.h"
 #include "core/Singleton.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class CampaignMapScreen;
 
 // What a human player's turn brought in and cost, shown when its next turn starts.
 struct TurnFinances {
@@ -70,7 +70,7 @@ public:
     u32 ComputerTurnsLeftInRound(const Player* player) const;
 
     // The end-turn offer, made once a turn.
-    void SetCampaignScreen(CampaignMapScreen* screen) { campaignScreen_ = screen; }
+    void SetCampaignScreen(ICampaignScreen* screen) { campaignScreen_ = screen; }
     void ResetMovesDonePrompt() { movesDonePrompted_ = false; }
     bool MovesDonePrompted() const { return movesDonePrompted_; }
     void CheckAllMovesDone(Player* player);
@@ -95,6 +95,6 @@ private:
     std::vector<Player*> humans_;
     std::map<PlayerIndex, TurnFinances> finances_;
     PlayerIndex roundStart_ = 0;
-    CampaignMapScreen* campaignScreen_ = nullptr;
+    ICampaignScreen* campaignScreen_ = nullptr;
     bool movesDonePrompted_ = false;
 };

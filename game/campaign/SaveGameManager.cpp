@@ -1,12 +1,12 @@
 #include "campaign/SaveGameManager.h"
 
 #include "campaign/GameModeSettings.h"
+#include "campaign/ICampaignScreen.h"
 #include "campaign/SaveSlotFile.h"
 #include "campaign/SaveSlotImage.h"
 #include "campaign/SlotStamp.h"
 #include "files/SafeFileWriter.h"
 #include "files/SaveFolder.h"
-#include "screens/CampaignMapScreen.h"
 
 #include <cstdio>
 
@@ -83,7 +83,7 @@ bool SaveGameManager::DeleteSlot(u8 slot)
 
 // --- Loading -------------------------------------------------------------------------------
 
-bool SaveGameManager::LoadSlotFile(u8 slot, CampaignMapScreen* screen)
+bool SaveGameManager::LoadSlotFile(u8 slot, ICampaignScreen* screen)
 {
     loadedImage_.clear();
     const std::string name = slot < SlotCount ? SlotFileName(slot) : "save slot " + std::to_string(slot);

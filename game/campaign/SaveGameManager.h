@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class CampaignMapScreen;
+class ICampaignScreen;
 
 class SaveGameManager : public Ostrel::Singleton<SaveGameManager> {
 public:
@@ -67,7 +67,7 @@ public:
     // slot file, checks it whole, then applies the header, cities and armies (the humans through
     // the screen). False (LastError names the file and the field) when the file is missing or
     // refused; the campaign is then unchanged.
-    bool LoadSlotFile(u8 slot, CampaignMapScreen* screen);
+    bool LoadSlotFile(u8 slot, ICampaignScreen* screen);
     // The second phase, after the computer players' campaign set-up: their records and their
     // manager's. Nothing when no slot was loaded.
     void FinishLoad();

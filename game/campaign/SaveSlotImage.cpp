@@ -1,13 +1,12 @@
 #include "campaign/SaveSlotImage.h"
 
-#include "ai/AIManager.h"
-#include "ai/AIPlayer.h"
 #include "campaign/ArmyRecord.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameSaveParams.h"
 #include "campaign/HexMap.h"
+#include "campaign/ICampaignAI.h"
+#include "campaign/ICampaignScreen.h"
 #include "campaign/SlotStamp.h"
-#include "screens/CampaignMapScreen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +25,7 @@ void Place(std::vector<u8>& image, std::size_t offset, const std::vector<u8>& re
 // A field army as the loader makes it before its record names the owner.
 constexpr NationId PlaceholderOwner = 15;
 
-AIPlayer* ComputerRecordOf(Player* player) { return dynamic_cast<AIPlayer*>(player); }
+Serializable* ComputerRecordOf(Player* player) { return ICampaignAI::Get()->ComputerRecord(player); }
 
 std::string HexName(const HexCoord& hex)
 {
@@ -46,7 +45,7 @@ std::string CheckRoom()
     const std::size_t armies = ArmiesManager::Instance()->AllArmies().size();
     std::size_t computerBytes = 0;
     for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (const AIPlayer* computer = ComputerRecordOf(player))
+        if (const Serializable* computer = ComputerRecordOf(player))
             computerBytes += computer->SerializedSize();
     if (PlayersManager::Instance()->HumanPlayers().empty())
         return "the campaign has no human player";
@@ -80,13 +79,13 @@ bool SaveSlotImage::Build(u8 currentPlayerIndex, std::vector<u8>& image, std::st
         Place(image, Layout::Armies + ArmyRecord::Size * i, armies[i]->SerializeToBytes());
     std::size_t offset = Layout::ComputerPlayers;
     for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
-        if (AIPlayer* computer = ComputerRecordOf(player)) {
+        if (Serializable* computer = ComputerRecordOf(player)) {
             const std::vector<u8> record = computer->SerializeToBytes();
             Place(image, offset, record);
             offset += record.size();
         }
     }
-    Place(image, Layout::Manager, AIManager::Instance()->SerializeToBytes());
+    Place(image, Layout::Manager, ICampaignAI::Get()->ManagerRecord());
     return true;
 }
 
@@ -194,10 +193,10 @@ std::vector<SaveSlotImage::SlotComputer> SaveSlotImage::SlotComputers(const Game
     }
     const bool lastIsHuman = header.HumanCount() == 2;
     std::vector<SlotComputer> computers;
-    for (const Player* player : players->AllPlayers()) {
+    for (Player* player : players->AllPlayers()) {
         const u8 index = player->Index();
         const bool human = index == header.firstHuman || (lastIsHuman && index == header.lastHuman);
-        if (!human && dynamic_cast<const AIPlayer*>(player))
+        if (!human && ComputerRecordOf(player))
             computers.push_back({index, std::move(owned[index])});
     }
     return computers;
@@ -207,7 +206,7 @@ std::size_t SaveSlotImage::ComputerRecordsEnd(const GameSaveParams& header) cons
 {
     std::size_t end = Layout::ComputerPlayers;
     for (const SlotComputer& computer : SlotComputers(header))
-        end += AIPlayer::RecordSizeFor(computer.cities.size());
+        end += ICampaignAI::Get()->ComputerRecordSize(computer.cities.size());
     return end;
 }
 
@@ -221,8 +220,9 @@ std::string SaveSlotImage::CheckComputerPlayers(const GameSaveParams& header) co
     const std::size_t others = players > 0 ? players - 1u : 0u;
     std::size_t offset = Layout::ComputerPlayers;
     for (const SlotComputer& computer : SlotComputers(header)) {
-        const u16 size = AIPlayer::RecordSizeFor(computer.cities.size());
-        const std::string problem = AIPlayerRecord::CheckBytes(image_.subspan(offset, size), others, computer.cities);
+        const u16 size = ICampaignAI::Get()->ComputerRecordSize(computer.cities.size());
+        const std::string problem =
+            ICampaignAI::Get()->CheckComputerRecord(image_.subspan(offset, size), others, computer.cities);
         if (!problem.empty())
             return "computer player " + std::to_string(computer.index) + ": " + problem;
         offset += size;
@@ -250,14 +250,14 @@ std::string SaveSlotImage::CheckUnusedBytes(const GameSaveParams& header) const
 
 std::string SaveSlotImage::CheckManager() const
 {
-    const std::string problem = AIManager::CheckRecord(image_.subspan(Layout::Manager, AIManager::RecordSize),
+    const std::string problem = ICampaignAI::Get()->CheckManagerRecord(image_.subspan(Layout::Manager, ICampaignAI::ManagerRecordSize),
                                                        PlayersManager::Instance()->PlayerCount());
     return problem.empty() ? problem : "computer players' manager: " + problem;
 }
 
 // --- Applying ------------------------------------------------------------------------------
 
-void SaveSlotImage::ApplyFirstPhase(CampaignMapScreen& screen) const
+void SaveSlotImage::ApplyFirstPhase(ICampaignScreen& screen) const
 {
     GameSaveParams header(GameSaveParams::Reading);
     header.DeserializeFrom(image_.subspan(Layout::Header, GameSaveParams::RecordSize));
@@ -289,12 +289,12 @@ void SaveSlotImage::ApplySecondPhase() const
 {
     std::size_t offset = Layout::ComputerPlayers;
     for (Player* player : PlayersManager::Instance()->ComputerPlayers()) {
-        AIPlayer* computer = ComputerRecordOf(player);
+        Serializable* computer = ComputerRecordOf(player);
         if (!computer)
             continue;
         const u16 size = computer->SerializedSize();
         computer->DeserializeFrom(image_.subspan(offset, size));
         offset += size;
     }
-    AIManager::Instance()->DeserializeFrom(image_.subspan(Layout::Manager, AIManager::RecordSize));
+    ICampaignAI::Get()->ReadManagerRecord(image_.subspan(Layout::Manager, ICampaignAI::ManagerRecordSize));
 }

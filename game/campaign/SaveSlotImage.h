@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class CampaignMapScreen;
 class GameSaveParams;
 class HexMap;
+class ICampaignScreen;
 struct HexCoord;
 
 namespace SaveSlotLayout {
@@ -40,7 +40,7 @@ public:
     std::string Check(const HexMap& map) const;
     // The header, cities and armies: the humans and who moves through the screen, reveals, cities,
     // treasuries, then the armies in place of the map file's.
-    void ApplyFirstPhase(CampaignMapScreen& screen) const;
+    void ApplyFirstPhase(ICampaignScreen& screen) const;
     // The computer players and their manager, once their campaign set-up has run.
     void ApplySecondPhase() const;
 

@@ -2,13 +2,13 @@
 // One unit of the campaign, in an army or a city garrison: owner, type, experience and strength,
 // and its row in the unit lists: the unit's picture, a red strength bar and the bar's frame.
 #include "campaign/CampaignIds.h"
+#include "campaign/IUnitPictures.h"
 #include "campaign/UnitTypes.h"
 #include "ui/ListItem.h"
 
 #include <memory>
 
 class BattleUnit;
-class FactionSpriteCache;
 class Sprite;
 
 class UnitLite : public ListItem {
@@ -45,10 +45,10 @@ public:
     bool IsEmpty() const { return IsEmptyUnitType(type); }
 
     // Row graphics (UnitLiteRow.cpp). The picture comes from the cache's first faction.
-    void AttachToLayer(u8 layer, const FactionSpriteCache* cache, UiCallback callback);
+    void AttachToLayer(u8 layer, const IUnitPictures* cache, UiCallback callback);
     // The list widgets' form: the cache given by SetSpriteCache (or the last one used).
     void AttachToLayer(u8 layer, u32 context, UiCallback callback) override;
-    void SetSpriteCache(const FactionSpriteCache* cache) { spriteCache_ = cache; }
+    void SetSpriteCache(const IUnitPictures* cache) { spriteCache_ = cache; }
     void DetachFromLayer(u8 layer) override;
     void UpdatePosition() override { Layout(x, y); }
     void CenterAt(f32 cx, f32 cy) override { Layout(cx - width / 2.0f, cy - height / 2.0f); }
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<Sprite> unitSprite_;
     std::unique_ptr<Sprite> strengthBar_;
     std::unique_ptr<Sprite> barFrame_;
-    const FactionSpriteCache* spriteCache_ = nullptr;
+    const IUnitPictures* spriteCache_ = nullptr;
     static constexpr u8 NoLayer = 255;
     u8 rowLayer_ = NoLayer; // the layer the row graphics are on
 };

@@ -1,7 +1,6 @@
 // UnitLite: its row in the unit lists.
 #include "campaign/UnitLite.h"
 
-#include "battle/FactionSpriteCache.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
@@ -38,7 +37,7 @@ UnitLite::~UnitLite()
         DetachFromLayer(rowLayer_);
 }
 
-void UnitLite::AttachToLayer(u8 layer, const FactionSpriteCache* cache, UiCallback callback)
+void UnitLite::AttachToLayer(u8 layer, const IUnitPictures* cache, UiCallback callback)
 {
     selectionCallback_ = std::move(callback);
     spriteCache_ = cache;

@@ -3,7 +3,7 @@
 #include "campaign/GameModeSettings.h"
 #include "frontend/SlotSelectionScreen.h"
 #include "screens/CampaignMapScreen.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
 void CampaignLaunch::Request()
 {

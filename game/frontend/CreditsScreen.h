@@ -4,7 +4,7 @@
 // the column with the left button speeds the roll up. Escape and the back button leave.
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <vector>
 

@@ -39,6 +39,11 @@ RankingSettings InstalledSettings(std::string& installationId)
     return settings;
 }
 
+
+// A program that holds the ranking hands it to the model, whose cities and battles add to its
+// counters through their own interface.
+[[maybe_unused]] const bool handedToModel =
+    (IRankingCounters::SetAccessor([]() -> IRankingCounters* { return GRankingManager::Instance(); }), true);
 } // namespace
 
 GRankingManager::GRankingManager() : texts_(&GameText)

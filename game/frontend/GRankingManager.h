@@ -9,6 +9,7 @@
 // amount is lost. A failed request ends the worker for the rest of the run (the counters go on
 // counting). With no server address configured, nothing is sent. The destructor wakes, stops and
 // joins the worker; a request under way is cut short.
+#include "campaign/IRankingCounters.h"
 #include "core/Mutex.h"
 #include "core/Semaphore.h"
 #include "core/Singleton.h"
@@ -22,7 +23,7 @@
 #include <functional>
 #include <string>
 
-class GRankingManager : public Ostrel::Singleton<GRankingManager>, public Ostrel::Thread {
+class GRankingManager : public Ostrel::Singleton<GRankingManager>, public Ostrel::Thread, public IRankingCounters {
 public:
     static constexpr u32 CounterCount = 7;
     // The counters' names are the texts OtherText 101..107.
@@ -41,7 +42,7 @@ public:
     ~GRankingManager() override;
 
     // Adds amount to counter index (32-bit wrap); false for an index past the last.
-    bool AddToCounter(u32 index, u32 amount);
+    bool AddToCounter(u32 index, u32 amount) override;
     // Asks the worker for an upload pass; nothing while a pass is under way. Never blocks for
     // longer than the counters' lock is held.
     void Flush();

@@ -6,7 +6,7 @@
 #include "core/RefPtr.h"
 #include "frontend/CampaignLaunch.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 #include "ui/ListItem.h"
 
 #include <array>

@@ -10,7 +10,7 @@
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/Sprite.h"
 #include "ui/BottomMenu.h"
 

@@ -5,7 +5,7 @@
 // on top, and this screen stays below it.
 #include "core/RefPtr.h"
 #include "scene2d/Scene2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <vector>
 

@@ -8,13 +8,14 @@
 #include "frontend/MultiCampaignSelectionScreen.h"
 #include "frontend/SlotSelectionScreen.h"
 #include "frontend/TutorialsScreen.h"
+#include "screens/IFrontEnd.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/DesignPixels.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWidgetGroup.h"
@@ -31,6 +32,33 @@ constexpr u16 ButtonFocus = 18;
 constexpr i32 ColumnCentre = 335; // design pixels
 constexpr i32 ColumnWidth = 191;  // design pixels
 constexpr i32 ReferenceLine = 300; // screen pixels above the view centre
+
+// The front end as the campaign screens see it: the options page of the map, the screens where
+// leaving a campaign stops, and the ranking upload. Kept with the main menu, so that any program
+// that can show the menu hands it in.
+class CampaignFrontEnd : public IFrontEnd {
+public:
+    IGameState* MakeCampaignOptionsScreen() const override { return new OptionsScreen(true); }
+    bool IsMainMenu(const IGameState* screen) const override
+    {
+        return dynamic_cast<const MainMenuScreen*>(screen) != nullptr;
+    }
+    bool IsSlotSelection(const IGameState* screen) const override
+    {
+        return dynamic_cast<const SlotSelectionScreen*>(screen) != nullptr;
+    }
+    void FlushRanking() const override
+    {
+        if (GRankingManager::Exists())
+            GRankingManager::Instance()->Flush();
+    }
+};
+
+[[maybe_unused]] const bool handedToCampaignScreens = (IFrontEnd::SetAccessor([]() -> const IFrontEnd* {
+                                                          static const CampaignFrontEnd frontEnd;
+                                                          return &frontEnd;
+                                                      }),
+                                                      true);
 } // namespace
 
 MainMenuScreen::~MainMenuScreen()

@@ -1,7 +1,7 @@
 #pragma once
 // The root menu, pushed once by the logo screen and never popped: every other front-end page is
 // pushed on top of it and returns to it. Its last button ends the program.
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 namespace Ostrel {
 class IGame;

@@ -5,7 +5,7 @@
 #include "frontend/SlotSelectionScreen.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
 #include "ui/BottomMenu.h"

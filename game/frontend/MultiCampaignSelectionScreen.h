@@ -3,7 +3,7 @@
 // campaign for two human players. Entering it marks the game as multiplayer.
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 class MenuButton;
 class MenuWidgetGroup;

@@ -5,7 +5,7 @@
 // row and keeps the campaign's turn timer paused while open.
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 class MenuCheckbox;
 class MenuRadioButton;

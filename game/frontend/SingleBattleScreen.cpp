@@ -15,7 +15,7 @@
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"

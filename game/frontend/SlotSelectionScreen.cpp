@@ -11,7 +11,7 @@
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
 #include "ui/BasicTextCard.h"

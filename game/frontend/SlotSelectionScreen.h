@@ -6,7 +6,7 @@
 // or goes back. The slot data is read from the settings on every use, never copied.
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "shell/GAtlasManager.h"
 #include "shell/GameTexts.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/DesignPixels.h"
 #include "ui/MenuSprites.h"
 

@@ -4,7 +4,7 @@
 // button marks every hint unseen again, and the box switches the automatic hints on or off.
 // Leaving the page rewrites settings.sav, which keeps the seen marks and the switch; a failed
 // write is reported on a card over the menu and the page still closes.
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 #include "ui/ListItem.h"
 
 #include <memory>

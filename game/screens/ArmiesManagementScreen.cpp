@@ -12,10 +12,10 @@
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "ui/UiFeedback.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/BottomMenu.h"
 #include "ui/UnitList.h"
 

@@ -9,7 +9,7 @@
 #include "campaign/UnitTypes.h"
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <array>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "ui/UiFeedback.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"

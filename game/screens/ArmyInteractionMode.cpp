@@ -1,7 +1,7 @@
 #include "screens/ArmyInteractionMode.h"
 
 #include "ai/AIManager.h"
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/ArmyMovementCostAlg.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
@@ -14,7 +14,7 @@
 #include "screens/MapMessageCard.h"
 #include "screens/Spying.h"
 #include "shell/GameTexts.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/ContextMenuManager.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "screens/CampaignMapScreen.h"
 #include "screens/CampaignMapScreenController.h"
 #include "shell/GLayerManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "ui/BasicTextCard.h"
 #include "ui/BusyStateNotifier.h"

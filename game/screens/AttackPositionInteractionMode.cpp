@@ -1,6 +1,6 @@
 #include "screens/AttackPositionInteractionMode.h"
 
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/HexMap.h"

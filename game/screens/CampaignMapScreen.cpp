@@ -1,7 +1,7 @@
 #include "screens/CampaignMapScreen.h"
 
 #include "ai/AIManager.h"
-#include "campaign/ArmyCommands.h"
+#include "ai/CampaignRules.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignMapReader.h"
@@ -14,6 +14,7 @@
 #include "campaign/MapBackground.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/ZephranMapBuilder.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignNodeInfo.h"

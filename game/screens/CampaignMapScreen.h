@@ -10,10 +10,11 @@
 // shown while the screen is active on the stack.
 #include "campaign/CampaignIds.h"
 #include "campaign/CampaignMapRecords.h"
+#include "campaign/ICampaignScreen.h"
 #include "core/Types.h"
 #include "core/Vector2.h"
 #include "screens/CampaignMapWatcher.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <deque>
 #include <functional>
@@ -43,7 +44,7 @@ class MapCornerDecorations;
 class MapScroller;
 class Player;
 
-class CampaignMapScreen : public IGameState {
+class CampaignMapScreen : public IGameState, public ICampaignScreen {
 public:
     struct CampaignEnd {
         bool victory;
@@ -83,7 +84,7 @@ public:
     // Ends the campaign: the managers are emptied and the map and objectives deleted.
     void UnloadCampaign();
 
-    HexMap* GetHexMap() const { return hexMap_.get(); }
+    HexMap* GetHexMap() const override { return hexMap_.get(); }
     MapScroller* Scroller() const { return scroller_.get(); }
     CampaignMapScreenController* Controller() const { return controller_.get(); }
     // The map modes; the current one is driven every frame. Null while no campaign is loaded.
@@ -126,7 +127,7 @@ public:
     // A new campaign (not a continued one) gets the computer players' set-up here, once the humans
     // are known and the first turn started: each computer city's start bonus, the scripted
     // garrisons and armies, the starting relations.
-    void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves);
+    void SetHumanPlayers(Player* first, Player* second, bool noTurnStart, bool firstMoves) override;
     // After each graphics rebuild: starts a pending first turn, or asks a new campaign's human
     // nation on the player card.
     void ChooseHumanPlayers();
@@ -147,14 +148,14 @@ public:
     void BeginTurn(Player* player);
     Player* CurrentPlayer() const { return current_; }
     // Offers the human player the end of the turn.
-    virtual void OfferEndTurn();
+    void OfferEndTurn() override;
     u32 EndTurnOffers() const { return endTurnOffers_; }
     // Enter and the end-turn button: "End Turn?".
     void AskEndTurn();
     // The turn ends: its finances are recorded, the autosave and the end-turn action queued.
     void RequestEndTurn();
     // A computer player has finished its turn: only the end-turn action is queued.
-    void QueueComputerEndTurn();
+    void QueueComputerEndTurn() override;
     void AdvanceToNextPlayer();
     // The save command: the game in the current slot and a card saying whether it was saved.
     void SaveNow();
@@ -180,7 +181,7 @@ public:
     bool FirstTurnPending() const { return firstTurnPending_; }
     // The card that ends the campaign or tells of a player's defeat. In a hot-seat game a human's
     // defeat while another human lives only tells of it, and play goes on.
-    virtual void ShowCampaignEnd(bool victory, NationId nation, bool timeUp);
+    void ShowCampaignEnd(bool victory, NationId nation, bool timeUp) override;
     // The first end shown (cleared when a victory is played on); it stops nothing by itself.
     const std::optional<CampaignEnd>& Ended() const { return ended_; }
     using AttackMessage = MapAttackMessage;

@@ -6,12 +6,12 @@
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/GameModeSettings.h"
-#include "frontend/OptionsScreen.h"
 #include "screens/CampaignMenu.h"
 #include "screens/CampaignMinimap.h"
 #include "screens/DiplomacyScreen.h"
+#include "screens/IFrontEnd.h"
 #include "shell/GInputManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 
 namespace {
@@ -95,7 +95,8 @@ bool CampaignMapScreen::PanelsAtRest() const
 
 void CampaignMapScreen::OpenOptionsScreen()
 {
-    GameStateManager::Instance()->Push(new OptionsScreen(true));
+    if (IGameState* options = IFrontEnd::Get()->MakeCampaignOptionsScreen())
+        GameStateManager::Instance()->Push(options);
 }
 
 void CampaignMapScreen::OpenDiplomacyScreen()

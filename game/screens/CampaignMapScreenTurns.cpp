@@ -13,24 +13,22 @@
 #include "campaign/SaveGameManager.h"
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
-#include "frontend/GRankingManager.h"
-#include "frontend/MainMenuScreen.h"
-#include "frontend/SlotSelectionScreen.h"
 #include "render/Renderer.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
 #include "screens/CampaignMapScreenController.h"
+#include "screens/IFrontEnd.h"
 #include "screens/MapScroller.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/BasicTextCard.h"
 #include "ui/BusyStateNotifier.h"
-#include "ui/ChooseHumanPlayerCard.h"
+#include "screens/ChooseHumanPlayerCard.h"
 #include "ui/ContextMenuManager.h"
 #include "screens/InteractionMenu.h"
 #include "screens/ArmyPositioningMode.h"
@@ -530,8 +528,8 @@ void CampaignMapScreen::StartHumanTurn()
     endTurnRequested_ = false;
     // The ranking counters of a single player go up at each of its turns (the main menu starts the
     // uploader; without it there is nothing to send).
-    if (!settings->IsMultiplayer() && GRankingManager::Exists())
-        GRankingManager::Instance()->Flush();
+    if (!settings->IsMultiplayer())
+        IFrontEnd::Get()->FlushRanking();
 }
 
 void CampaignMapScreen::CloseRound()
@@ -659,7 +657,8 @@ void CampaignMapScreen::LeaveCampaign()
     u8 count = 0;
     for (std::size_t i = stack->Size(); i > 0; --i) {
         IGameState* below = stack->At(i - 1);
-        if (dynamic_cast<MainMenuScreen*>(below) || (!loaded_ && dynamic_cast<SlotSelectionScreen*>(below)))
+        const IFrontEnd* frontEnd = IFrontEnd::Get();
+        if (frontEnd->IsMainMenu(below) || (!loaded_ && frontEnd->IsSlotSelection(below)))
             break;
         ++count;
     }

@@ -13,10 +13,10 @@
 #include "screens/InteractionMenu.h"
 #include "screens/MapMessageCard.h"
 #include "screens/Spying.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/GLayerManager.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/ContextMenuManager.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "screens/CityManagementMode.h"
 
 #include "ai/AIManager.h"
-#include "campaign/ArmyActions.h"
+#include "screens/ArmyActions.h"
 #include "campaign/CampaignManagers.h"
 #include "screens/CampaignMapScreenController.h"
 #include "screens/CityScreen.h"
 #include "screens/MapMessageCard.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
 void CityManagementMode::SetUp(City* city, bool viewOnlyFlag)
 {

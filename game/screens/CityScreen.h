@@ -8,7 +8,7 @@
 #include "core/RefPtr.h"
 #include "scene2d/String2D.h"
 #include "shell/GAtlasManager.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <memory>
 

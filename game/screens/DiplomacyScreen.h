@@ -6,7 +6,7 @@
 // and wars live in the computer players' manager; this screen reads them and calls its operations.
 // With nobody else alive the list is empty and only the viewer's facts are shown.
 #include "screens/SpyMission.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 #include "ui/ListItem.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 #include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
 #include "ui/BasicTextCard.h"
-#include "ui/ChooseSpyTargetCard.h"
+#include "screens/ChooseSpyTargetCard.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/DesignPixels.h"
 #include "ui/List.h"

@@ -10,7 +10,7 @@
 #include "screens/InteractionMenu.h"
 #include "screens/MapMessageCard.h"
 #include "screens/Spying.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/ContextMenuManager.h"
 
 namespace {

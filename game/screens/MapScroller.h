@@ -3,6 +3,7 @@
 // it inside the picture and moves it towards a target through its scroll mode; each frame's
 // Update hands a moved corner to the hex map as its camera origin. Everything that wants the view
 // somewhere asks it: the map screen's keys, edges, drags and centring, army moves and walks.
+#include "campaign/IMapScroll.h"
 #include "core/Types.h"
 #include "core/Vector2.h"
 #include "screens/CampaignMapWatcher.h"
@@ -16,7 +17,7 @@ class HexMap;
 class MapBackground;
 class ScrollMode;
 
-class MapScroller {
+class MapScroller : public IMapScroll {
 public:
     using ScrollRequest = MapScrollRequest;
 
@@ -30,7 +31,7 @@ public:
 
     // Centres the view on the point (world units), within the picture. During a computer's turn
     // the computer-moves setting may keep the view where it is, unless force is set.
-    void ScrollTo(const Ostrel::Vector2& point, Army* follow, bool force);
+    void ScrollTo(const Ostrel::Vector2& point, Army* follow, bool force) override;
     // Moves the target by (dx, dy) pixels: from the target while the view glides and fromTarget is
     // set, else from the view's corner.
     void ScrollBy(i16 dx, i16 dy, bool fromTarget);

@@ -3,7 +3,7 @@
 #include "campaign/CampaignManagers.h"
 #include "screens/ArmiesManagementScreen.h"
 #include "screens/CampaignMapScreenController.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
 void MergeArmiesMode::SetUp(Army* first, Army* second, bool isGarrison)
 {

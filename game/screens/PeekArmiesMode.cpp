@@ -1,10 +1,10 @@
 #include "screens/PeekArmiesMode.h"
 
-#include "campaign/ArmyActions.h"
+#include "screens/ArmyActions.h"
 #include "campaign/CampaignManagers.h"
 #include "screens/ArmiesSpyScreen.h"
 #include "screens/CampaignMapScreenController.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
 void PeekArmiesMode::SetUp(Army* army, bool returnToCity)
 {

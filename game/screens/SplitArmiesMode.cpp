@@ -1,11 +1,11 @@
 #include "screens/SplitArmiesMode.h"
 
-#include "campaign/ArmyActions.h"
+#include "screens/ArmyActions.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameModeSettings.h"
 #include "screens/ArmiesManagementScreen.h"
 #include "screens/CampaignMapScreenController.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
 SplitArmiesMode::SplitArmiesMode(CampaignMapScreenController* controller) : controller_(controller) {}
 

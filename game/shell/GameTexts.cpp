@@ -1,6 +1,6 @@
 #include "shell/GameTexts.h"
 
-#include "campaign/GameModeSettings.h"
+#include "shell/IGameModeSettings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,9 +75,9 @@ std::vector<const char16_t*> GameTexts::TutorialPages(u8 n) const
 
 std::u16string GameTexts::SlotModeLabel(u32 slot) const
 {
-    if (slot >= GameModeSettings::SlotCount)
+    if (slot >= IGameModeSettings::SlotCount)
         return {};
-    switch (GameModeSettings::Instance()->SlotGameMode(static_cast<u8>(slot))) {
+    switch (IGameModeSettings::Get()->SlotGameMode(static_cast<u8>(slot))) {
     case 1:
         return CutSlotLabel(Format(ButtonText(91)));
     case 2:
@@ -91,10 +91,10 @@ std::u16string GameTexts::SlotModeLabel(u32 slot) const
 
 std::u16string GameTexts::SlotOptionLabel(u32 slot) const
 {
-    if (slot >= GameModeSettings::SlotCount)
+    if (slot >= IGameModeSettings::SlotCount)
         return {};
     static const u32 labels[] = {93, 76, 77};
-    const u32 difficulty = GameModeSettings::Instance()->SlotDifficulty(static_cast<u8>(slot));
+    const u32 difficulty = IGameModeSettings::Get()->SlotDifficulty(static_cast<u8>(slot));
     return difficulty < 3 ? TextOrEmpty(ButtonText(labels[difficulty])) : std::u16string();
 }
 

@@ -4,7 +4,7 @@
 // managers the load fills.
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "support/MemoryFilesystem.h"
 
 #include <cstdlib>

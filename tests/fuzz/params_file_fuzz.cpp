@@ -1,7 +1,7 @@
 // The balance file params.cfg, applied over the defaults as a campaign start applies it. Whatever
 // the bytes, every value stays inside the range its users accept, and a file that gives no warning
 // read twice gives the same values.
-#include "ai/AIParamsReader.h"
+#include "campaign/AIParamsReader.h"
 
 #include <cstdlib>
 #include <span>

@@ -9,8 +9,8 @@
 #include "campaign/PlayersManager.h"
 #include "campaign/UnitLite.h"
 #include "core/GameRandom.h"
-#include "shell/GameStateManager.h"
-#include "shell/TutorialHints.h"
+#include "ui/GameStateManager.h"
+#include "ui/TutorialHints.h"
 
 #include <cstdio>
 

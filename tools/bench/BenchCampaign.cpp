@@ -4,7 +4,7 @@
 
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "files/CompressedFilesystemManager.h"
 #include "screens/CampaignMapScreen.h"
 

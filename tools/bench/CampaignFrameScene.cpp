@@ -8,9 +8,9 @@
 #include "files/CompressedFilesystemManager.h"
 #include "screens/CampaignMapScreen.h"
 #include "shell/GLayerManager.h"
-#include "shell/GameStateManager.h"
-#include "shell/IGameState.h"
-#include "shell/TutorialHints.h"
+#include "ui/GameStateManager.h"
+#include "ui/IGameState.h"
+#include "ui/TutorialHints.h"
 
 #include <algorithm>
 #include <cstdio>

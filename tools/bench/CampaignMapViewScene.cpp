@@ -7,8 +7,8 @@
 #include "screens/CampaignMapScreen.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
-#include "shell/GameStateManager.h"
-#include "shell/TutorialHints.h"
+#include "ui/GameStateManager.h"
+#include "ui/TutorialHints.h"
 #include "ui/RUSureDialog.h"
 
 #include <cstdio>

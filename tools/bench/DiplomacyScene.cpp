@@ -6,7 +6,7 @@
 #include "screens/DiplomacyScreen.h"
 #include "screens/Relation.h"
 #include "shell/GInputManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include "frontend/MainMenuScreen.h"
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
-#include "shell/Game.h"
-#include "shell/GameStateManager.h"
+#include "app/Game.h"
+#include "ui/GameStateManager.h"
 #include "ui/RUSureDialog.h"
 
 #include <SDL.h>

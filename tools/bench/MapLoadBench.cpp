@@ -10,8 +10,8 @@
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
 #include "screens/CampaignMapScreen.h"
-#include "shell/GameStateManager.h"
-#include "shell/TutorialHints.h"
+#include "ui/GameStateManager.h"
+#include "ui/TutorialHints.h"
 
 #include <cstdio>
 #include <optional>

@@ -10,7 +10,7 @@
 #include "campaign/HexMap.h"
 #include "campaign/PathFinder.h"
 #include "campaign/PlayersManager.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "campaign/UnitLite.h"
 #include "files/CompressedFilesystemManager.h"
 #include "screens/CampaignMapScreen.h"

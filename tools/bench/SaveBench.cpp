@@ -4,7 +4,7 @@
 
 #include "campaign/GameModeSettings.h"
 #include "campaign/PlayersManager.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/SaveSlotImage.h"
 #include "campaign/SettingsFile.h"

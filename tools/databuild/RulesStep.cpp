@@ -1,6 +1,6 @@
 #include "databuild/RulesStep.h"
 
-#include "ai/AIParamsReader.h"
+#include "campaign/AIParamsReader.h"
 #include "campaign/DataSchemaSerializer.h"
 #include "campaign/BufferSerializationUtils.h"
 #include "databuild/BuildError.h"

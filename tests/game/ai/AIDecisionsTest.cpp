@@ -7,7 +7,7 @@
 #include "ai/CityAIManager.h"
 #include "campaign/Building.h"
 #include "campaign/CampaignObjectives.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/City.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"

@@ -7,7 +7,7 @@
 #include "ai/AIPlayer.h"
 #include "ai/AITargetRegistry.h"
 #include "battle/ShuffleRandom.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "screens/CampaignMapScreen.h"

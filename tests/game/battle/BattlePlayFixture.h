@@ -8,7 +8,7 @@
 #include "core/GameRandom.h"
 #include "game/battle/BattleTestScreen.h"
 #include "game/frontend/FrontEndFixture.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "ui/ContextMenuManager.h"
 #include "shell/SpriteGroup.h"
 

@@ -3,7 +3,7 @@
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/Sprite.h"
 #include "shell/SpriteGroup.h"
 #include "ui/ContextMenuManager.h"

@@ -8,7 +8,7 @@
 #include "battle/BattleInfoPanels.h"
 #include "battle/FactionSpriteCache.h"
 #include "game/battle/BattleTestSupport.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "scene2d/String2D.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../screens/MapRecorder.h"
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/City.h"
 #include "campaign/HexMap.h"
 #include "campaign/UnitLite.h"

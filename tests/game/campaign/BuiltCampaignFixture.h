@@ -6,7 +6,7 @@
 #include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "core/GameRandom.h"
 #include "files/CompressedFilesystemManager.h"
 #include "game/frontend/FrontEndFixture.h"

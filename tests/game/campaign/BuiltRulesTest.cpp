@@ -1,6 +1,6 @@
 // The rules files the data builder wrote: they load, keep the limits of the saves and the
 // treasury caps, and every damaged form of them is refused.
-#include "ai/AIParamsReader.h"
+#include "campaign/AIParamsReader.h"
 #include "RulesFixtures.h"
 
 #include "files/CompressedFilesystemManager.h"

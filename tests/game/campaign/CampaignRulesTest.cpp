@@ -6,7 +6,7 @@
 #include "ai/AIPlayer.h"
 #include "ai/CityAI.h"
 #include "campaign/CampaignNode.h"
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 #include "campaign/HexMap.h"
 
 #include <gtest/gtest.h>

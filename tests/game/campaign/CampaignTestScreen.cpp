@@ -1,6 +1,6 @@
 #include "CampaignTestScreen.h"
 
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/ArmyMovementCostAlg.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"

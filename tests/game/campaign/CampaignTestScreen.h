@@ -9,7 +9,7 @@
 // (its own, its nation's first city's and its units') lie on a layer above them.
 #include "CampaignListRows.h"
 #include "core/Types.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "CityFixtures.h"
 #include "CityTestScreen.h"
 #include "battle/BattleGroundTemplates.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "game/frontend/FrontEndFixture.h"
 #include "shell/Sprite.h"
 #include "support/MemoryFilesystem.h"

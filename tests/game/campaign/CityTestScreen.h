@@ -4,7 +4,7 @@
 // on the screen's layers, a recording panel controller attached to the city, and the pointer
 // routed to the city's hover and click handling.
 #include "RecordingCityPanels.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 #include "shell/SpriteGroup.h"
 
 #include <memory>

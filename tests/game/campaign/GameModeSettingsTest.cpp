@@ -1,5 +1,5 @@
 #include "campaign/GameModeSettings.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

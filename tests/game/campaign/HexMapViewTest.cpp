@@ -4,7 +4,7 @@
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
 #include "../ui/OverlayFixture.h"
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"

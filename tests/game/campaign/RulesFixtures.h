@@ -5,7 +5,7 @@
 #include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 #include "support/MemoryFilesystem.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // reported without touching the settings in memory.
 #include "campaign/GameModeSettings.h"
 #include "campaign/SaveGameManager.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "files/SaveFolder.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/SettingsFile.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 

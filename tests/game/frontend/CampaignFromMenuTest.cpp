@@ -22,7 +22,7 @@
 #include "support/Screenshot.h"
 #include "ui/BasicTextCard.h"
 #include "ui/BusyStateNotifier.h"
-#include "ui/ChooseHumanPlayerCard.h"
+#include "screens/ChooseHumanPlayerCard.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuList.h"
 #include "ui/RUSureDialog.h"

@@ -7,7 +7,7 @@
 #include "frontend/TutorialListItem.h"
 #include "shell/GameTexts.h"
 #include "shell/Sprite.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "../ui/OverlayFixture.h"
 
 #include <gtest/gtest.h>

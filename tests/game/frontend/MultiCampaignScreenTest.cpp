@@ -10,7 +10,7 @@
 #include "frontend/CampaignListItem.h"
 #include "frontend/MultiCampaignScreen.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
-#include "ui/ChooseHumanPlayerCard.h"
+#include "screens/ChooseHumanPlayerCard.h"
 #include "ui/MenuList.h"
 #include "ui/MenuWidgetGroup.h"
 

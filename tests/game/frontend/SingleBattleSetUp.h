@@ -4,8 +4,8 @@
 #include "frontend/MainMenuScreen.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
 #include "frontend/SingleBattleScreen.h"
-#include "shell/Game.h"
-#include "shell/GameStateManager.h"
+#include "app/Game.h"
+#include "ui/GameStateManager.h"
 #include "ui/MenuButton.h"
 
 #include <gtest/gtest.h>

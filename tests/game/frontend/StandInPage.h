@@ -1,7 +1,7 @@
 #pragma once
 // A page that does nothing, standing on the screen stack where a page the test does not drive
 // would sit (a set-up page, the save slots).
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 class StandInPage : public IGameState {
 public:

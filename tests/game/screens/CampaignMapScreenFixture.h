@@ -18,7 +18,7 @@
 #include "shell/Sprite.h"
 #include "support/Screenshot.h"
 #include "ui/BusyStateNotifier.h"
-#include "ui/ChooseHumanPlayerCard.h"
+#include "screens/ChooseHumanPlayerCard.h"
 #include "ui/MenuSprites.h"
 #include "ui/RUSureDialog.h"
 #include "ui/TexButton.h"

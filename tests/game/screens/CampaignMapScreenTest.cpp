@@ -8,7 +8,7 @@
 #include "../campaign/SaveFixtures.h"
 #include "campaign/CampaignObjectives.h"
 #include "frontend/GRankingManager.h"
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 #include "ui/PagedTextCard.h"
 #include "screens/MapCornerDecorations.h"
 #include "support/MemoryFilesystem.h"

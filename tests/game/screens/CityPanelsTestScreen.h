@@ -6,7 +6,7 @@
 #include "screens/BuildingStats.h"
 #include "screens/CityUnitStats.h"
 #include "screens/UnitListPanel.h"
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 #include "shell/SpriteGroup.h"
 
 #include <memory>

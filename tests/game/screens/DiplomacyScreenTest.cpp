@@ -18,7 +18,7 @@
 #include "shell/SpriteGroup.h"
 #include "ui/BasicTextCard.h"
 #include "ui/BottomMenu.h"
-#include "ui/ChooseSpyTargetCard.h"
+#include "screens/ChooseSpyTargetCard.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/ContextMenuOption.h"
 #include "ui/DesignPixels.h"

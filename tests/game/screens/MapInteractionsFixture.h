@@ -5,7 +5,7 @@
 #include "ArmyScreensFixture.h"
 #include "game/frontend/StandInPage.h"
 #include "ai/AIManager.h"
-#include "campaign/ArmyActions.h"
+#include "screens/ArmyActions.h"
 #include "campaign/GameModeSettings.h"
 #include "core/GameRandom.h"
 #include "screens/ActionPositionInteractionMode.h"

@@ -2,7 +2,7 @@
 
 #include "campaign/GameModeSettings.h"
 #include "shell/GInputManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "ui/BasicTextCard.h"
 #include "ui/BottomMenu.h"
 #include "ui/HotAreaRegistry.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "shell/GameStateManager.h"
-#include "shell/IGameState.h"
+#include "ui/GameStateManager.h"
+#include "ui/IGameState.h"
 #include "shell/Sprite.h"
 #include "ui/BottomMenu.h"
 #include "ui/TexButton.h"

@@ -1,12 +1,12 @@
-#include "campaign/ArmyCommands.h"
+#include "screens/ArmyCommandsImpl.h"
 
 #include "campaign/ArmiesManager.h"
 #include "campaign/Army.h"
-#include "campaign/ArmyActions.h"
 #include "campaign/ArmyMovementCostAlg.h"
 #include "campaign/City.h"
 #include "campaign/HexMap.h"
 #include "campaign/UnitLite.h"
+#include "screens/ArmyActions.h"
 #include "screens/CampaignMapScreenController.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // card refuses to be confirmed, by click or by Enter, while both lists name the same nation.
 #include "campaign/CampaignManagers.h"
 #include "scene2d/String2D.h"
-#include "ui/DifficultyChoice.h"
+#include "screens/DifficultyChoice.h"
 #include "ui/MenuList.h"
 #include "ui/MenuWidgetGroup.h"
 #include "ui/RUSureDialogCard.h"

@@ -1,4 +1,4 @@
-#include "campaign/CampaignRules.h"
+#include "ai/CampaignRules.h"
 
 #include "ai/AIManager.h"
 #include "ai/AIPlayer.h"

@@ -1,6 +1,6 @@
-#include "ai/AIParams.h"
+#include "campaign/AIParams.h"
 
-#include "ai/AIParamsReader.h"
+#include "campaign/AIParamsReader.h"
 #include "core/Logger.h"
 #include "files/FilesystemManager.h"
 

@@ -1,4 +1,4 @@
-#include "campaign/ZephranSchemaBuilder.h"
+#include "battle/ZephranSchemaBuilder.h"
 
 #include "battle/BattleGroundTemplates.h"
 #include "campaign/CampaignManagers.h"

@@ -1,10 +1,10 @@
-#include "shell/IGameState.h"
+#include "ui/IGameState.h"
 
 #include "core/Engine.h"
 #include "render/Renderer.h"
 #include "shell/GLayerManager.h"
 #include "shell/GAtlasManager.h"
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
 #include "ui/BottomMenu.h"

@@ -1,4 +1,4 @@
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include "shell/GameTexts.h"
 #include "ui/PagedTextCard.h"

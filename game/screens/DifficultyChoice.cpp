@@ -1,4 +1,4 @@
-#include "ui/DifficultyChoice.h"
+#include "screens/DifficultyChoice.h"
 
 #include "campaign/GameModeSettings.h"
 #include "shell/GAtlasManager.h"

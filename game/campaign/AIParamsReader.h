@@ -4,7 +4,7 @@
 // AIParam the elements "diplomacy", "summoning", "city" and "battle" are read; inside GameParam
 // only "battle" (the fortification bonuses). A key missing from a present element keeps its value;
 // a value outside its range is clamped. A document that does not parse changes nothing.
-#include "ai/AIParams.h"
+#include "campaign/AIParams.h"
 
 #include <span>
 #include <string>

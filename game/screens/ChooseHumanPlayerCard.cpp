@@ -1,4 +1,4 @@
-#include "ui/ChooseHumanPlayerCard.h"
+#include "screens/ChooseHumanPlayerCard.h"
 
 #include "core/WideFormat.h"
 #include "shell/GAtlasManager.h"

@@ -1,5 +1,5 @@
-#include "ai/AIParams.h"
-#include "ai/AIParamsReader.h"
+#include "campaign/AIParams.h"
+#include "campaign/AIParamsReader.h"
 #include "support/MemoryFilesystem.h"
 
 #include <gtest/gtest.h>

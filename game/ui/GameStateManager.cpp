@@ -1,8 +1,8 @@
-#include "shell/GameStateManager.h"
+#include "ui/GameStateManager.h"
 
-#include "campaign/GameModeSettings.h"
 #include "shell/GInputManager.h"
-#include "shell/IGameState.h"
+#include "shell/IGameModeSettings.h"
+#include "ui/IGameState.h"
 #include "ui/BottomMenu.h"
 #include "ui/HotAreaRegistry.h"
 #include "ui/RUSureDialog.h"
@@ -13,7 +13,7 @@ constexpr u32 DefaultCursorFrame = 10;
 
 void ResumeTurnTimerUnlessDialog()
 {
-    GameModeSettings* settings = GameModeSettings::Instance();
+    IGameModeSettings* settings = IGameModeSettings::Get();
     if (settings->HasTurnTimeLimit() && !RUSureDialog::Instance()->IsShown())
         settings->ResumeTurnTimer();
 }
@@ -29,7 +29,7 @@ void EndSwitch()
 void GameStateManager::BeginSwitch()
 {
     BottomMenu::Instance()->Hide();
-    GameModeSettings* settings = GameModeSettings::Instance();
+    IGameModeSettings* settings = IGameModeSettings::Get();
     if (settings->HasTurnTimeLimit())
         settings->PauseTurnTimer();
     HotAreaRegistry* hotAreas = HotAreaRegistry::Instance();

@@ -1,4 +1,4 @@
-#include "ai/AIParamsReader.h"
+#include "campaign/AIParamsReader.h"
 
 #include <pugixml.hpp>
 

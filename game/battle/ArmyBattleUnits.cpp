@@ -1,12 +1,12 @@
 // Campaign units entering a battle: each unit becomes a battle unit with its effective values; a
 // city's garrison fights with the city's unit bonuses and its foot units with the strength bonus
 // of the city's fortification.
-#include "ai/AIManager.h"
 #include "battle/BattleUnit.h"
 #include "campaign/Army.h"
 #include "campaign/Building.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/City.h"
+#include "campaign/ICampaignAI.h"
 #include "campaign/UnitLite.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ CityUnitBonus UnitBonusOf(const City& city)
 // city without one.
 u8 FortificationBonus(const City& city)
 {
-    const AIParams& params = AIManager::Instance()->Params();
+    const AIParams& params = ICampaignAI::Get()->Params();
     const Building* fort = city.FindBuilding(BuildingTypes::Fortification);
     if (!fort)
         return params.NOFORT_HP_BATTLE_START_BONUS;

@@ -1,10 +1,10 @@
-#include "campaign/RulesSchema.h"
+#include "battle/RulesSchema.h"
 
 #include "battle/BattleGroundTemplates.h"
+#include "battle/ZephranSchemaBuilder.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/DataSchemaSerializer.h"
 #include "campaign/DataSerializationUtils.h"
-#include "campaign/ZephranSchemaBuilder.h"
 
 bool LoadRulesSchema(Ostrel::FilesystemManager& fileSystem, std::string& error)
 {

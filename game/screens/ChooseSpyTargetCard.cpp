@@ -1,4 +1,4 @@
-#include "ui/ChooseSpyTargetCard.h"
+#include "screens/ChooseSpyTargetCard.h"
 
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"

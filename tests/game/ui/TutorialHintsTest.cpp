@@ -1,4 +1,4 @@
-#include "shell/TutorialHints.h"
+#include "ui/TutorialHints.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
-#include "shell/Game.h"
-#include "shell/GameStateManager.h"
+#include "app/Game.h"
+#include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "support/TempFolder.h"
 
