@@ -3,6 +3,7 @@
 #include "battle/BattleCanvas.h"
 #include "battle/BattleGroundCreator.h"
 #include "battle/BattleInfoPanels.h"
+#include "battle/BattleTurnBanner.h"
 #include "battle/DeploymentZones.h"
 #include "battle/FactionSpriteCache.h"
 #include "battle/TacticalAI.h"
@@ -13,12 +14,12 @@
 #include "core/GameRandom.h"
 #include "core/Timer.h"
 #include "core/WideFormat.h"
-#include "shell/FadingImage.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
 #include "shell/GameStateManager.h"
+#include "shell/Sprite.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
 #include "shell/TutorialHints.h"
@@ -56,8 +57,7 @@ constexpr u8 BattleHint = 8;
 constexpr u8 DeploymentHint = 9;
 constexpr u8 FirstTurnHint = 10;
 
-// Layout flags: 0x90 centres both ways, 0x10 centres across.
-constexpr u32 BannerFlags = 0x90;
+// Layout flags: 0x10 centres across.
 constexpr u32 LabelFlags = 0x10;
 constexpr f32 LabelScale = 0.7f;
 constexpr u32 LabelCapacity = 32;
@@ -108,10 +108,7 @@ void BattleScreen::Load()
     ground_ = std::make_unique<BattleGround>(computerSide_, hotSeat_);
     canvas_ = std::make_unique<BattleCanvas>(*ground_, *graphics_);
     panels_ = std::make_unique<BattleInfoPanels>();
-    const GLayerManager* layers = GLayerManager::Instance();
-    banner_ = std::make_unique<FadingBanner>(u"", Ostrel::Vector2{layers->ViewLeft(), layers->ViewTopEdge()});
-    banner_->Text()->SetBox(layers->ViewWidth() - DesignX(200), layers->ViewHeight());
-    banner_->Text()->SetLayoutFlags(BannerFlags);
+    banner_ = std::make_unique<BattleTurnBanner>();
     GameStateManager::Instance()->keepTimerPaused = 1;
 }
 
@@ -218,6 +215,7 @@ void BattleScreen::Deactivate()
     }
     if (banner_ && banner_->IsShown())
         banner_->Hide();
+    RemoveResult();
     ground_->WriteBackResults(firstArmy_, secondArmy_);
     graphics_->ReleaseFirstFaction();
     graphics_->ReleaseSecondFaction();
@@ -333,8 +331,11 @@ void BattleScreen::Update()
     panels_->UpdateSlides();
     if (banner_->IsShown())
         banner_->Update();
-    if (ground_->BattleOver())
+    if (ground_->BattleOver()) {
+        if (!decided_)
+            ShowDecision();
         return;
+    }
     GameModeSettings* settings = Settings();
     if (phase_ == Deployment) {
         if (settings->HasBattleTimeLimit())
@@ -414,7 +415,7 @@ void BattleScreen::AnnounceTurn()
     // The nation of the army that moves now.
     const NationId nation = sideToMove_ == firstSide_ ? humanNation_ : otherNation_;
     banner_->SetText(texts->MessageText(TurnOfNation, texts->NationName(nation)).c_str());
-    banner_->Show(BannerLayer, BannerSeconds, nullptr);
+    banner_->Show(BannerLayer, BannerSeconds);
 }
 
 void BattleScreen::EndComputerTurn()
@@ -472,8 +473,11 @@ void BattleScreen::FinishDeployment()
         ground_->SetCursorCell(0, sideToMove_ == 1 ? 0 : FarRow);
     }
     if (!hotSeat_ && !IsSingleBattle()) {
-        BottomMenu::Instance()->SetMiddleButton(GameTexts::Instance()->ButtonText(AutoResolveButton),
-                                                [this] { ground_->AutoResolve(); });
+        // Pressed once: the battle is decided at the next update, which puts the buttons away.
+        BottomMenu::Instance()->SetMiddleButton(GameTexts::Instance()->ButtonText(AutoResolveButton), [this] {
+            BottomMenu::Instance()->HideMiddleButton();
+            ground_->AutoResolve();
+        });
         BottomMenu::Instance()->ShowMiddleButton();
     }
 }
