@@ -14,6 +14,7 @@
 #include "core/GameRandom.h"
 #include "core/Timer.h"
 #include "core/WideFormat.h"
+#include "scene2d/Scene2D.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -35,6 +36,8 @@
 namespace {
 constexpr u8 LayerCount = 10;
 constexpr u8 PanelLayer = 8;
+// Tiles 0, bridges 1, cell marks 2, the selection marker 3.
+constexpr u8 LastStillLayer = 3;
 constexpr u8 BannerLayer = 9;
 constexpr u8 BannerSeconds = 2;
 constexpr AtlasId BattleInterfaceAtlas = 26;
@@ -141,6 +144,7 @@ void BattleScreen::Activate()
         canvas_->PaintPlain();
     ground_->AttachPanels(panels_.get());
     ground_->AttachGraphics(graphics_.get());
+    MarkStillLayers();
     TutorialHints::Instance()->ShowOnce(BattleHint, 0);
 
     TutorialHints::Instance()->ShowOnce(DeploymentHint, 0);
@@ -158,6 +162,16 @@ void BattleScreen::Activate()
         Settings()->RestartBattleTimer();
     }
     GSoundManager::Instance()->StopWalkLoop();
+}
+
+void BattleScreen::MarkStillLayers()
+{
+    // The background, the tiles and bridges, the cells' marks and the selection marker change only
+    // when a player acts: the renderer may show them from a kept drawing between changes.
+    GLayerManager* layers = GLayerManager::Instance();
+    layers->Background()->SetStill(true);
+    for (u8 layer = 0; layer <= LastStillLayer; ++layer)
+        layers->Layer(layer)->SetStill(true);
 }
 
 void BattleScreen::MakeUnits(Army* army, u8 side, u8 hidden, std::vector<std::unique_ptr<BattleUnit>>& made,

@@ -92,6 +92,7 @@ private:
     void MakeUnits(Army* army, u8 side, u8 hidden, std::vector<std::unique_ptr<BattleUnit>>& made,
                    std::vector<BattleUnit*>& observed);
     void PlaceArmy(std::vector<std::unique_ptr<BattleUnit>>& units, std::vector<BattleUnit*>& observed, u8 side);
+    void MarkStillLayers();
     // Once the battle is decided: only a key or a click acts (it leaves), the winner is named.
     void ShowDecision();
     void ShowWinner();
