@@ -1,7 +1,7 @@
 // The end of a battle on its screen: once a side has no living unit a plate under the result
 // picture names the winner and tells how to go on, the buttons and menus are put away so that only
-// a key or a click acts (and leaves), and the pointer's label and the panels stop showing the
-// fallen.
+// a key or a click acts (and leaves), the field's selection and marks are cleared, and the
+// pointer's label and the panels stop showing the fallen.
 #include "battle/BattleScreen.h"
 
 #include "battle/BattleInfoPanels.h"
@@ -30,6 +30,10 @@ constexpr f32 CaptionScale = 0.8f;
 void BattleScreen::ShowDecision()
 {
     decided_ = 1;
+    // Nothing can be chosen any more: no selection marker, reach or target mark is left standing,
+    // least of all over the cell of a unit that fell.
+    ground_->ClearHover(1);
+    ground_->ResetUnitMarks();
     BottomMenu::Instance()->Hide();
     ContextMenuManager::Instance()->CloseAll();
     GInputManager* input = GInputManager::Instance();
