@@ -1,6 +1,6 @@
 // The end of a battle on its screen: once a side has no living unit a plate under the result
 // picture names the winner and tells how to go on, the buttons and menus are put away so that only
-// a key or a click acts (and leaves), the field's selection and marks are cleared, and the
+// a key or a click acts (and leaves), the field's selection is cleared, and the
 // pointer's label and the panels stop showing the fallen.
 #include "battle/BattleScreen.h"
 
@@ -30,10 +30,9 @@ constexpr f32 CaptionScale = 0.8f;
 void BattleScreen::ShowDecision()
 {
     decided_ = 1;
-    // Nothing can be chosen any more: no selection marker, reach or target mark is left standing,
-    // least of all over the cell of a unit that fell.
+    // Nothing can be chosen any more (the field has already dropped its reach and target marks):
+    // no selection marker is left standing, least of all over the cell of a unit that fell.
     ground_->ClearHover(1);
-    ground_->ResetUnitMarks();
     BottomMenu::Instance()->Hide();
     ContextMenuManager::Instance()->CloseAll();
     GInputManager* input = GInputManager::Instance();

@@ -175,12 +175,23 @@ TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
     PlayOutOrders();
     ASSERT_FALSE(Field().BattleOver());
     ASSERT_EQ(battle.SideToMove(), 1) << "the player's turn";
+    // A unit of the player's selected, its reach shown, when the battle is resolved.
+    BattleUnit& own = *OnField(battle.FirstArmyUnits()).front();
+    Click(*own.Cell());
+    ASSERT_EQ(Field().SelectedCell(), own.Cell());
     ClickButton(BottomMenu::Middle);
     EXPECT_FALSE(BottomMenu::Instance()->Button(BottomMenu::Middle)->IsEnabled()) << "it cannot be pressed twice";
     RealFrame();
     ASSERT_TRUE(Field().BattleOver());
     EXPECT_NE(battle.Graphics()->ResultPicture(), nullptr);
     EXPECT_FALSE(BottomMenu::Instance()->IsVisible()) << "no button acts once the battle is decided";
+    // Nothing is left marked on the field, least of all the cell of a unit that fell.
+    RealFrame();
+    EXPECT_EQ(Field().SelectedCell(), nullptr);
+    EXPECT_FALSE(battle.Graphics()->SelectionMarker()->Shape()->IsVisible());
+    u32 reachable = 0;
+    Field().ForEachCell([&reachable](const BattleCell& cell) { reachable += cell.Reachable(); });
+    EXPECT_EQ(reachable, 0u);
     Enter();
     ASSERT_TRUE(GameStateManager::Instance()->Empty());
     EXPECT_TRUE(first_->UnitCount() == 0 || second_->UnitCount() == 0) << "one side is gone";
