@@ -136,6 +136,12 @@ protected:
     void ClickButtonFace(const MenuButton& button) { ClickFace(button.NormalSprite()); }
     void ClickBox(const MenuCheckbox& box) { RealClick(box.X() + Px(10), box.Y() + Py(10)); }
     void ClickRow(const ListItem& row) { RealClick(row.x + row.width / 2.0f, row.y + row.height / 2.0f); }
+    // A campaign list's row: the first click chooses it, the second starts it.
+    void ClickRowTwice(const ListItem& row)
+    {
+        ClickRow(row);
+        ClickRow(row);
+    }
     // The pointer moved onto the row, one frame.
     void PointAt(const ListItem& row)
     {

@@ -5,6 +5,7 @@
 // options kept in the slot's record of settings.sav, and leaving back to the main menu.
 #include "../screens/CampaignMapPlay.h"
 #include "SetUpPageFixture.h"
+#include "../ui/LayoutRects.h"
 #include "frontend/CampaignListItem.h"
 #include "frontend/MultiCampaignScreen.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
@@ -65,7 +66,11 @@ TEST_F(MultiCampaignScreenTest, TwoPlayersStartAnAlliedCampaignPlayARoundAndLeav
     EXPECT_EQ(page->LaunchState(), CampaignLaunch::Idle);
     DrawScreenshot("hot_seat_set_up.png");
 
-    // The click on the selected row starts it: the notice is drawn once before the map comes.
+    // A click on the row only chooses it; the next one starts it: the notice is drawn once
+    // before the map comes.
+    ClickRow(row);
+    EXPECT_EQ(page->LaunchState(), CampaignLaunch::Idle);
+    EXPECT_EQ(page->List()->MarkerSprite()->Shape()->IsVisible(), true) << "the chosen row is marked";
     ClickRow(row);
     EXPECT_EQ(Top(), page);
     EXPECT_EQ(BusyStateNotifier::Instance()->GetState(), BusyShown);
@@ -134,7 +139,7 @@ TEST_F(MultiCampaignScreenTest, ClearBoxesStoreNeitherOptionAndEscapeGoesBackToT
     page = OpenFromEmptySlot<MultiCampaignScreen>(Slot, 3);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->AllianceBox()->IsChecked()) << "a new visit starts clear";
-    ClickRow(*page->GetItems()[0]);
+    ClickRowTwice(*page->GetItems()[0]);
     EXPECT_EQ(page->LaunchState(), CampaignLaunch::Pushing);
     EXPECT_EQ(Settings()->CampaignId(), 10u);
     EXPECT_FALSE(Settings()->HumanAlliance());
@@ -157,6 +162,8 @@ TEST_F(MultiCampaignScreenShortTest, OnAShortScreenTheBoxesAndRowsFitAndWork)
     EXPECT_LT(box.y + box.h, bottom);
     const ListItem& last = *page->GetItems().back();
     EXPECT_LT(last.y + last.height, bottom);
+    for (MenuCheckbox* box : {page->AllianceBox(), page->SecondBox()})
+        EXPECT_LT(layouttest::LabelOffCentre(*box), 5.0f) << "the label runs level with its box";
     ClickBox(*page->SecondBox());
     EXPECT_TRUE(page->SecondBox()->IsChecked());
     PointAt(last);
