@@ -317,6 +317,8 @@ public:
     Sprite* OwnerFlag() const { return ownerFlag_.get(); }
     Sprite* GarrisonMarker() const { return garrisonMarker_.get(); }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& NameLabel() const { return nameLabel_; }
+    // Whether the name drawn under the city on the map covers the point (world units on screen).
+    bool MapNameContains(f32 x, f32 y) const;
     // The pieces along the edge of the city's own territory.
     const CityBorders& OwnBorders() const { return *borders_; }
 

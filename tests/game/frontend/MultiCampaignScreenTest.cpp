@@ -4,6 +4,7 @@
 // chosen on the card, a round in which the second human reads its briefing at its first turn, the
 // options kept in the slot's record of settings.sav, and leaving back to the main menu.
 #include "../screens/CampaignMapPlay.h"
+#include "../screens/MapRecorder.h"
 #include "SetUpPageFixture.h"
 #include "../ui/LayoutRects.h"
 #include "frontend/CampaignListItem.h"
@@ -90,18 +91,19 @@ TEST_F(MultiCampaignScreenTest, TwoPlayersStartAnAlliedCampaignPlayARoundAndLeav
     // Both nations are chosen on the card; the first human reads its briefing and ends its turn.
     ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
     ASSERT_NE(dynamic_cast<ChooseMultiHumanPlayerCard*>(RUSureDialog::Instance()->OpenCard()), nullptr);
+    const MapRecorder recorder;
     RealKey(SDL_SCANCODE_RETURN);
     const std::vector<Player*>& humans = PlayersManager::Instance()->HumanPlayers();
     ASSERT_EQ(humans.size(), 2u);
     EXPECT_EQ(map->CurrentPlayer(), humans.front());
     const std::u16string briefing = GameTexts::Instance()->OtherText(46);
-    EXPECT_EQ(campaignplay::CardsSaying(*map, briefing), 1u);
+    EXPECT_EQ(recorder.CardsSaying(briefing), 1u);
     CloseDialogs();
     RealKey(SDL_SCANCODE_RETURN);
     RealKey(SDL_SCANCODE_RETURN);
     campaignplay::PassComputerTurns(*map, [this] { RealFrame(); });
     EXPECT_EQ(map->CurrentPlayer(), humans.back()) << "the second human's turn";
-    EXPECT_EQ(campaignplay::CardsSaying(*map, briefing), 2u) << "the second human reads its briefing";
+    EXPECT_EQ(recorder.CardsSaying(briefing), 2u) << "the second human reads its briefing";
 
     // The autosave wrote settings.sav: the slot's record holds both options, bit for bit.
     const std::optional<std::vector<u8>> written = ReadFileBytes(SettingsPath());

@@ -390,7 +390,7 @@ TEST_F(DiplomacyScreenTest, WarFromTheScreenThenARefusedPeace)
     const std::size_t computer = ComputerRow();
     Player* target = screen_->Row(computer)->GetPlayer();
     AI()->SetDiplomaticState(Viewer()->Index(), target->Index(), 0);
-    const std::size_t mapCards = map_->ShownCards().size();
+    const std::size_t mapCards = ShownCards().size();
     OpenRowMenu(computer);
     ClickOption(2);
     ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
@@ -399,7 +399,7 @@ TEST_F(DiplomacyScreenTest, WarFromTheScreenThenARefusedPeace)
     EXPECT_EQ(AI()->GetDiplomaticState(Viewer()->Index(), target->Index()), 1);
     EXPECT_EQ(screen_->ShownMessageIds().back(), 30u);
     EXPECT_EQ(RUSureDialog::Instance()->QueuedCount(), 1u) << "only the screen's own card";
-    EXPECT_EQ(map_->ShownCards().size(), mapCards);
+    EXPECT_EQ(ShownCards().size(), mapCards);
     EXPECT_EQ(screen_->InfoPanel()->FrameId(), DiplomacyInfoPanel::WarFrame);
     EXPECT_LE(AI()->GetRelation(Viewer()->Index(), target->Index()), -33.0f);
     EXPECT_EQ(std::u16string(screen_->Row(computer)->ValueLabel()->GetText()),
