@@ -133,13 +133,6 @@ BattleUnit* BattleCell::LivingUnit() const
     return unit && unit->IsAlive() ? unit : nullptr;
 }
 
-BattleTerrainCode BattleCell::EffectiveTerrain() const
-{
-    if (course_)
-        return BattleTerrain::River;
-    return terrain_ == BattleTerrain::None ? 0 : terrain_;
-}
-
 void BattleCell::SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours)
 {
     neighbourCount_ = 0;

@@ -45,12 +45,27 @@ public:
     BattleUnit* LivingUnit() const;
 
     // Terrain.
-    void SetTerrain(BattleTerrainCode code) { terrain_ = code; }
+    void SetTerrain(BattleTerrainCode code)
+    {
+        terrain_ = code;
+        costIndex_ = static_cast<u8>(TerrainCostIndex(EffectiveTerrain()));
+    }
     BattleTerrainCode Terrain() const { return terrain_; }
-    void SetCourse(u8 course) { course_ = course; }
+    void SetCourse(u8 course)
+    {
+        course_ = course;
+        costIndex_ = static_cast<u8>(TerrainCostIndex(EffectiveTerrain()));
+    }
     u8 HasCourse() const { return course_; }
     // 5 on a river course, 667 read as 0, else the painted code.
-    BattleTerrainCode EffectiveTerrain() const;
+    BattleTerrainCode EffectiveTerrain() const
+    {
+        if (course_)
+            return BattleTerrain::River;
+        return terrain_ == BattleTerrain::None ? 0 : terrain_;
+    }
+    // TerrainCostIndex of the effective terrain, kept for the path search.
+    u8 CostIndex() const { return costIndex_; }
 
     // Neighbours, filled by the battleground once the grid stands: those of the six that exist,
     // in search order (same column below and above, then the column before and the column
@@ -60,10 +75,9 @@ public:
     void SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours);
     bool HasNeighbour() const { return neighbourCount_ > 0; }
 
-    // Path search state: the cost from the search start, the 1-based place in the search heap
-    // (0 = not queued) and the link back along the found path (the start links to itself).
+    // Path search state: the cost from the search start and the link back along the found path
+    // (the start links to itself).
     u8 steps = Unreached;
-    u32 heapPosition = 0;
     BattleCell* previous = nullptr;
 
     // Breadth-first distance marks summed over spreads, read as a signed byte.
@@ -120,6 +134,7 @@ private:
     u8 bitIndex_ = 0;
     u8 course_ = 0;
     BattleTerrainCode terrain_ = 0;
+    u8 costIndex_ = 0;
     u8 reachable_ = 0;
     u8 highlighted_ = 0;
     f32 scale_ = 1.0f;

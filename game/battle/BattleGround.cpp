@@ -79,6 +79,7 @@ void BattleGround::LinkNeighbours()
                             CellAt(static_cast<u8>(c + 1), static_cast<u8>(shifted - 1)),
                             CellAt(static_cast<u8>(c + 1), shifted)});
     });
+    searchGrid_.Link(cells_);
 }
 
 bool BattleGround::IsValidCell(u8 row, u8 column)

@@ -6,6 +6,7 @@
 // The grid has six columns: even columns hold 8 cells (rows 0..7), odd ones 7 (rows 0..6). Sets
 // of cells are 64-bit masks (BattleCellBit); bits 45..63 are never used.
 #include "battle/BattleCell.h"
+#include "battle/BattleSearchGrid.h"
 #include "battle/BattleUnit.h"
 #include "battle/MovementQueue.h"
 #include "battle/ProjectileAnimator.h"
@@ -247,6 +248,10 @@ private:
 
     void BuildGrid();
     void LinkNeighbours();
+    // The search state of the cells: the walk's for the given cells (the rest unreached), or
+    // unreached outside the cells kept.
+    void LeaveWalkState(const BattleSearchGrid::Walk& walk, u8 start, u64 cells);
+    void ClearStaleSearchState(u64 kept);
     void Unhighlight(BattleCell* cell);
     void Highlight(BattleCell* cell);
     // Whether the side may drop a unit on the cell.
@@ -264,6 +269,7 @@ private:
     std::array<Column, ColumnCount> columns_;
     // The same cells in one row, columns then rows in order.
     std::array<BattleCell*, CellCount> cells_{};
+    BattleSearchGrid searchGrid_;
     Units units_;
     std::vector<BattleCell*> targetCells_;
     BattleCell* pendingAttacker_ = nullptr;

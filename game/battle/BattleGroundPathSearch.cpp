@@ -3,63 +3,116 @@
 #include "battle/BattleGround.h"
 #include "battle/BattleSearchHeap.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace {
-constexpr u8 Impassable = 255;
 constexpr u8 MaxQueuedSpread = BattleGround::CellCount;
-} // namespace
+constexpr u8 NoCell = 255;
 
-namespace {
-
-// One search; Counting: every step costs 1 and units are ignored (compiled apart, since step
-// distances are asked for most).
-template <bool Counting>
-u64 Search(const std::array<BattleCell*, BattleGround::CellCount>& cells, BattleCell* start, u8 maxCost,
-           const BattleUnit* unit, const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
+u64 BitOf(u8 cell)
 {
-    // The unit's cost of entering each cell, by bit number, taken once.
-    std::array<u8, BattleGround::CellCount> enterCost;
-    if constexpr (!Counting) {
-        for (const BattleCell* cell : cells)
-            enterCost[cell->BitIndex()] = static_cast<u8>(unit->MoveCost(cell->EffectiveTerrain()));
-    }
+    return u64{1} << cell;
+}
+
+struct SearchRequest {
+    u8 start;
+    u8 maxCost;
+    const BattleUnit* unit;
+    u8 destination;
+    u8 markEnemyDestination;
+    u8 markAdjacentEnemies;
+};
+
+// The search for a unit. The steps are followed in a table of the search's own; the cells get
+// their steps and links as they are set. Answers the mask; written gets the cells whose state
+// was set.
+//
+// Entering a cell costs the same from every neighbour and cells leave the heap in order of
+// their steps, so no later offer ever beats the first one a cell got: a cell that has steps, or
+// that was once offered more than the limit, is passed over at once.
+u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u64& written)
+{
+    const MoveCostTable& costs = request.unit->MoveCosts();
+    const u8 side = request.unit->Side();
+    // No cell is given 255 steps; an impassable cell's cost (255) passes the limit too.
+    const u32 limit = std::min<u32>(request.maxCost, BattleCell::Unreached - 1);
+    u64 offerable = ~u64{0};
+    const auto set = [&offerable, &written](u8 cell, BattleCell& at, u8 cost, BattleCell* from) {
+        offerable &= ~BitOf(cell);
+        at.steps = cost;
+        at.previous = from;
+        written |= BitOf(cell);
+    };
+
     BattleSearchHeap heap;
-    start->steps = 0;
-    start->previous = start;
-    heap.Push(start);
+    BattleCell* start = grid.Cell(request.start);
+    set(request.start, *start, 0, start);
+    heap.Push(request.start, 0);
     u64 mask = 0;
     while (!heap.Empty()) {
-        BattleCell* c = heap.Pop();
-        mask |= c->Bit();
-        if (c == destination)
+        const BattleSearchHeap::Entry top = heap.Pop();
+        const u8 c = top.cell;
+        mask |= BitOf(c);
+        if (c == request.destination)
             break;
-        for (BattleCell* n : c->Neighbours()) {
-            u32 cost = c->steps + 1u;
-            if constexpr (!Counting) {
-                const u8 m = enterCost[n->BitIndex()];
-                cost = m == Impassable ? Impassable : c->steps + static_cast<u32>(m);
+        BattleCell* current = grid.Cell(c);
+        const auto offer = [&](u8 n) {
+            BattleCell& next = *grid.Cell(n);
+            const u32 cost = top.steps + static_cast<u32>(costs[next.CostIndex()]);
+            if (cost > limit) {
+                // Later offers cost no less: the cell is closed.
+                offerable &= ~BitOf(n);
+                return;
             }
-            if (cost >= n->steps || cost > maxCost)
-                continue;
-            if (Counting || !n->unit || n->unit->Side() == unit->Side()) {
+            if (!next.unit || next.unit->Side() == side) {
                 // Relaxed; units pass through cells of their own side.
-                n->steps = static_cast<u8>(cost);
-                n->previous = c;
-                if (n->heapPosition)
-                    heap.Raise(n);
-                else
-                    heap.Push(n);
-            } else if ((!c->unit || c->unit == unit) && (n == destination || markEnemyDestination)) {
+                set(n, next, static_cast<u8>(cost), current);
+                heap.Push(n, static_cast<u8>(cost));
+            } else if ((!current->unit || current->unit == request.unit) &&
+                       (n == request.destination || request.markEnemyDestination)) {
                 // An enemy ends the path: marked, never queued.
-                mask |= n->Bit();
-                n->steps = static_cast<u8>(cost);
-                n->previous = c;
-            } else if (markAdjacentEnemies && n->steps == BattleCell::Unreached) {
-                mask |= n->Bit();
-                n->previous = c;
+                mask |= BitOf(n);
+                set(n, next, static_cast<u8>(cost), current);
+            } else if (request.markAdjacentEnemies) {
+                // Marked and linked, but not reached: a previous search's steps must not stay.
+                mask |= BitOf(n);
+                next.steps = BattleCell::Unreached;
+                next.previous = current;
+                written |= BitOf(n);
             }
-        }
+        };
+        // Only cells without steps, and not closed, are offered anything.
+        const u8 turn = grid.NeighbourTurn(c);
+        for (u64 open = grid.TurnedNeighbours(c) & std::rotr(offerable, turn); open; open &= open - 1)
+            offer(static_cast<u8>((std::countr_zero(open) + turn) % 64));
     }
     return mask;
+}
+
+// The step-counting search read from the start's walk: the cells taken and the cells set (the
+// mask and written), or false when the walk cannot tell (a destination exactly at the limit,
+// where the order of the last cells taken may differ from the walk's).
+bool CountFromWalk(const BattleSearchGrid::Walk& walk, const SearchRequest& request, u64& mask, u64& written)
+{
+    if (request.destination != NoCell && walk.steps[request.destination] != BattleCell::Unreached) {
+        const u8 steps = walk.steps[request.destination];
+        if (steps == request.maxCost)
+            return false;
+        if (steps < request.maxCost) {
+            const u8 cut = walk.place[request.destination];
+            mask = walk.taken[cut + 1u];
+            written = walk.set[cut];
+            return true;
+        }
+    }
+    // Every cell within maxCost is taken.
+    u32 within = walk.count;
+    while (within > 0 && walk.steps[walk.order[within - 1]] > request.maxCost)
+        --within;
+    mask = walk.taken[within];
+    written = mask;
+    return true;
 }
 
 } // namespace
@@ -68,17 +121,56 @@ u64 BattleGround::FindPath(BattleCell* start, u8 maxCost, const BattleUnit* unit
                            const BattleCell* destination, u8 markEnemyDestination, u8 markAdjacentEnemies)
 {
     searchRunning_ = 1;
-    // The heap places go too: a search that stopped at its destination left cells queued, and a
-    // stale place would make the next search sift a slot that holds another cell.
-    for (BattleCell* cell : cells_) {
+    const SearchRequest request{start->BitIndex(), maxCost,  unit, destination ? destination->BitIndex() : NoCell,
+                                markEnemyDestination, markAdjacentEnemies};
+    u64 written = 0;
+    u64 mask = 0;
+    // A search without a unit can only count steps.
+    if (unitSteps || !unit) {
+        const BattleSearchGrid::Walk& walk = searchGrid_.WalkFrom(request.start);
+        if (CountFromWalk(walk, request, mask, written)) {
+            LeaveWalkState(walk, request.start, written);
+            return mask;
+        }
+        searchGrid_.CountSteps(
+            request.start, maxCost, request.destination, [&mask](u8 cell) { mask |= BitOf(cell); },
+            [this, &written](u8 cell, u8 steps, u8 from) {
+                BattleCell* at = searchGrid_.Cell(cell);
+                at->steps = steps;
+                at->previous = searchGrid_.Cell(from);
+                written |= BitOf(cell);
+            });
+    } else {
+        mask = SearchForUnit(searchGrid_, request, written);
+    }
+    ClearStaleSearchState(written);
+    searchGrid_.SetStateLeft(written);
+    return mask;
+}
+
+void BattleGround::LeaveWalkState(const BattleSearchGrid::Walk& walk, u8 start, u64 cells)
+{
+    // Cells the same walk set last time hold their state already.
+    u64 fresh = cells;
+    if (searchGrid_.StateWalk() == start)
+        fresh &= ~searchGrid_.StateLeft();
+    for (; fresh; fresh &= fresh - 1) {
+        const u8 bit = static_cast<u8>(std::countr_zero(fresh));
+        BattleCell* cell = searchGrid_.Cell(bit);
+        cell->steps = walk.steps[bit];
+        cell->previous = searchGrid_.Cell(walk.previous[bit]);
+    }
+    ClearStaleSearchState(cells);
+    searchGrid_.SetStateLeft(cells, start);
+}
+
+void BattleGround::ClearStaleSearchState(u64 kept)
+{
+    for (u64 stale = searchGrid_.StateLeft() & ~kept; stale; stale &= stale - 1) {
+        BattleCell* cell = searchGrid_.Cell(static_cast<u8>(std::countr_zero(stale)));
         cell->steps = BattleCell::Unreached;
         cell->previous = nullptr;
-        cell->heapPosition = 0;
     }
-    // A search without a unit can only count steps.
-    if (unitSteps || !unit)
-        return Search<true>(cells_, start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
-    return Search<false>(cells_, start, maxCost, unit, destination, markEnemyDestination, markAdjacentEnemies);
 }
 
 u8 BattleGround::PathCost(BattleCell* from, const BattleCell* to, const BattleUnit* unit)

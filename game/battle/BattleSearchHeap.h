@@ -1,12 +1,15 @@
 #pragma once
-// The path search's queue: a 1-based binary heap of 65 slots (64 usable) ordered by the cells'
-// steps. Every queued cell knows its slot, so a lowered key rises in place. The order in which
-// equal keys leave decides the previous links, hence every path shown and walked: a node rises
-// only while its parent's steps are strictly greater, and sinks towards the smaller child (the
-// left one on a tie) only while that child's steps are strictly smaller.
+// The path search's queue: a 1-based binary heap of 65 slots (64 usable) of cells (by bit
+// number) ordered by their steps. The order in which equal keys leave decides the previous
+// links, hence every path shown and walked: a node rises only while its parent's steps are
+// strictly greater, and sinks towards the smaller child (the left one on a tie) only while that
+// child's steps are strictly smaller.
+//
+// A queued cell's steps never change: entering a cell costs the same whichever neighbour it is
+// entered from, and cells leave the heap in order of their steps, so the first offer a cell gets
+// is already its cheapest. Each entry therefore carries its key, and no entry is ever raised.
 //
 // Defined here in full: the tactical AI runs many searches a frame.
-#include "battle/BattleCell.h"
 #include "core/Types.h"
 
 #include <array>
@@ -15,68 +18,63 @@ class BattleSearchHeap {
 public:
     static constexpr u32 SlotCount = 65;
 
+    struct Entry {
+        u8 steps;
+        u8 cell;
+    };
+
     bool Empty() const { return count_ == 0; }
 
-    // Appends the cell and lets it rise. At most the 45 cells are queued at once, so the 64
-    // slots never run out.
-    void Push(BattleCell* cell)
+    // Appends the cell and lets it rise. Each of the at most 45 cells is queued at most once
+    // per search, so the 64 slots never run out.
+    void Push(u8 cell, u8 steps)
     {
-        Put(++count_, cell);
-        SiftUp(count_);
+        const Slot entry = Pack(steps, cell);
+        u32 slot = ++count_;
+        while (slot > 1 && StepsOf(slots_[slot / 2]) > steps) {
+            slots_[slot] = slots_[slot / 2];
+            slot /= 2;
+        }
+        slots_[slot] = entry;
     }
 
-    // The cell's steps were lowered: it rises from its slot.
-    void Raise(BattleCell* cell) { SiftUp(cell->heapPosition); }
-
-    // Takes the cell of slot 1 (its heap position becomes 0); the last cell moves to slot 1 and
-    // sinks.
-    BattleCell* Pop()
+    // Takes the entry of slot 1; the last entry moves to slot 1 and sinks.
+    Entry Pop()
     {
-        BattleCell* top = slots_[1];
-        top->heapPosition = 0;
-        BattleCell* last = slots_[count_--];
-        if (count_ > 0) {
-            Put(1, last);
-            SiftDown(1);
-        }
-        return top;
+        const Slot top = slots_[1];
+        const Slot last = slots_[count_];
+        // The freed slot holds a key above every other, so that a node with one child reads a
+        // right child that never wins.
+        slots_[count_--] = Pack(255, 255);
+        if (count_ > 0)
+            SiftDown(last);
+        return {StepsOf(top), static_cast<u8>(top & CellBits)};
     }
 
 private:
-    void Put(u32 slot, BattleCell* cell)
-    {
-        slots_[slot] = cell;
-        cell->heapPosition = slot;
-    }
+    // A slot holds the steps in its high byte and the cell in its low one. It is always written
+    // whole, so that reading a slot never waits on two narrower writes; slots are compared by
+    // their steps alone.
+    using Slot = u16;
+    static constexpr Slot CellBits = 0xFF;
+    static constexpr Slot Pack(u8 steps, u8 cell) { return static_cast<Slot>(steps << 8 | cell); }
+    static constexpr u8 StepsOf(Slot slot) { return static_cast<u8>(slot >> 8); }
 
-    void SiftUp(u32 slot)
+    // The entry sinks from slot 1 towards the smaller child (the left one on a tie) while that
+    // child's steps are strictly smaller than its own.
+    void SiftDown(Slot entry)
     {
-        BattleCell* cell = slots_[slot];
-        while (slot > 1 && slots_[slot / 2]->steps > cell->steps) {
-            Put(slot, slots_[slot / 2]);
-            slot /= 2;
-        }
-        Put(slot, cell);
-    }
-
-    void SiftDown(u32 slot)
-    {
-        BattleCell* cell = slots_[slot];
-        for (;;) {
-            const u32 left = 2 * slot;
-            if (left > count_)
+        u32 slot = 1;
+        for (u32 child = 2; child <= count_; child = 2 * slot) {
+            child += StepsOf(slots_[child + 1]) < StepsOf(slots_[child]) ? 1u : 0u;
+            if (StepsOf(slots_[child]) >= StepsOf(entry))
                 break;
-            u32 child = left;
-            if (left + 1 <= count_ && slots_[left + 1]->steps < slots_[left]->steps)
-                child = left + 1;
-            if (slots_[child]->steps >= cell->steps)
-                break;
-            Put(slot, slots_[child]);
+            slots_[slot] = slots_[child];
             slot = child;
         }
-        Put(slot, cell);
+        slots_[slot] = entry;
     }
 
-    std::array<BattleCell*, SlotCount> slots_;
+    std::array<Slot, SlotCount> slots_;
     u32 count_ = 0;
 };

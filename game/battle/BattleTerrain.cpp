@@ -57,3 +57,25 @@ void GetTerrainEffects(TerrainEffects& out, u32 unitClass, BattleTerrainCode ter
 {
     out = GetTerrainEffects(unitClass, terrain);
 }
+
+const MoveCostTable& MoveCostsOf(u32 unitClass, u8 ignoresTerrain)
+{
+    // One table per table column (and one for classes without a column), each with and without
+    // the terrain ignored.
+    using Tables = std::array<std::array<MoveCostTable, 2>, ColumnCount + 1>;
+    static const Tables tables = [] {
+        Tables made{};
+        for (u32 column = 0; column <= ColumnCount; ++column) {
+            for (u32 ignores = 0; ignores < 2; ++ignores) {
+                for (BattleTerrainCode code = 0; code <= BattleTerrain::LastPainted + 1; ++code) {
+                    const bool blocked = code == BattleTerrain::River || code == BattleTerrain::Impassable;
+                    const bool listed = column < ColumnCount && code <= BattleTerrain::LastPainted;
+                    const i8 cost = blocked ? -1 : ignores ? 1 : listed ? Table[static_cast<u32>(code)][column].moveCost : N.moveCost;
+                    made[column][ignores][TerrainCostIndex(code)] = static_cast<u8>(cost);
+                }
+            }
+        }
+        return made;
+    }();
+    return tables[ColumnOf(unitClass)][ignoresTerrain ? 1 : 0];
+}

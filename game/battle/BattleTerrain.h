@@ -7,6 +7,8 @@
 #include "campaign/UnitTypes.h"
 #include "core/Types.h"
 
+#include <array>
+
 using BattleTerrainCode = i32;
 
 namespace BattleTerrain {
@@ -33,3 +35,15 @@ struct TerrainEffects {
 // modifiers).
 void GetTerrainEffects(TerrainEffects& out, u32 unitClass, BattleTerrainCode terrain);
 TerrainEffects GetTerrainEffects(u32 unitClass, BattleTerrainCode terrain);
+
+// The cost of entering each terrain for one kind of unit, by TerrainCostIndex: 255 for codes 5
+// and 6, 1 everywhere for a unit that ignores terrain, else the table's cost for the class. The
+// path search reads it once per search.
+using MoveCostTable = std::array<u8, BattleTerrain::LastPainted + 2>;
+// The painted codes 0..11 are their own index; every other code shares the last.
+constexpr u32 TerrainCostIndex(BattleTerrainCode terrain)
+{
+    return terrain >= 0 && terrain <= BattleTerrain::LastPainted ? static_cast<u32>(terrain)
+                                                                  : BattleTerrain::LastPainted + 1;
+}
+const MoveCostTable& MoveCostsOf(u32 unitClass, u8 ignoresTerrain);

@@ -96,11 +96,7 @@ u8 BattleUnit::RemainingMoves() const
 
 i8 BattleUnit::MoveCost(BattleTerrainCode terrain) const
 {
-    if (terrain == BattleTerrain::River || terrain == BattleTerrain::Impassable)
-        return -1;
-    if (ignoresTerrain_)
-        return 1;
-    return GetTerrainEffects(unitClass_, terrain).moveCost;
+    return static_cast<i8>(MoveCosts()[TerrainCostIndex(terrain)]);
 }
 
 u8 BattleUnit::EffectiveRange(BattleTerrainCode terrain) const

@@ -77,6 +77,8 @@ public:
     // Terrain rules. Move cost: 255 (as a byte) on terrains 5 and 6, 1 when the unit ignores
     // terrain, else the terrain's cost for its class.
     i8 MoveCost(BattleTerrainCode terrain) const;
+    // The same for every terrain at once, by TerrainCostIndex.
+    const MoveCostTable& MoveCosts() const { return MoveCostsOf(unitClass_, ignoresTerrain_); }
     // 0 while an enemy stands next to the unit on a battleground; else the range plus the
     // terrain's range modifier (terrain 666: the unit's own cell), 0 when that is below 0.
     u8 EffectiveRange(BattleTerrainCode terrain) const;

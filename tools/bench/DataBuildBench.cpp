@@ -62,15 +62,23 @@ int RunDataBuildBench(const std::filesystem::path& sourceFolder)
 {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("veltrum-databuild-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path cache = out.string() + "-steps";
     const std::vector<i16> minute = ReferenceMinute();
     try {
         const Cost reference = Best([&minute] {
             if (Ostrel::EncodeOggVorbis(minute, 1, databuild::SynthRate, ReferenceQuality).empty())
                 throw databuild::BuildError("the encoder refused the reference minute");
         });
-        const Cost full = Best([&] {
+        // Every build keeps its steps' records; a full build starts without them.
+        databuild::BuildOptions options;
+        options.stepCache = cache;
+        const auto fresh = [&] {
             std::filesystem::remove_all(out);
-            databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps());
+            std::filesystem::remove_all(cache);
+        };
+        const Cost full = Best([&] {
+            fresh();
+            databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps(), options);
         });
         // The same build without the world picture's tiles.
         std::vector<databuild::BuildStep> withoutPicture;
@@ -78,23 +86,25 @@ int RunDataBuildBench(const std::filesystem::path& sourceFolder)
             if (std::string(step.name) != "world picture")
                 withoutPicture.push_back(step);
         const Cost noPicture = Best([&] {
-            std::filesystem::remove_all(out);
-            databuild::BuildDataFolder(sourceFolder, out, withoutPicture);
+            fresh();
+            databuild::BuildDataFolder(sourceFolder, out, withoutPicture, options);
         });
-        std::filesystem::remove_all(out);
-        databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps());
+        fresh();
+        databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps(), options);
         databuild::BuildSummary again;
-        const Cost rebuild =
-            Best([&] { again = databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps()); });
-        std::filesystem::remove_all(out);
+        const Cost rebuild = Best(
+            [&] { again = databuild::BuildDataFolder(sourceFolder, out, databuild::AllBuildSteps(), options); });
+        fresh();
         Print("reference", reference);
         Print("full", full);
         Print("nopicture", noPicture);
         Print("rebuild", rebuild);
         std::printf("rebuild_written %zu\n", again.written);
+        std::printf("rebuild_steps_run %zu\n", databuild::AllBuildSteps().size() - again.reused);
         return 0;
     } catch (const std::exception& error) {
         std::filesystem::remove_all(out);
+        std::filesystem::remove_all(cache);
         std::fprintf(stderr, "data build: %s\n", error.what());
         return 1;
     }

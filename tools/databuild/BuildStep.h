@@ -3,6 +3,7 @@
 // and adds the files it makes to the output set; the packager then writes the set out.
 // A new step is one function plus one line in AllBuildSteps (BuildSteps.cpp).
 #include "databuild/OutputSet.h"
+#include "databuild/StepInputs.h"
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,9 @@ struct BuildOptions {
     // Debug builds of the game: pictures carry labels that say what they are (screen names on
     // the backgrounds).
     bool debugLabels = false;
+    // When set, the folder in which each step records what it read and made, so that a later
+    // build skips the steps whose inputs read the same (see StepCache.h).
+    std::filesystem::path stepCache;
 };
 
 class BuildContext {
@@ -21,6 +25,14 @@ public:
     explicit BuildContext(std::filesystem::path sourceFolder, BuildOptions options = {})
         : sourceFolder_(std::move(sourceFolder)), options_(options)
     {
+    }
+
+    // The same context, noting what is read through it in inputs.
+    BuildContext NotingInputs(StepInputs& inputs) const
+    {
+        BuildContext context(*this);
+        context.inputs_ = &inputs;
+        return context;
     }
 
     const std::filesystem::path& SourceFolder() const { return sourceFolder_; }
@@ -35,10 +47,17 @@ public:
     }
     // Paths (relative to the source folder, '/'-separated, sorted) of every file below folder.
     std::vector<std::string> ListSources(const std::string& folder) const;
+    // Whether the source folder has that folder.
+    bool HasSourceFolder(const std::string& folder) const;
+    // A file outside the source folder that the step reads by itself (a font face).
+    void NoteExternalFile(const std::filesystem::path& path) const;
 
 private:
+    void Note(StepInput::Kind kind, const std::string& path, u64 stamp) const;
+
     std::filesystem::path sourceFolder_;
     BuildOptions options_;
+    StepInputs* inputs_ = nullptr;
 };
 
 // A step adds its files to output and throws BuildError when its sources are wrong.

@@ -2,11 +2,13 @@
 
 #include "databuild/BuildError.h"
 #include "databuild/Packager.h"
+#include "databuild/StepCache.h"
 #include "files/SafeFileWriter.h"
 #include "files/SaveFolder.h"
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -44,12 +46,26 @@ std::set<std::string> ReadManifest(const std::filesystem::path& folder)
 
 } // namespace
 
-OutputSet RunSteps(const BuildContext& context, const std::vector<BuildStep>& steps)
+OutputSet RunSteps(const BuildContext& context, const std::vector<BuildStep>& steps, std::size_t* reused)
 {
+    const std::filesystem::path& folder = context.Options().stepCache;
+    std::optional<StepCache> cache;
+    if (!folder.empty())
+        cache.emplace(folder, BuilderIdentity(context.Options()));
     OutputSet output;
     for (const BuildStep& step : steps) {
         try {
-            step.run(context, output);
+            if (cache && cache->Restore(step, context, output)) {
+                if (reused)
+                    ++*reused;
+                continue;
+            }
+            StepInputs inputs;
+            OutputSet made;
+            step.run(context.NotingInputs(inputs), made);
+            if (cache)
+                cache->Store(step, inputs.Sorted(), made);
+            output.Merge(std::move(made));
         } catch (const BuildError& error) {
             throw BuildError(std::string(step.name) + ": " + error.what());
         }
@@ -85,7 +101,7 @@ BuildSummary BuildDataFolder(const std::filesystem::path& sourceFolder, const st
                              const std::vector<BuildStep>& steps, BuildOptions options)
 {
     BuildSummary summary;
-    const OutputSet output = RunSteps(BuildContext(sourceFolder, options), steps);
+    const OutputSet output = RunSteps(BuildContext(sourceFolder, options), steps, &summary.reused);
     summary.files = output.Files().size();
     const std::map<std::string, std::vector<u8>> packages = BuildPackages(output);
     summary.packages = packages.size();

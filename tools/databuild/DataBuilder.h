@@ -15,10 +15,12 @@ struct BuildSummary {
     std::size_t packages = 0;  // package files in the data folder
     std::size_t written = 0;   // package files whose bytes changed
     std::size_t removed = 0;   // package files of an earlier build no longer made
+    std::size_t reused = 0;    // steps not run, their files taken from the step cache
 };
 
-// Runs the steps in order over one output set.
-OutputSet RunSteps(const BuildContext& context, const std::vector<BuildStep>& steps);
+// Runs the steps in order over one output set; with the context's step cache, a step whose
+// inputs read as they did when it last ran is not run again (counted in reused).
+OutputSet RunSteps(const BuildContext& context, const std::vector<BuildStep>& steps, std::size_t* reused = nullptr);
 
 // Writes each file (name -> bytes) into folder, skipping files whose bytes are already there,
 // and deletes the files an earlier build wrote there that are no longer made (the names are

@@ -81,7 +81,7 @@ std::vector<u32> BaseCharacters(const std::string& recipeText, const std::string
 std::vector<u32> LanguageCharacters(const BuildContext& context)
 {
     std::set<u32> characters;
-    if (!std::filesystem::is_directory(context.SourceFolder() / "lang"))
+    if (!context.HasSourceFolder("lang"))
         return {};
     for (const std::string& path : context.ListSources("lang")) {
         const std::vector<u8> bytes = context.ReadSource(path);
@@ -105,6 +105,7 @@ void BuildFonts(const BuildContext& context, OutputSet& output)
     bool any = false;
     for (const RecipeLine& line : ParseRecipe(text, kRecipe)) {
         if (line.keyword == "font") {
+            context.NoteExternalFile(line.Text("face", ""));
             BuildFont(line, base, extra, output);
             any = true;
         } else if (line.keyword != "chars") {

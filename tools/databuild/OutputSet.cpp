@@ -38,6 +38,13 @@ void OutputSet::Add(const std::string& path, const std::string& text)
     Add(path, std::vector<u8>(text.begin(), text.end()));
 }
 
+void OutputSet::Merge(OutputSet&& other)
+{
+    for (auto& [path, bytes] : other.files_)
+        Add(path, std::move(bytes));
+    other.files_.clear();
+}
+
 const std::vector<u8>* OutputSet::Find(const std::string& path) const
 {
     const auto found = files_.find(path);

@@ -15,6 +15,8 @@ public:
     // already added throws BuildError.
     void Add(const std::string& path, std::vector<u8> bytes);
     void Add(const std::string& path, const std::string& text);
+    // Adds every file of other, under the same rules.
+    void Merge(OutputSet&& other);
 
     bool Contains(const std::string& path) const { return files_.count(path) != 0; }
     const std::vector<u8>* Find(const std::string& path) const;

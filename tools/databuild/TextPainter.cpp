@@ -59,6 +59,11 @@ void DrawGlyphs(Canvas& canvas, const RasterFont& font, const std::string& text,
 
 } // namespace
 
+std::vector<std::string> PainterFaces()
+{
+    return {RegularFace, BoldFace};
+}
+
 int TextWidth(const std::string& text, const TextStyle& style)
 {
     const RasterFont& font = FontFor(style);

@@ -6,6 +6,7 @@
 #include "databuild/Canvas.h"
 
 #include <string>
+#include <vector>
 
 namespace databuild {
 
@@ -20,6 +21,8 @@ struct TextStyle {
     Rgba shadow{0, 0, 0, 0};  // drawn one pixel down and right first when not transparent
 };
 
+// The font files the texts are drawn with.
+std::vector<std::string> PainterFaces();
 // Pen advance of the whole text in pixels.
 int TextWidth(const std::string& text, const TextStyle& style);
 // The face's line height in pixels.

@@ -98,6 +98,8 @@ TEST(BattleGroundPathSearchTest, FriendsArePassedEnemiesEndThePath)
     board.Put(0, 2, {.side = 0});
     mask = g.FindPath(&board.Cell(0, 0), 9, &walker, 0, &enemy, 1, 0);
     EXPECT_FALSE(mask & enemy.Bit());
+    // A step count first gives the enemy's cell steps; the marking search must not keep them.
+    EXPECT_EQ(g.StepDistance(&board.Cell(0, 0), &enemy), 3);
     mask = g.FindPath(&board.Cell(0, 0), 9, &walker, 0, &enemy, 1, 1);
     EXPECT_TRUE(mask & enemy.Bit()) << "marked as an adjacent enemy";
     EXPECT_EQ(enemy.steps, BattleCell::Unreached);
