@@ -3,6 +3,7 @@
 #include "render/IAssetData.h"
 #include "render/TexelCoverage.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,9 @@ class ITexture : public IAssetData {
     bool Opaque() const { return opaque_; }
     // Which texels show anything; null when every texel does (or nothing is known).
     const TexelCoverage* Coverage() const { return coverage_.get(); }
+    // A number given anew each time an image is loaded into a texture (0 before any): equal
+    // numbers mean the same texels, even for a texture object at an address used before.
+    u32 ContentSerial() const { return contentSerial_; }
 
     static constexpr u32 NoTexture = 0xFFFFFFFFu;
 
@@ -37,6 +41,7 @@ protected:
         height_ = height;
         opaque_ = opaque;
         coverage_ = std::move(coverage);
+        contentSerial_ = NextContentSerial();
     }
 
 private:
@@ -45,6 +50,14 @@ private:
     u32 height_ = 0;
     bool opaque_ = false;
     std::shared_ptr<const TexelCoverage> coverage_;
+    u32 contentSerial_ = 0;
+
+    static u32 NextContentSerial()
+    {
+        // Textures may be loaded on a loader thread with a shared context.
+        static std::atomic<u32> last{0};
+        return ++last;
+    }
 };
 
 } // namespace Ostrel

@@ -44,6 +44,7 @@ RendererWin::~RendererWin()
     SetScreenAspectSource({});
     if (context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+        stillScenes_.Drop();
         AssetCaches::ClearAll();
         SharedContextPool::DeleteFree();
         SDL_GL_MakeCurrent(window_, nullptr);
@@ -142,9 +143,12 @@ void RendererWin::Render2D()
     glLoadMatrixf(camera2D->ProjectionMatrix());
     pixelsPerUnitX = PixelsPerUnit(width_, camera2D->Right() - camera2D->Left());
     pixelsPerUnitY = PixelsPerUnit(height_, camera2D->Top() - camera2D->Bottom());
-    for (Graphics2D::Scene2D* scene : list2D) {
-        if (scene)
-            DrawScene2D(*scene);
+    const StillSceneCache::Frame frame{width_, height_, camera2D, clearColor};
+    const std::size_t still =
+        stillScenes_.DrawLeading(list2D, frame, [this](Graphics2D::Scene2D& scene) { DrawScene2D(scene); });
+    for (std::size_t i = still; i < list2D.size(); ++i) {
+        if (list2D[i])
+            DrawScene2D(*list2D[i]);
     }
 }
 

@@ -2,6 +2,7 @@
 // The OpenGL renderer of the game window: a double-buffered context on the window, a second
 // context sharing its objects for the shared-context pool, and the 2D and 3D passes.
 #include "render/Renderer.h"
+#include "render/StillSceneCache.h"
 
 struct SDL_Window;
 
@@ -39,6 +40,7 @@ public:
     // Whether buffer swaps wait for the vertical retrace; without it frames are held to about
     // 60 a second.
     bool HasVsync() const { return vsync_; }
+    const StillSceneCache& StillScenes() const { return stillScenes_; }
 
 private:
     void CreateContext();
@@ -52,6 +54,7 @@ private:
     void* context_ = nullptr;
     bool vsync_ = false;
     u64 lastSwapTicks_ = 0;
+    StillSceneCache stillScenes_;
 };
 
 } // namespace Ostrel

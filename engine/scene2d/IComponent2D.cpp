@@ -2,6 +2,8 @@
 
 #include "scene2d/IComponent2D.h"
 
+#include "scene2d/DrawStateRecord.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +44,21 @@ void IComponent2D::Render(u8 /*useOwnAppearance*/, u8 /*useOwnMaterial*/)
 {
     if (IsVisible())
         DrawBounds();
+}
+
+bool IComponent2D::RecordDrawState(DrawStateRecord& record) const
+{
+    RecordPlacement(record);
+    return false;
+}
+
+void IComponent2D::RecordPlacement(DrawStateRecord& record) const
+{
+    record.Add(static_cast<const void*>(this));
+    record.Add(static_cast<u32>(IsVisible()));
+    record.Add(static_cast<u32>(DrawsBounds()));
+    for (f32 value : {GetPosition().x, GetPosition().y, GetScale().x, GetScale().y, GetRotation()})
+        record.Add(value);
 }
 
 Vector2 IComponent2D::SetPosition(const Vector2& position)

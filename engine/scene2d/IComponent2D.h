@@ -11,6 +11,8 @@
 
 namespace Ostrel::Graphics2D {
 
+class DrawStateRecord;
+
 class IComponent2D : public ICompoundObject, public IRenderable2D, public ITransformable2D {
     OSTREL_OBJECT_TYPE(IComponent2D, ICompoundObject)
 
@@ -22,6 +24,9 @@ class IComponent2D : public ICompoundObject, public IRenderable2D, public ITrans
     virtual void DrawBounds();
     // Draws nothing but the bounds outline, when visible.
     void Render(u8 useOwnAppearance, u8 useOwnMaterial) override;
+    // Writes down all that decides how the component is drawn (DrawStateRecord.h). False when
+    // its kind cannot tell, so that no drawing it took part in is kept; the base cannot.
+    virtual bool RecordDrawState(DrawStateRecord& record) const;
 
     // The position and rotation writers recompute the world volume when there is one; the
     // scale never touches the volumes.
@@ -43,6 +48,10 @@ class IComponent2D : public ICompoundObject, public IRenderable2D, public ITrans
     // Set when a scene file gave the component a bounding volume.
     bool HasBounds() const { return hasBounds_ != 0; }
     void SetHasBounds(bool on) { hasBounds_ = on ? 1 : 0; }
+
+protected:
+    // The component itself, whether it is shown, and where, how large and how turned.
+    void RecordPlacement(DrawStateRecord& record) const;
 
 private:
     void UpdateWorldVolumeAfterMove();

@@ -6,6 +6,8 @@
 #include "render/PixelExactQuad.h"
 #include "render/Renderer.h"
 #include "render/TextureMaterial.h"
+#include "render/TexturedArrays.h"
+#include "scene2d/DrawStateRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +117,17 @@ void Rectangle2D::TrimToCoverage(const ITexture& texture)
     part_ = {left, top, right, bottom};
 }
 
+bool Rectangle2D::RecordDrawState(DrawStateRecord& record) const
+{
+    RecordPlacement(record);
+    if (DrawsBounds())
+        return false;
+    const TextureRect& t = GetTextureRect();
+    for (f32 value : {width_, height_, x_, y_, t.u0, t.v0, t.u1, t.v1})
+        record.Add(value);
+    return record.Add(GetAppearance().Get());
+}
+
 void Rectangle2D::Render(u8 useOwnAppearance, u8 useOwnMaterial)
 {
     if (!IsVisible())
@@ -123,13 +136,7 @@ void Rectangle2D::Render(u8 useOwnAppearance, u8 useOwnMaterial)
     std::optional<PixelExactQuad> cheaper;
     MakeCheaper(cheaper, applied, useOwnAppearance);
     FillQuad(scratchQuad);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, scratchQuad.positions);
-    glTexCoordPointer(2, GL_FLOAT, 0, scratchQuad.texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawTexturedArrays(GL_TRIANGLE_STRIP, scratchQuad.positions, 3, scratchQuad.texCoords, 4);
     EndAppearance(applied);
     if (DrawsBounds())
         DrawBounds();

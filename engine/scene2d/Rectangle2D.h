@@ -53,6 +53,9 @@ class Rectangle2D : public IShape2D {
     // (u0, 1 - v1), (u1, 1 - v1), (u0, 1 - v0), (u1, 1 - v0), each cut to the drawn part.
     void FillQuad(QuadVertices& quad) const;
     void Render(u8 useOwnAppearance, u8 useOwnMaterial) override;
+    // Its place, size, texture rectangle and appearance; a quad that outlines its bounds is not
+    // recorded.
+    bool RecordDrawState(DrawStateRecord& record) const override;
 
 private:
     // The cheaper drawing state that shows the same pixels (see PixelExactQuad.h), for a quad

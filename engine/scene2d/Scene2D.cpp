@@ -1,5 +1,6 @@
 #include "scene2d/Scene2D.h"
 
+#include "scene2d/DrawStateRecord.h"
 #include "scene2d/SceneFileReader.h"
 
 #include <algorithm>
@@ -55,6 +56,20 @@ bool Scene2D::Load(const u8* buffer, u32 size, const RefPtr<IObject>& /*paramete
         return true;
     std::fprintf(stderr, "Scene file rejected: %s: %s\n", FileName().c_str(), reader.Error().c_str());
     return false;
+}
+
+bool Scene2D::RecordDrawState(DrawStateRecord& record) const
+{
+    if (preRender_)
+        return false;
+    record.Add(static_cast<const void*>(this));
+    record.Add(static_cast<u32>(useSceneAppearance_));
+    record.Add(static_cast<u32>(noComponentMaterials_));
+    if (!record.Add(appearance_.Get()))
+        return false;
+    record.Add(static_cast<u32>(components_.size()));
+    return std::all_of(components_.begin(), components_.end(),
+                       [&record](const RefPtr<IComponent2D>& component) { return component->RecordDrawState(record); });
 }
 
 void Scene2D::RunPreRender()

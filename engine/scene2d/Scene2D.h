@@ -12,6 +12,8 @@
 
 namespace Ostrel::Graphics2D {
 
+class DrawStateRecord;
+
 class Scene2D : public IRenderable2D, public IAssetData {
     OSTREL_OBJECT_TYPE(Scene2D, IAssetData)
 
@@ -62,12 +64,21 @@ class Scene2D : public IRenderable2D, public IAssetData {
     void SetAppearance(RefPtr<Appearance> appearance) { appearance_ = std::move(appearance); }
     const RefPtr<Appearance>& GetAppearance() const { return appearance_; }
 
+    // A still scene seldom changes (a battlefield's ground, a screen's background): the renderer
+    // may keep what it drew and show that again while nothing that decides its drawing changed.
+    void SetStill(bool still) { still_ = still ? 1 : 0; }
+    bool IsStill() const { return still_ != 0; }
+    // Writes down all that decides how the scene is drawn (DrawStateRecord.h); false when a
+    // component cannot tell or a pre-render callback may change it at every frame.
+    bool RecordDrawState(DrawStateRecord& record) const;
+
 private:
     ComponentList components_;
     u32 preRenderArgument_ = 0;
     PreRenderCallback preRender_ = nullptr;
     u8 useSceneAppearance_ = 0;
     u8 noComponentMaterials_ = 0;
+    u8 still_ = 0;
     RefPtr<Appearance> appearance_;
 };
 

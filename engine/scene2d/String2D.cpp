@@ -5,6 +5,7 @@
 #include "core/CameraOrtho.h"
 #include "core/Engine.h"
 #include "render/Renderer.h"
+#include "render/TexturedArrays.h"
 
 namespace Ostrel::Graphics2D {
 
@@ -129,13 +130,7 @@ void String2D::DrawGlyphs(ITexture& page)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, mesh_->Positions());
-    glTexCoordPointer(2, GL_FLOAT, 0, mesh_->TexCoords());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(mesh_->VertexCount()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    DrawTexturedArrays(GL_QUADS, mesh_->Positions(), 3, mesh_->TexCoords(), static_cast<i32>(mesh_->VertexCount()));
 
     page.Unbind();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

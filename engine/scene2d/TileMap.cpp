@@ -2,6 +2,8 @@
 
 #include "scene2d/TileMap.h"
 
+#include "render/TexturedArrays.h"
+
 #include <new>
 
 namespace Ostrel::Graphics2D {
@@ -119,13 +121,7 @@ void TileMap::DrawCell(const Tile& tile, u32 row, u32 column)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, cellPositions);
-    glTexCoordPointer(2, GL_FLOAT, 0, cellTexCoords);
-    glDrawArrays(GL_QUADS, 0, 4);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawTexturedArrays(GL_QUADS, cellPositions, 3, cellTexCoords, 4);
     if (texture)
         texture->Unbind();
 }

@@ -2,6 +2,7 @@
 
 #include "battle/BattleGround.h"
 #include "battle/BattleSprites.h"
+#include "battle/BattleUnit.h"
 #include "battle/ComputerTurnFlag.h"
 #include "campaign/Player.h"
 #include "campaign/PlayersManager.h"
@@ -125,6 +126,11 @@ void BattleCell::ClearDecorations()
     for (const std::unique_ptr<Sprite>& marker : decorations_)
         RemoveSpriteFromLayer(PathLayer, marker.get());
     decorations_.clear();
+}
+
+BattleUnit* BattleCell::LivingUnit() const
+{
+    return unit && unit->IsAlive() ? unit : nullptr;
 }
 
 void BattleCell::SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours)

@@ -40,6 +40,9 @@ public:
     u8 BitIndex() const { return bitIndex_; }
 
     BattleUnit* unit = nullptr;
+    // The unit standing here when it is alive (after an automatic resolution the fallen stay on
+    // their cells until the battle ends); null otherwise.
+    BattleUnit* LivingUnit() const;
 
     // Terrain.
     void SetTerrain(BattleTerrainCode code)

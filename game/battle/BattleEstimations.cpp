@@ -140,11 +140,9 @@ void BattleEstimations::SetUnitIcon(const BattleUnit& unit, u8 side)
 
 void BattleEstimations::Update(const BattleCell* hovered, const BattleCell* selected)
 {
-    if (hovered == lastHovered_ && selected == lastSelected_)
+    if (!Remember(hovered, selected))
         return;
-    lastHovered_ = hovered;
-    lastSelected_ = selected;
-    if (!hovered || !hovered->unit || !selected || !selected->unit || !title_) {
+    if (!hovered || !hovered->LivingUnit() || !selected || !selected->LivingUnit() || !title_) {
         Hide();
         return;
     }

@@ -51,6 +51,4 @@ private:
     std::array<Sprite*, 2> icons_{};
     Text title_;
     std::array<std::array<Text, Rows>, Columns> values_;
-    const BattleCell* lastHovered_ = nullptr;
-    const BattleCell* lastSelected_ = nullptr;
 };

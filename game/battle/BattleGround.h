@@ -93,6 +93,8 @@ public:
     // Read and clear.
     u8 TakeTurnSwitchPending();
     u8 BattleOver() const { return battleOver_; }
+    // The side left with living units once the battle is over.
+    u8 WinningSide() const { return winningSide_; }
     u8 UnitDied() const { return unitDied_; }
     void RaiseUnitDied() { unitDied_ = 1; }
     u8 SearchRunning() const { return searchRunning_; }
@@ -162,6 +164,9 @@ public:
     // The cursor, its label and the panels for the point; the cell under it becomes the hovered
     // cell while no unit's choice of targets holds the hover.
     void HoverAt(f32 x, f32 y, u8 phase);
+    // A unit died: the panels and the pointer's label say again what stands under the pointer
+    // (the panels would keep a repeated pair of cells, and no hover comes while orders play).
+    void RefreshHover();
     bool ClickAt(u8 phase, u8 side, f32 x, f32 y, u8 primary);
     bool ClickCell(BattleCell* cell, u8 side);
     // The first option of the context menu.
@@ -289,4 +294,5 @@ private:
     u8 turnSwitchPending_ = 0;
     u8 unitDied_ = 0;
     u8 battleOver_ = 0;
+    u8 winningSide_ = 0;
 };

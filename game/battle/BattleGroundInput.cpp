@@ -38,9 +38,9 @@ std::u16string HoverLabel(const BattleCell& cell)
 {
     const GameTexts* texts = GameTexts::Instance();
     std::u16string label;
-    if (cell.unit) {
+    if (const BattleUnit* unit = cell.LivingUnit()) {
         char16_t line[64] = {};
-        const char16_t* name = texts->UnitName(static_cast<u8>(cell.unit->UnitType()));
+        const char16_t* name = texts->UnitName(static_cast<u8>(unit->UnitType()));
         Ostrel::FormatWideString(line, 64, u"%ls\n", name ? name : u"");
         label = line;
     } else {
@@ -294,6 +294,19 @@ void BattleGround::HoverAt(f32 x, f32 y, u8 phase)
     }
     input->SetCursorLabel(HoverLabel(*cell).c_str());
     UpdateHoverCursor(*cell, phase);
+}
+
+void BattleGround::RefreshHover()
+{
+    if (!panels_)
+        return;
+    panels_->Refresh();
+    // Once the battle is decided the pointer carries no label.
+    if (battleOver_)
+        return;
+    GInputManager* input = GInputManager::Instance();
+    const BattleCell* cell = CellAtPoint(input->pointerPosition.x, input->pointerPosition.y);
+    input->SetCursorLabel(cell ? HoverLabel(*cell).c_str() : u"");
 }
 
 void BattleGround::UpdateHoverCursor(BattleCell& cell, u8 phase)

@@ -530,6 +530,7 @@ void BattleGround::TakeOffIfDead(BattleCell* cell)
     dead->ResetMarks();
     cell->unit = nullptr;
     dead->SetCell(nullptr);
+    RefreshHover();
 }
 
 void BattleGround::ReleaseAfterDeath(BattleCell* cell)

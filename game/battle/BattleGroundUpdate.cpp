@@ -120,11 +120,13 @@ void BattleGround::Update(u8 sideToMove, f32 frameMs)
         const bool secondMoves = sideToMove == secondArmySide_ && hotSeat_;
         if (!otherAlive) {
             ResetUnitMarks();
+            winningSide_ = secondArmySide_;
             EndBattle(secondMoves ? 1 : 0);
             battleOver_ = 1;
             ComputerTurnFlag = 0;
         } else if (!secondAlive) {
             ResetUnitMarks();
+            winningSide_ = static_cast<u8>(1 - secondArmySide_);
             EndBattle(secondMoves ? 0 : 1);
             battleOver_ = 1;
             ComputerTurnFlag = 0;

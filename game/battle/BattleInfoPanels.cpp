@@ -116,11 +116,12 @@ void BattleInfoPanels::Update(const BattleCell* hovered, const BattleCell* other
 {
     shownCell_ = hovered;
     shownReference_ = other;
+    shownPaired_ = paired;
     terrainInfo_->Update(hovered, other);
     unitStats_->Update(hovered, other);
     estimations_->Update(hovered, other);
-    const BattleUnit* target = hovered->unit;
-    const BattleUnit* selected = other ? other->unit : nullptr;
+    const BattleUnit* target = hovered->LivingUnit();
+    const BattleUnit* selected = other ? other->LivingUnit() : nullptr;
     u32 mode = UnitPanelMode;
     if (target && selected && target->Side() != selected->Side() &&
         (target->RangedTarget() || (target->MeleeTarget() && paired == 1)))
@@ -141,6 +142,16 @@ void BattleInfoPanels::Update(const BattleCell* hovered, const BattleCell* other
     current_->StartHiding();
     current_ = next;
     current_->StartShowing();
+}
+
+void BattleInfoPanels::Refresh()
+{
+    if (!shownCell_)
+        return;
+    unitStats_->ForgetCells();
+    terrainInfo_->ForgetCells();
+    estimations_->ForgetCells();
+    Update(shownCell_, shownReference_, shownPaired_);
 }
 
 void BattleInfoPanels::ShowCurrent()

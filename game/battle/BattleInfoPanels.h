@@ -31,6 +31,9 @@ public:
     // Refreshes the three panels for the hovered cell and the other one (the selected or
     // carried unit's cell, or the hovered cell itself), and makes the mode's panel current.
     void Update(const BattleCell* hovered, const BattleCell* other, u8 paired);
+    // A unit on the shown cells died: the three panels are filled again for the same cells (a
+    // repeated pair is otherwise ignored) and the mode follows what stands there now.
+    void Refresh();
     // Starts the current panel showing; a panel at rest stays where it is.
     void ShowCurrent();
     void UpdateSlides();
@@ -68,4 +71,5 @@ private:
     std::unique_ptr<HotAreaSet> tooltips_;
     const BattleCell* shownCell_ = nullptr;
     const BattleCell* shownReference_ = nullptr;
+    u8 shownPaired_ = 0;
 };

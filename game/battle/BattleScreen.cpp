@@ -3,6 +3,7 @@
 #include "battle/BattleCanvas.h"
 #include "battle/BattleGroundCreator.h"
 #include "battle/BattleInfoPanels.h"
+#include "battle/BattleTurnBanner.h"
 #include "battle/DeploymentZones.h"
 #include "battle/FactionSpriteCache.h"
 #include "battle/TacticalAI.h"
@@ -13,11 +14,12 @@
 #include "core/GameRandom.h"
 #include "core/Timer.h"
 #include "core/WideFormat.h"
-#include "shell/FadingImage.h"
+#include "scene2d/Scene2D.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/GSoundManager.h"
+#include "shell/Sprite.h"
 #include "ui/GameStateManager.h"
 #include "shell/GameTexts.h"
 #include "shell/SpriteGroup.h"
@@ -34,6 +36,8 @@
 namespace {
 constexpr u8 LayerCount = 10;
 constexpr u8 PanelLayer = 8;
+// Tiles 0, bridges 1, cell marks 2, the selection marker 3.
+constexpr u8 LastStillLayer = 3;
 constexpr u8 BannerLayer = 9;
 constexpr u8 BannerSeconds = 2;
 constexpr AtlasId BattleInterfaceAtlas = 26;
@@ -56,8 +60,7 @@ constexpr u8 BattleHint = 8;
 constexpr u8 DeploymentHint = 9;
 constexpr u8 FirstTurnHint = 10;
 
-// Layout flags: 0x90 centres both ways, 0x10 centres across.
-constexpr u32 BannerFlags = 0x90;
+// Layout flags: 0x10 centres across.
 constexpr u32 LabelFlags = 0x10;
 constexpr f32 LabelScale = 0.7f;
 constexpr u32 LabelCapacity = 32;
@@ -108,10 +111,7 @@ void BattleScreen::Load()
     ground_ = std::make_unique<BattleGround>(computerSide_, hotSeat_);
     canvas_ = std::make_unique<BattleCanvas>(*ground_, *graphics_);
     panels_ = std::make_unique<BattleInfoPanels>();
-    const GLayerManager* layers = GLayerManager::Instance();
-    banner_ = std::make_unique<FadingBanner>(u"", Ostrel::Vector2{layers->ViewLeft(), layers->ViewTopEdge()});
-    banner_->Text()->SetBox(layers->ViewWidth() - DesignX(200), layers->ViewHeight());
-    banner_->Text()->SetLayoutFlags(BannerFlags);
+    banner_ = std::make_unique<BattleTurnBanner>();
     GameStateManager::Instance()->keepTimerPaused = 1;
 }
 
@@ -144,6 +144,7 @@ void BattleScreen::Activate()
         canvas_->PaintPlain();
     ground_->AttachPanels(panels_.get());
     ground_->AttachGraphics(graphics_.get());
+    MarkStillLayers();
     TutorialHints::Instance()->ShowOnce(BattleHint, 0);
 
     TutorialHints::Instance()->ShowOnce(DeploymentHint, 0);
@@ -161,6 +162,16 @@ void BattleScreen::Activate()
         Settings()->RestartBattleTimer();
     }
     GSoundManager::Instance()->StopWalkLoop();
+}
+
+void BattleScreen::MarkStillLayers()
+{
+    // The background, the tiles and bridges, the cells' marks and the selection marker change only
+    // when a player acts: the renderer may show them from a kept drawing between changes.
+    GLayerManager* layers = GLayerManager::Instance();
+    layers->Background()->SetStill(true);
+    for (u8 layer = 0; layer <= LastStillLayer; ++layer)
+        layers->Layer(layer)->SetStill(true);
 }
 
 void BattleScreen::MakeUnits(Army* army, u8 side, u8 hidden, std::vector<std::unique_ptr<BattleUnit>>& made,
@@ -218,6 +229,7 @@ void BattleScreen::Deactivate()
     }
     if (banner_ && banner_->IsShown())
         banner_->Hide();
+    RemoveResult();
     ground_->WriteBackResults(firstArmy_, secondArmy_);
     graphics_->ReleaseFirstFaction();
     graphics_->ReleaseSecondFaction();
@@ -333,8 +345,11 @@ void BattleScreen::Update()
     panels_->UpdateSlides();
     if (banner_->IsShown())
         banner_->Update();
-    if (ground_->BattleOver())
+    if (ground_->BattleOver()) {
+        if (!decided_)
+            ShowDecision();
         return;
+    }
     GameModeSettings* settings = Settings();
     if (phase_ == Deployment) {
         if (settings->HasBattleTimeLimit())
@@ -414,7 +429,7 @@ void BattleScreen::AnnounceTurn()
     // The nation of the army that moves now.
     const NationId nation = sideToMove_ == firstSide_ ? humanNation_ : otherNation_;
     banner_->SetText(texts->MessageText(TurnOfNation, texts->NationName(nation)).c_str());
-    banner_->Show(BannerLayer, BannerSeconds, nullptr);
+    banner_->Show(BannerLayer, BannerSeconds);
 }
 
 void BattleScreen::EndComputerTurn()
@@ -472,8 +487,11 @@ void BattleScreen::FinishDeployment()
         ground_->SetCursorCell(0, sideToMove_ == 1 ? 0 : FarRow);
     }
     if (!hotSeat_ && !IsSingleBattle()) {
-        BottomMenu::Instance()->SetMiddleButton(GameTexts::Instance()->ButtonText(AutoResolveButton),
-                                                [this] { ground_->AutoResolve(); });
+        // Pressed once: the battle is decided at the next update, which puts the buttons away.
+        BottomMenu::Instance()->SetMiddleButton(GameTexts::Instance()->ButtonText(AutoResolveButton), [this] {
+            BottomMenu::Instance()->HideMiddleButton();
+            ground_->AutoResolve();
+        });
         BottomMenu::Instance()->ShowMiddleButton();
     }
 }

@@ -2,8 +2,9 @@
 // The screen of one tactical battle between two armies: the battlefield painted by its creator,
 // both armies deployed in their zones (by each human player in a hot-seat battle), turns that
 // alternate between the sides with a banner naming the side that moves, the computer side played
-// by the tactical AI, an optional battle time limit shown in a label, and at the end the results
-// written back to the two armies when the screen is popped.
+// by the tactical AI, an optional battle time limit shown in a label, and at the end the result
+// naming the winner, after which only a key or a click acts (it leaves), and the results written
+// back to the two armies when the screen is popped.
 //
 // The screen is also the canvas the battleground generator paints on; it hands each painting
 // call to its BattleCanvas.
@@ -23,7 +24,8 @@ class BattleCanvas;
 class BattleGroundCreator;
 class BattleInfoPanels;
 class FactionSpriteCache;
-class FadingBanner;
+class BattleTurnBanner;
+class Sprite;
 class SpriteGroup;
 class TacticalAI;
 
@@ -76,8 +78,12 @@ public:
     FactionSpriteCache* Graphics() const { return graphics_.get(); }
     BattleInfoPanels* Panels() const { return panels_.get(); }
     TacticalAI* AI() const { return ai_.get(); }
-    const FadingBanner* Banner() const { return banner_.get(); }
+    const BattleTurnBanner* Banner() const { return banner_.get(); }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& TimerLabel() const { return timerLabel_; }
+    // The lines naming the winner and the plate they stand on under the result picture; empty
+    // until the battle is decided.
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& ResultCaption() const { return resultCaption_; }
+    const Sprite* ResultPlate() const { return resultPlate_.get(); }
     const std::vector<BattleUnit*>& FirstArmyUnits() const { return firstUnits_; }
     const std::vector<BattleUnit*>& SecondArmyUnits() const { return secondUnits_; }
 
@@ -86,6 +92,11 @@ private:
     void MakeUnits(Army* army, u8 side, u8 hidden, std::vector<std::unique_ptr<BattleUnit>>& made,
                    std::vector<BattleUnit*>& observed);
     void PlaceArmy(std::vector<std::unique_ptr<BattleUnit>>& units, std::vector<BattleUnit*>& observed, u8 side);
+    void MarkStillLayers();
+    // Once the battle is decided: only a key or a click acts (it leaves), the winner is named.
+    void ShowDecision();
+    void ShowWinner();
+    void RemoveResult();
     void CreateTimerLabel();
     void RunBattleTimer();
     void UpdateTimerLabel();
@@ -121,7 +132,10 @@ private:
     u8 hotSeat_;
     u8 secondDeployment_;
     std::unique_ptr<BattleInfoPanels> panels_;
-    std::unique_ptr<FadingBanner> banner_;
+    std::unique_ptr<BattleTurnBanner> banner_;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> timerLabel_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> resultCaption_;
+    std::unique_ptr<Sprite> resultPlate_;
+    u8 decided_ = 0;
     std::unique_ptr<BattleCanvas> canvas_;
 };

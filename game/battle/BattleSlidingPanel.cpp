@@ -102,6 +102,15 @@ void BattleSlidingPanel::SetNumber(Ostrel::Graphics2D::String2D* text, int value
     text->SetText(buffer);
 }
 
+bool BattleSlidingPanel::Remember(const BattleCell* hovered, const BattleCell* other)
+{
+    if (hovered == lastHovered_ && other == lastOther_)
+        return false;
+    lastHovered_ = hovered;
+    lastOther_ = other;
+    return true;
+}
+
 f32 BattleSlidingPanel::BackgroundX() const { return MenuSprites::QuadRect(background_).x; }
 
 void BattleSlidingPanel::PlaceBackground(f32 dx) { MenuSprites::Move(background_, anchorX_ + dx, anchorY_); }

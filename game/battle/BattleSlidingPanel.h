@@ -13,6 +13,7 @@ namespace Ostrel::Graphics2D {
 class String2D;
 }
 
+class BattleCell;
 class Sprite;
 class StatIndicator;
 
@@ -44,6 +45,12 @@ public:
     f32 AnchorY() const { return anchorY_; }
     // The offset of a panel parked off the view: the tab's width plus the estimation panel's.
     static f32 ParkedOffset();
+    // The next update refills the panel even for the pair of cells it shows (a unit on them died).
+    void ForgetCells()
+    {
+        lastHovered_ = nullptr;
+        lastOther_ = nullptr;
+    }
 
 protected:
     ~BattleSlidingPanel();
@@ -64,6 +71,9 @@ protected:
     static void MoveText(Ostrel::Graphics2D::String2D* text, f32 dx);
     // The value as "%d".
     static void SetNumber(Ostrel::Graphics2D::String2D* text, int value);
+    // False for the pair of cells the panel already shows (a panel ignores a repeated pair);
+    // otherwise the pair is remembered.
+    bool Remember(const BattleCell* hovered, const BattleCell* other);
     f32 BackgroundX() const;
     void PlaceBackground(f32 dx);
     void MoveBackground(f32 dx);
@@ -75,4 +85,8 @@ protected:
     Sprite* background_ = nullptr;
     f32 anchorX_ = 0.0f;
     f32 anchorY_ = 0.0f;
+
+private:
+    const BattleCell* lastHovered_ = nullptr;
+    const BattleCell* lastOther_ = nullptr;
 };

@@ -88,10 +88,8 @@ void BattleTerrainInfo::Move(f32 dx)
 
 void BattleTerrainInfo::Update(const BattleCell* hovered, const BattleCell* other)
 {
-    if (hovered == lastHovered_ && other == lastOther_)
+    if (!Remember(hovered, other))
         return;
-    lastHovered_ = hovered;
-    lastOther_ = other;
     const BattleTerrainCode terrain = hovered->EffectiveTerrain();
     for (u32 c = 0; c < Columns; ++c) {
         const TerrainEffects record = GetTerrainEffects(c, terrain);

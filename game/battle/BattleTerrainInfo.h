@@ -43,6 +43,4 @@ private:
     FactionSpriteCache* cache_ = nullptr;
     Text title_;
     std::array<std::array<Text, Rows>, Columns> grid_;
-    const BattleCell* lastHovered_ = nullptr;
-    const BattleCell* lastOther_ = nullptr;
 };

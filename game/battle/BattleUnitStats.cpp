@@ -60,6 +60,7 @@ void BattleUnitStats::AttachTab()
 
 void BattleUnitStats::Release()
 {
+    shown_ = nullptr;
     ReleaseBackground();
     // Each sprite leaves the layer before it is deleted.
     MenuSprites::RemoveFromLayer(layer_, icon_);
@@ -124,12 +125,11 @@ void BattleUnitStats::Move(f32 dx)
 
 void BattleUnitStats::Update(const BattleCell* hovered, const BattleCell* other)
 {
-    if (hovered == lastHovered_ && other == lastOther_)
+    if (!Remember(hovered, other))
         return;
-    lastHovered_ = hovered;
-    lastOther_ = other;
-    const BattleUnit* unit = hovered->unit ? hovered->unit : (other ? other->unit : nullptr);
-    if (!unit || texts_.size() != TextCount) {
+    const BattleUnit* unit = hovered->LivingUnit() ? hovered->LivingUnit() : (other ? other->LivingUnit() : nullptr);
+    shown_ = texts_.size() == TextCount ? unit : nullptr;
+    if (!shown_) {
         Hide();
         return;
     }

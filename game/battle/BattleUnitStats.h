@@ -31,8 +31,11 @@ public:
     void Show() override;
     void Hide() override;
     void AttachTab();
-    // Shows the unit on hovered, else the one on other, with the hovered cell's terrain modifiers.
+    // Shows the living unit on hovered, else the one on other, with the hovered cell's terrain
+    // modifiers; with neither, hides the content.
     void Update(const BattleCell* hovered, const BattleCell* other);
+    // The unit shown; null while the content is hidden.
+    const BattleUnit* ShownUnit() const { return shown_; }
 
     void SetCache(FactionSpriteCache* cache) { cache_ = cache; }
     Ostrel::Graphics2D::String2D* Text(u32 index) const { return index < texts_.size() ? texts_[index].Get() : nullptr; }
@@ -46,9 +49,8 @@ private:
     void ReplaceIcon(const BattleUnit& unit);
 
     FactionSpriteCache* cache_ = nullptr;
+    const BattleUnit* shown_ = nullptr;
     Sprite* icon_ = nullptr;
     std::array<Sprite*, 2> markers_{};
     std::vector<Ostrel::RefPtr<Ostrel::Graphics2D::String2D>> texts_;
-    const BattleCell* lastHovered_ = nullptr;
-    const BattleCell* lastOther_ = nullptr;
 };

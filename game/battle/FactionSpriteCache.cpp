@@ -3,6 +3,7 @@
 #include "battle/BattleCell.h"
 #include "battle/BattleSprites.h"
 #include "battle/BattleUnit.h"
+#include "campaign/Player.h"
 #include "campaign/PlayersManager.h"
 #include "campaign/UnitTypes.h"
 #include "core/WideFormat.h"
@@ -285,6 +286,9 @@ void FactionSpriteCache::RemoveTargetMarks(const BattleUnit& unit)
 void FactionSpriteCache::CreateCellMarkers()
 {
     selectionMarker_.reset(MakeBattleSprite(MarkAtlas, SelectionFrame));
+    // Its layer has no appearance of its own: the marker's colour tints its picture.
+    if (const Ostrel::RefPtr<Ostrel::TextureMaterial> layer = selectionMarker_->GetTextureMaterial())
+        layer->envMode = ModulateMode;
     SetSpriteVisible(selectionMarker_.get(), false);
     AddSpriteToLayer(SelectionLayer, selectionMarker_.get());
 }
@@ -306,6 +310,17 @@ void FactionSpriteCache::UpdateSelectionMarker(const BattleCell*, const BattleCe
     const auto& shape = selectionMarker_->Shape();
     shape->SetPosition(selected->X(), selected->Y());
     shape->SetScale(selected->Scale(), selected->Scale());
+    // In the colour of the side whose unit stands there, so that a selection reads as one's own.
+    if (selected->unit) {
+        Ostrel::Colour colour = PlayerColour(SideFaction(selected->unit->Side()));
+        colour.a = 255;
+        SetSpriteColour(selectionMarker_.get(), colour);
+    }
+}
+
+u8 FactionSpriteCache::SideFaction(u8 side) const
+{
+    return side == 1 ? firstFaction_ : secondFaction_;
 }
 
 void FactionSpriteCache::ShowResult(u8 won)

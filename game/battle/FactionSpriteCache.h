@@ -41,6 +41,8 @@ public:
     void ReleaseSecondFaction();
     u8 FirstFaction() const { return firstFaction_; }
     u8 SecondFaction() const { return secondFaction_; }
+    // The faction that draws a side's units: side 1 the first, side 0 the second.
+    u8 SideFaction(u8 side) const;
 
     // A unit picture tinted by its material colour; first: from the first faction's atlas, else
     // from the second's, mirrored left to right.
@@ -72,8 +74,8 @@ public:
     void AddMeleeTargetMark(const BattleUnit& unit);
     void RemoveTargetMarks(const BattleUnit& unit);
 
-    // The selection marker on the selected cell; it stays as it is while the same cell stays
-    // selected, unless forced.
+    // The selection marker on the selected cell, in the player colour of the unit standing there;
+    // it stays as it is while the same cell stays selected, unless forced.
     void CreateCellMarkers();
     void ReleaseCellMarkers();
     void UpdateSelectionMarker(const BattleCell* hovered, const BattleCell* selected, u8 force);

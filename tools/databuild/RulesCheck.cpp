@@ -4,6 +4,7 @@
 #include "campaign/PrerequisiteFixes.h"
 #include "campaign/UnitTypes.h"
 #include "databuild/BuildError.h"
+#include "databuild/UnitPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -169,6 +170,9 @@ void CheckUnitValues(const std::vector<RulesUnit>& units)
         const int rangedValues = (entry.rangedAttack != 0) + (entry.range != 0) + (entry.ammunition != 0);
         if (rangedValues != 0 && rangedValues != 3)
             throw BuildError(unit.name + ": ranged attack, range and ammunition must be all zero or none zero");
+        if (PictureShowsMissileWeapon(entry.type) != (rangedValues != 0))
+            throw BuildError(unit.name + (rangedValues != 0 ? ": ranged values, but its picture shows no missile weapon"
+                                                            : ": its picture shows a missile weapon, but it has no ranged values"));
         if (entry.battleMove == 0 || entry.defence == 0)
             throw BuildError(unit.name + ": no battle move or no defence");
     }

@@ -57,10 +57,9 @@ const UnitLook kLooks[UnitTypes::Count] = {
     /* 10 bronze guard */ {Frame::Foot, Stance::Stand, Head::TallCone, Armour::Scale, Shield::Tall, Weapon::Mace},
     /* 11 veteran infantry */ {Frame::Foot, Stance::Stand, Head::Cone, Armour::Metal, Shield::Round, Weapon::Sword},
     /* 12 royal guard */ {Frame::Foot, Stance::Stand, Head::GoldPlume, Armour::Gold, Shield::Royal, Weapon::Spear},
-    /* 13 light horsemen */ {Frame::Horse, Stance::Seated, Head::Hair, Armour::None, Shield::None, Weapon::Javelin,
-                             Bag::None, kBay},
-    /* 14 desert riders */ {Frame::Camel, Stance::Seated, Head::Cloth, Armour::None, Shield::None, Weapon::Bow,
-                            Bag::Leather},
+    /* 13 light horsemen */ {Frame::Horse, Stance::Seated, Head::Hair, Armour::None, Shield::None,
+                             Weapon::ShortSpear, Bag::None, kBay},
+    /* 14 desert riders */ {Frame::Camel, Stance::Seated, Head::Cloth, Armour::None, Shield::None, Weapon::Spear},
     /* 15 war carts */ {Frame::Cart, Stance::Crew, Head::Cap, Armour::None, Shield::None, Weapon::ShortSpear,
                         Bag::None, kDun, false, Wheel::Solid},
     /* 16 light chariots */ {Frame::Chariot, Stance::Crew, Head::Band, Armour::None, Shield::None, Weapon::Bow,
@@ -229,6 +228,23 @@ Canvas UnitPicture(u32 type, Rgba colour)
 bool IsUnitPicturesLine(const std::string& keyword)
 {
     return keyword == "unitpictures";
+}
+
+bool PictureShowsMissileWeapon(u32 type)
+{
+    if (type >= UnitTypes::Count)
+        return false;
+    switch (kLooks[type].weapon) {
+    case Weapon::Sling:
+    case Weapon::Bow:
+    case Weapon::Recurve:
+    case Weapon::DrawnBow:
+    case Weapon::Javelins:
+    case Weapon::Javelin:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::vector<Canvas> DrawUnitPictures(const RecipeLine& line)

@@ -118,9 +118,10 @@ TEST_F(BattleDrawingTest, ATargetMarkHoversOverAnEnemyInRangeTheArrowFliesAndThe
     Screenshot("battle_target.png");
     const Sprite* mark = battle.Graphics().TargetMarks(target).first;
     ASSERT_NE(mark, nullptr);
-    // Beside the arrow's shaft, in the red middle of the target.
-    const Ostrel::Colour bull = WorldPixel(mark->Shape()->GetPosition().x + PixelsX(18.5f),
-                                           mark->Shape()->GetPosition().y + PixelsY(23.5f));
+    // Left of the middle, on the target's red ring, away from the arrow's shaft (the target stands
+    // at the foot of its frame, centred 15 across and 108 down).
+    const Ostrel::Colour bull = WorldPixel(mark->Shape()->GetPosition().x + PixelsX(6.5f),
+                                           mark->Shape()->GetPosition().y + PixelsY(108.0f));
     EXPECT_TRUE(bull.r > 150 && bull.r > bull.g + 80 && bull.r > bull.b + 80) << +bull.r << "," << +bull.g << "," << +bull.b;
 
     ClickCell(2, 4);

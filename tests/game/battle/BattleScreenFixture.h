@@ -3,6 +3,7 @@
 // with real pointer and key events: clicks at the cells' positions and on the bottom menu's
 // buttons, Enter and Escape for the dialog.
 #include "battle/BattleScreen.h"
+#include "battle/BattleTurnBanner.h"
 #include "battle/FactionSpriteCache.h"
 #include "campaign/Army.h"
 #include "game/battle/BattlePlayFixture.h"
@@ -104,12 +105,13 @@ protected:
         Enter();
         RealFrame();
     }
-    // One unit a side fights by clicks until one of them falls: the side to move selects its unit
-    // and strikes the enemy beside it, or walks to the reachable cell nearest the enemy and strikes
+    // Two units fight by clicks until one of them falls: the side to move selects its unit and
+    // strikes the enemy beside it, or walks to the reachable cell nearest the enemy and strikes
     // from there when it may; a turn with nothing more to do is ended with Enter and its question.
-    void FightByClicks(BattleUnit& first, BattleUnit& second, int turns = 30)
+    // Other units of the sides stand by. The pointer rests where the last click went.
+    void FightUntilOneFalls(BattleUnit& first, BattleUnit& second, int turns = 30)
     {
-        for (int turn = 0; turn < turns && !Field().BattleOver(); ++turn) {
+        for (int turn = 0; turn < turns && first.IsAlive() && second.IsAlive(); ++turn) {
             BattleUnit& mover = screen_->SideToMove() == first.Side() ? first : second;
             BattleUnit& enemy = &mover == &first ? second : first;
             const u8 side = screen_->SideToMove();
@@ -125,13 +127,19 @@ protected:
                     Click(*enemy.Cell());
             }
             PlayOutOrders();
-            if (!Field().BattleOver() && screen_->SideToMove() == side) {
+            if (first.IsAlive() && second.IsAlive() && screen_->SideToMove() == side) {
                 Enter();
                 Enter();
                 PlayOutOrders();
             }
         }
-        ASSERT_TRUE(Field().BattleOver()) << "no side won in " << turns << " turns";
+        ASSERT_FALSE(first.IsAlive() && second.IsAlive()) << "neither fell in " << turns << " turns";
+    }
+    // One unit a side fights until the battle is over.
+    void FightByClicks(BattleUnit& first, BattleUnit& second, int turns = 30)
+    {
+        FightUntilOneFalls(first, second, turns);
+        ASSERT_TRUE(Field().BattleOver());
     }
     // The free cell the selected unit can reach that lies fewest steps from the target.
     BattleCell* NearestReachableCell(const BattleCell& target) const
@@ -144,7 +152,7 @@ protected:
         });
         return best;
     }
-    std::u16string BannerText() const { return screen_->Banner()->Text()->GetText(); }
+    std::u16string BannerText() const { return screen_->Banner()->Text().Text()->GetText(); }
     static std::u16string TurnOf(NationId nation)
     {
         const GameTexts* texts = GameTexts::Instance();

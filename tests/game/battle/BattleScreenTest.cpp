@@ -4,9 +4,12 @@
 // hot-seat battle fought by clicks until one army is gone.
 #include "battle/BattleGroundCreator.h"
 #include "battle/ICanvas.h"
+#include "battle/BattleInfoPanels.h"
+#include "battle/BattleUnitStats.h"
 #include "battle/TacticalAI.h"
 #include "game/battle/BattleScreenFixture.h"
 #include "shell/GAtlasManager.h"
+#include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
 
@@ -172,10 +175,23 @@ TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
     PlayOutOrders();
     ASSERT_FALSE(Field().BattleOver());
     ASSERT_EQ(battle.SideToMove(), 1) << "the player's turn";
+    // A unit of the player's selected, its reach shown, when the battle is resolved.
+    BattleUnit& own = *OnField(battle.FirstArmyUnits()).front();
+    Click(*own.Cell());
+    ASSERT_EQ(Field().SelectedCell(), own.Cell());
     ClickButton(BottomMenu::Middle);
+    EXPECT_FALSE(BottomMenu::Instance()->Button(BottomMenu::Middle)->IsEnabled()) << "it cannot be pressed twice";
     RealFrame();
     ASSERT_TRUE(Field().BattleOver());
     EXPECT_NE(battle.Graphics()->ResultPicture(), nullptr);
+    EXPECT_FALSE(BottomMenu::Instance()->IsVisible()) << "no button acts once the battle is decided";
+    // Nothing is left marked on the field, least of all the cell of a unit that fell.
+    RealFrame();
+    EXPECT_EQ(Field().SelectedCell(), nullptr);
+    EXPECT_FALSE(battle.Graphics()->SelectionMarker()->Shape()->IsVisible());
+    u32 reachable = 0;
+    Field().ForEachCell([&reachable](const BattleCell& cell) { reachable += cell.Reachable(); });
+    EXPECT_EQ(reachable, 0u);
     Enter();
     ASSERT_TRUE(GameStateManager::Instance()->Empty());
     EXPECT_TRUE(first_->UnitCount() == 0 || second_->UnitCount() == 0) << "one side is gone";
@@ -399,6 +415,12 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     RealFrame();
     Screenshot("battle_screen_result.png");
     const bool firstWon = first.IsAlive();
+    const GameTexts* texts = GameTexts::Instance();
+    ASSERT_TRUE(battle.ResultCaption());
+    EXPECT_EQ(std::u16string(battle.ResultCaption()->GetText()),
+              texts->MessageText(90, texts->NationName(firstWon ? battle.HumanNation() : battle.OtherNation())))
+        << "the result names the winner";
+    EXPECT_FALSE(BottomMenu::Instance()->IsVisible()) << "End turn no longer acts";
     const u8 winnerStrength = (firstWon ? first : second).Strength();
     const u8 winnerKills = (firstWon ? first : second).Kills();
     EXPECT_EQ(winnerKills, 1);
@@ -415,6 +437,68 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     for (AtlasId atlas : {25, 26, 27, 28, 29, 30})
         EXPECT_FALSE(GAtlasManager::Instance()->IsLoaded(atlas)) << "atlas " << +atlas;
     EXPECT_EQ(ContextMenuManager::Instance()->Top(), nullptr);
+}
+
+TEST_F(BattleScreenTest, ADecidedSingleBattleNamesItsWinnerAndItsButtonsNoLongerAct)
+{
+    Settings()->SetGameType(2);
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3}, {7});
+    RealFrame();
+    DeployBoth();
+    BattleUnit& first = *battle.FirstArmyUnits()[0];
+    BattleUnit& second = *battle.SecondArmyUnits()[0];
+    FightByClicks(first, second);
+    RealFrame();
+    const GameTexts* texts = GameTexts::Instance();
+    const NationId winner = first.IsAlive() ? battle.HumanNation() : battle.OtherNation();
+    ASSERT_TRUE(battle.ResultCaption());
+    EXPECT_EQ(std::u16string(battle.ResultCaption()->GetText()), texts->MessageText(90, texts->NationName(winner)));
+    EXPECT_TRUE(battle.ResultCaption()->IsVisible());
+    const BottomMenu& menu = *BottomMenu::Instance();
+    EXPECT_FALSE(menu.IsVisible());
+    for (BottomMenu::Slot slot : {BottomMenu::Upper, BottomMenu::Middle})
+        EXPECT_FALSE(menu.Button(slot)->IsEnabled()) << "slot " << +slot;
+    // Nothing names the fallen any more: the pointer rests on the last click's cell.
+    const BattleUnit& fallen = first.IsAlive() ? second : first;
+    EXPECT_EQ(std::u16string(GInputManager::Instance()->CursorLabel()->GetText()), u"");
+    const BattleUnit* shown = screen_->Panels()->UnitStats().ShownUnit();
+    EXPECT_TRUE(!shown || shown->IsAlive()) << "the unit panel shows no fallen unit";
+    EXPECT_NE(shown, &fallen);
+
+    // A press where Exit stood asks nothing: like any press, it leaves the battle.
+    ClickButton(BottomMenu::Middle);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(GameStateManager::Instance()->Empty());
+}
+
+TEST_F(BattleScreenTest, AUnitThatFallsUnderThePointerLeavesThePanelAndTheLabel)
+{
+    MakeHuman(0);
+    MakeHuman(1);
+    // Two units a side, whichever falls, and four names, so that the label cannot name one unit
+    // for another.
+    BattleScreen& battle = PushBattle(1, {3, 6}, {7, 1});
+    RealFrame();
+    DeployBoth();
+    BattleUnit& first = *battle.FirstArmyUnits()[0];
+    BattleUnit& second = *battle.SecondArmyUnits()[0];
+    FightUntilOneFalls(first, second);
+    ASSERT_FALSE(Field().BattleOver()) << "a unit a side fights on";
+    RealFrame();
+    const BattleUnit& fallen = first.IsAlive() ? second : first;
+    const std::u16string fallenName = GameTexts::Instance()->UnitName(static_cast<u8>(fallen.UnitType()));
+    const std::u16string label = GInputManager::Instance()->CursorLabel()->GetText();
+    EXPECT_EQ(label.find(fallenName), std::u16string::npos) << "the label names no fallen unit";
+    const BattleUnit* shown = screen_->Panels()->UnitStats().ShownUnit();
+    EXPECT_TRUE(!shown || shown->IsAlive()) << "the unit panel shows no fallen unit";
+    const BattleCell* pointed = Field().CellAtPoint(GInputManager::Instance()->pointerPosition.x,
+                                                    GInputManager::Instance()->pointerPosition.y);
+    ASSERT_NE(pointed, nullptr);
+    if (!pointed->unit) {
+        EXPECT_NE(screen_->Panels()->Mode(), EstimationPanelMode) << "no estimate against an empty cell";
+    }
 }
 
 } // namespace

@@ -108,6 +108,19 @@ TEST(RulesBuilder, BrokenLimitsStopTheBuild)
          "building type 3 is missing"},
         {"four levels", [](RulesSource& r) { Building(r, 5).entry.levels.push_back(Building(r, 5).entry.levels[2]); }, "4 levels"},
         {"ranged values mixed", [](RulesSource& r) { Unit(r, 22).entry.ammunition = 0; }, "all zero or none zero"},
+        // A unit's picture tells the player what it can do.
+        {"a bow without ranged values",
+         [](RulesSource& r) {
+             SchemaUnitEntry& archers = Unit(r, 23).entry;
+             archers.rangedAttack = archers.range = archers.ammunition = 0;
+         },
+         "Archers: its picture shows a missile weapon, but it has no ranged values"},
+        {"ranged values without a missile weapon",
+         [](RulesSource& r) {
+             SchemaUnitEntry& riders = Unit(r, 14).entry;
+             riders.rangedAttack = riders.range = riders.ammunition = 2;
+         },
+         "DesertRiders: ranged values, but its picture shows no missile weapon"},
         // Such a unit could never move and a battle never end.
         {"no battle move", [](RulesSource& r) { Unit(r, 6).entry.battleMove = 0; }, "Skirmishers: no battle move"},
         {"higher tier rates lower", [](RulesSource& r) { Unit(r, 12).entry.defence = 1; }, "RoyalGuard is of a higher tier"},
