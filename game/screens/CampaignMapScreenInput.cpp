@@ -76,7 +76,7 @@ void CampaignMapScreen::UpdateHoverCursor(CampaignNode* hex) const
     // Nothing of the player is picked yet: the cursor tells own from foreign, known from unknown.
     Player* player = current_;
     u8 frame = CursorFrames::Blocked;
-    const auto foreign = [player](bool known) { return known ? CursorFrames::KnownForeign : CursorFrames::UnknownForeign; };
+    const auto foreign = [](bool known) { return known ? CursorFrames::KnownForeign : CursorFrames::UnknownForeign; };
     if (City* city = hex->city) {
         frame = player && city->Owner() == player->NationId() ? CursorFrames::Pointer : foreign(city->IsRevealedTo(player));
     } else if (Army* army = hex->army) {
