@@ -5,12 +5,32 @@
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Neighbour steps (column, row) per edge on even and on odd rows.
 constexpr std::array<std::array<i32, 2>, BorderPiece::EdgeCount> EvenSteps = {{{-1, -1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}}};
 constexpr std::array<std::array<i32, 2>, BorderPiece::EdgeCount> OddSteps = {{{0, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {1, 1}}};
-constexpr std::array<std::array<i32, 2>, BorderPiece::EdgeCount> Offsets = {{{0, 16}, {57, 16}, {-4, 33}, {62, 33}, {0, 51}, {57, 51}}};
+
+// The hex as drawn: 76 x 88 pixels with pointed tops, its corners in pixels from the hex's corner
+// (upper left, top, upper right, lower right, bottom, lower left), and its middle.
+struct PixelPoint {
+    f32 x;
+    f32 y;
+};
+constexpr std::array<PixelPoint, 6> HexCorners = {{{0, 22}, {38, 0}, {76, 22}, {76, 66}, {38, 88}, {0, 66}}};
+constexpr PixelPoint HexMiddle = {38, 44};
+// The two corners each edge runs between.
+constexpr std::array<std::array<u8, 2>, BorderPiece::EdgeCount> EdgeCorners = {{{0, 1}, {1, 2}, {0, 5}, {2, 3}, {5, 4}, {4, 3}}};
+// A stroke lies this far inside its own hex, and its frame's stroke this far in from the frame's
+// sides (pixels).
+constexpr f32 Inset = 3.0f;
+constexpr f32 FrameMargin = 4.0f;
+// The ways an edge runs, each a row of sixteen frames of the border atlas (one per player colour).
+enum EdgeWay : u16 { Rising = 0, Falling = 1, Upright = 2 };
+constexpr u16 ColoursPerWay = 16;
 
 u8 EdgeBits(const std::array<bool, BorderPiece::EdgeCount>& edges)
 {
@@ -21,7 +41,37 @@ u8 EdgeBits(const std::array<bool, BorderPiece::EdgeCount>& edges)
     return bits;
 }
 
+EdgeWay WayOf(u8 edge)
+{
+    const PixelPoint a = HexCorners[EdgeCorners[edge][0]];
+    const PixelPoint b = HexCorners[EdgeCorners[edge][1]];
+    if (a.x == b.x)
+        return Upright;
+    return (b.x - a.x > 0) == (b.y - a.y < 0) ? Rising : Falling;
+}
+
 } // namespace
+
+u16 BorderPiece::StrokeFrame(i32 ownerIndex, u8 edge)
+{
+    // An owner without a player (index -1) names no frame: its strokes have no size.
+    if (ownerIndex < 0 || ownerIndex >= ColoursPerWay || edge >= EdgeCount)
+        return NoFrame;
+    return static_cast<u16>(WayOf(edge) * ColoursPerWay + ownerIndex);
+}
+
+std::array<f32, 2> BorderPiece::EdgeOffset(u8 edge)
+{
+    const PixelPoint a = HexCorners[EdgeCorners[edge][0]];
+    const PixelPoint b = HexCorners[EdgeCorners[edge][1]];
+    // Moved inwards, towards the hex's middle, along the edge's normal.
+    const f32 nx = HexMiddle.x - 0.5f * (a.x + b.x);
+    const f32 ny = HexMiddle.y - 0.5f * (a.y + b.y);
+    const f32 length = std::sqrt(nx * nx + ny * ny);
+    const f32 dx = Inset * nx / length;
+    const f32 dy = Inset * ny / length;
+    return {std::min(a.x, b.x) + dx - FrameMargin, std::min(a.y, b.y) + dy - FrameMargin};
+}
 
 std::array<HexCoord, 6> BorderNeighbours(HexCoord hex)
 {
@@ -56,16 +106,13 @@ BorderPiece::~BorderPiece()
 
 void BorderPiece::SetEdges(const std::array<bool, EdgeCount>& edges) { edges_ = EdgeBits(edges); }
 
-std::array<i32, 2> BorderPiece::EdgeOffset(u8 edge) { return Offsets[edge]; }
-
 void BorderPiece::CreateSprites()
 {
     DestroySprites();
-    // An owner without a player (index -1) names no frame: its marks have no size.
-    const u16 frame = static_cast<u16>(city_ ? city_->OwnerIndex() : -1);
+    const i32 owner = city_ ? city_->OwnerIndex() : -1;
     for (u8 edge = 0; edge < EdgeCount; ++edge)
         if (HasEdge(edge))
-            sprites_.emplace_back(GAtlasManager::Instance()->MakeSprite(Atlas, frame, 0));
+            sprites_.emplace_back(GAtlasManager::Instance()->MakeSprite(Atlas, StrokeFrame(owner, edge), 0));
     if (layer_ != NoLayer)
         AttachToLayer(layer_);
 }
@@ -101,7 +148,9 @@ void BorderPiece::SetPosition(f32 x, f32 y)
     for (u8 edge = 0; edge < EdgeCount && next < sprites_.size(); ++edge) {
         if (!HasEdge(edge))
             continue;
-        sprites_[next++]->Shape()->SetPosition(x + layers->PixelsToWorldX(Offsets[edge][0]),
-                                               y + layers->PixelsToWorldY(Offsets[edge][1]));
+        const std::array<f32, 2> offset = EdgeOffset(edge);
+        // Lengths in world units grow with pixels in proportion (a pixel is PixelsToWorld of 1).
+        sprites_[next++]->Shape()->SetPosition(x + offset[0] * layers->PixelsToWorldX(1),
+                                               y + offset[1] * layers->PixelsToWorldY(1));
     }
 }

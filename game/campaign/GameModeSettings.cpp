@@ -1,5 +1,6 @@
 #include "campaign/GameModeSettings.h"
 
+#include "files/Checksum.h"
 #include "shell/TutorialHints.h"
 
 #include <algorithm>
@@ -22,7 +23,33 @@ constexpr u8 ElapsedTurns = 9;
 constexpr u8 NationChoice = 3;
 constexpr u8 Difficulty = 2;
 constexpr u8 MovesDisplay = 2;
+constexpr u8 SaveSerial = 8;
+constexpr u8 Crc = 32;
 } // namespace Width
+
+// The record's check (bits 446 to 479): a mark bit, a 0 bit, then the CRC-32 of bytes 0 to 55.
+// Records written before the check have every bit from 398 on at 0 and are read unchecked.
+constexpr std::size_t CheckedBytes = 56;
+constexpr std::size_t SpareFrom = 49; // bits 398 and 399 are the low bits of byte 49
+constexpr u8 SpareBitsOfFirstByte = 0x03;
+constexpr u8 CheckMark = 0x02;  // bit 446
+constexpr u8 CheckZeroBit = 0x01; // bit 447
+
+bool SoundCheck(std::span<const u8> record)
+{
+    const u8 markByte = record[CheckedBytes - 1];
+    if (markByte & CheckMark) {
+        const u32 stored = static_cast<u32>(record[56]) << 24 | static_cast<u32>(record[57]) << 16 |
+                           static_cast<u32>(record[58]) << 8 | record[59];
+        return (markByte & CheckZeroBit) == 0 && stored == Ostrel::Crc32(record.first(CheckedBytes));
+    }
+    if (record[SpareFrom] & SpareBitsOfFirstByte)
+        return false;
+    for (std::size_t i = SpareFrom + 1; i < GameModeSettings::RecordSize; ++i)
+        if (record[i] != 0)
+            return false;
+    return true;
+}
 
 constexpr u32 MagicMask = 0xFFFF; // only the low 16 bits of the magic field are compared
 
@@ -67,6 +94,8 @@ NationId NationAt(u32 campaignId, u8 choice)
     return choice < nations.size() ? nations[choice] : GameModeSettings::NoNation;
 }
 
+constexpr u32 MaxChoice = 2; // difficulty and display choices are 0, 1, 2
+
 // Whole seconds of (ms / 1000 + 1), truncated, kept within a u16.
 u16 StoredSeconds(f32 ms)
 {
@@ -81,13 +110,9 @@ u16 StoredSeconds(f32 ms)
 bool InRange(const std::array<GameModeSettings::SlotDescription, GameModeSettings::SlotCount>& slots,
              u32 difficulty, u32 movesDisplay)
 {
-    constexpr u32 MaxChoice = 2;
-    for (const GameModeSettings::SlotDescription& slot : slots) {
-        const bool known = slot.campaignId < GameModeSettings::CampaignCount ||
-                           slot.campaignId == GameModeSettings::NoCampaign;
-        if (!known || slot.difficulty > MaxChoice)
+    for (const GameModeSettings::SlotDescription& slot : slots)
+        if (!GameModeSettings::IsValidSlot(slot))
             return false;
-    }
     return difficulty <= MaxChoice && movesDisplay <= MaxChoice;
 }
 
@@ -180,8 +205,17 @@ void GameModeSettings::StoreSlotHeader()
 
 void GameModeSettings::ClearSlot(u8 slot)
 {
-    if (slot < SlotCount)
-        slots_[slot] = SlotDescription{};
+    if (slot >= SlotCount)
+        return;
+    const u8 serial = slots_[slot].saveSerial;
+    slots_[slot] = SlotDescription{};
+    slots_[slot].saveSerial = serial;
+}
+
+bool GameModeSettings::IsValidSlot(const SlotDescription& slot)
+{
+    const bool known = slot.campaignId < CampaignCount || slot.campaignId == NoCampaign;
+    return known && slot.difficulty <= MaxChoice;
 }
 
 void GameModeSettings::SetSlot(u8 slot, const SlotDescription& description)
@@ -212,42 +246,56 @@ void GameModeSettings::UseAction()
         --actionsLeft_;
 }
 
-void GameModeSettings::WriteSlotBlock(const SlotDescription& slot)
+void GameModeSettings::WriteSlotBlock(Serializable& out, const SlotDescription& slot)
 {
     const SlotOptions& options = slot.options;
-    WriteBits(options.cityManagement, Width::Flag);
-    WriteBits(options.humanAlliance, Width::Flag);
-    WriteBits(options.reservedOption, Width::Flag);
-    WriteBits(options.specialRules, Width::Flag);
-    WriteBits(options.actionsPerTurn, Width::Actions);
-    WriteBits(options.actionsLeft, Width::Actions);
-    WriteBits(options.turnTimeLimit, Width::TurnTimeLimit);
-    WriteBits(options.battleTimeLimit, Width::BattleTimeLimit);
-    WriteBits(options.turnTimeLeft, Width::TurnTimeLeft);
-    WriteBits(options.elapsedTurns, Width::ElapsedTurns);
-    WriteBits(options.endlessPlay, Width::Flag);
-    WriteBits(slot.firstNationChoice, Width::NationChoice);
-    WriteBits(slot.secondNationChoice, Width::NationChoice);
-    WriteBits(slot.difficulty, Width::Difficulty);
+    out.WriteBits(options.cityManagement, Width::Flag);
+    out.WriteBits(options.humanAlliance, Width::Flag);
+    out.WriteBits(options.reservedOption, Width::Flag);
+    out.WriteBits(options.specialRules, Width::Flag);
+    out.WriteBits(options.actionsPerTurn, Width::Actions);
+    out.WriteBits(options.actionsLeft, Width::Actions);
+    out.WriteBits(options.turnTimeLimit, Width::TurnTimeLimit);
+    out.WriteBits(options.battleTimeLimit, Width::BattleTimeLimit);
+    out.WriteBits(options.turnTimeLeft, Width::TurnTimeLeft);
+    out.WriteBits(options.elapsedTurns, Width::ElapsedTurns);
+    out.WriteBits(options.endlessPlay, Width::Flag);
+    out.WriteBits(slot.firstNationChoice, Width::NationChoice);
+    out.WriteBits(slot.secondNationChoice, Width::NationChoice);
+    out.WriteBits(slot.difficulty, Width::Difficulty);
 }
 
-void GameModeSettings::ReadSlotBlock(SlotDescription& slot)
+void GameModeSettings::ReadSlotBlock(Serializable& in, SlotDescription& slot)
 {
     SlotOptions& options = slot.options;
-    options.cityManagement = ReadBits(Width::Flag) == 1;
-    options.humanAlliance = ReadBits(Width::Flag) == 1;
-    options.reservedOption = ReadBits(Width::Flag) == 1;
-    options.specialRules = ReadBits(Width::Flag) == 1;
-    options.actionsPerTurn = static_cast<u8>(ReadBits(Width::Actions));
-    options.actionsLeft = static_cast<u8>(ReadBits(Width::Actions));
-    options.turnTimeLimit = static_cast<u16>(ReadBits(Width::TurnTimeLimit));
-    options.battleTimeLimit = static_cast<u16>(ReadBits(Width::BattleTimeLimit));
-    options.turnTimeLeft = static_cast<u16>(ReadBits(Width::TurnTimeLeft));
-    options.elapsedTurns = static_cast<u16>(ReadBits(Width::ElapsedTurns));
-    options.endlessPlay = ReadBits(Width::Flag) == 1;
-    slot.firstNationChoice = static_cast<u8>(ReadBits(Width::NationChoice));
-    slot.secondNationChoice = static_cast<u8>(ReadBits(Width::NationChoice));
-    slot.difficulty = ReadBits(Width::Difficulty);
+    options.cityManagement = in.ReadBits(Width::Flag) == 1;
+    options.humanAlliance = in.ReadBits(Width::Flag) == 1;
+    options.reservedOption = in.ReadBits(Width::Flag) == 1;
+    options.specialRules = in.ReadBits(Width::Flag) == 1;
+    options.actionsPerTurn = static_cast<u8>(in.ReadBits(Width::Actions));
+    options.actionsLeft = static_cast<u8>(in.ReadBits(Width::Actions));
+    options.turnTimeLimit = static_cast<u16>(in.ReadBits(Width::TurnTimeLimit));
+    options.battleTimeLimit = static_cast<u16>(in.ReadBits(Width::BattleTimeLimit));
+    options.turnTimeLeft = static_cast<u16>(in.ReadBits(Width::TurnTimeLeft));
+    options.elapsedTurns = static_cast<u16>(in.ReadBits(Width::ElapsedTurns));
+    options.endlessPlay = in.ReadBits(Width::Flag) == 1;
+    slot.firstNationChoice = static_cast<u8>(in.ReadBits(Width::NationChoice));
+    slot.secondNationChoice = static_cast<u8>(in.ReadBits(Width::NationChoice));
+    slot.difficulty = in.ReadBits(Width::Difficulty);
+}
+
+void GameModeSettings::WriteSlotDescription(Serializable& out, const SlotDescription& slot)
+{
+    out.WriteBits(slot.campaignId, Width::CampaignId);
+    out.WriteBits(slot.gameMode, Width::GameMode);
+    WriteSlotBlock(out, slot);
+}
+
+void GameModeSettings::ReadSlotDescription(Serializable& in, SlotDescription& slot)
+{
+    slot.campaignId = in.ReadBits(Width::CampaignId);
+    slot.gameMode = in.ReadBits(Width::GameMode);
+    ReadSlotBlock(in, slot);
 }
 
 void GameModeSettings::WriteHintFlags()
@@ -259,15 +307,14 @@ void GameModeSettings::WriteHintFlags()
         WriteBits(i < shown.size() && shown[i], Width::Flag);
 }
 
-void GameModeSettings::ReadHintFlags()
+GameModeSettings::HintFlags GameModeSettings::ReadHintFlags()
 {
-    TutorialHints* hints = TutorialHints::Instance();
-    const bool enabled = ReadBits(Width::Flag) == 1;
-    std::vector<bool> shown(TutorialHints::HintCount);
+    HintFlags hints;
+    hints.enabled = ReadBits(Width::Flag) == 1;
+    hints.shown.resize(TutorialHints::HintCount);
     for (u32 i = 0; i < TutorialHints::HintCount; ++i)
-        shown[i] = ReadBits(Width::Flag) == 1;
-    hints->SetEnabled(enabled ? 1 : 0);
-    hints->SetShownFlags(shown);
+        hints.shown[i] = ReadBits(Width::Flag) == 1;
+    return hints;
 }
 
 const u8* GameModeSettings::Serialize(u16& size)
@@ -279,12 +326,17 @@ const u8* GameModeSettings::Serialize(u16& size)
     for (const SlotDescription& slot : slots_)
         WriteBits(slot.gameMode, Width::GameMode);
     for (const SlotDescription& slot : slots_)
-        WriteSlotBlock(slot);
+        WriteSlotBlock(*this, slot);
     WriteBits(autosave_, Width::Flag);
     WriteBits(battleHints_, Width::Flag);
     WriteBits(difficulty_, Width::Difficulty);
     WriteBits(computerMovesDisplay_, Width::MovesDisplay);
     WriteHintFlags();
+    for (const SlotDescription& slot : slots_)
+        WriteBits(slot.saveSerial, Width::SaveSerial);
+    WriteBits(1, Width::Flag); // the record is checked
+    WriteBits(0, Width::Flag);
+    WriteBits(Ostrel::Crc32(Buffer().first(CheckedBytes)), Width::Crc);
     size = RecordSize;
     return Buffer().data();
 }
@@ -300,9 +352,9 @@ void GameModeSettings::EmptyAllSlots()
 
 bool GameModeSettings::Deserialize(std::vector<u8> image)
 {
-    const bool longEnough = image.size() >= RecordSize;
+    const bool sound = image.size() >= RecordSize && SoundCheck(image);
     Attach(std::move(image));
-    if (!longEnough || (ReadBits(Width::Magic) & MagicMask) != RecordMagic) {
+    if (!sound || (ReadBits(Width::Magic) & MagicMask) != RecordMagic) {
         EmptyAllSlots();
         return false;
     }
@@ -314,11 +366,14 @@ bool GameModeSettings::Deserialize(std::vector<u8> image)
     for (SlotDescription& slot : slots)
         slot.gameMode = ReadBits(Width::GameMode);
     for (SlotDescription& slot : slots)
-        ReadSlotBlock(slot);
+        ReadSlotBlock(*this, slot);
     const bool autosave = ReadBits(Width::Flag) == 1;
     const bool battleHints = ReadBits(Width::Flag) == 1;
     const u32 difficulty = ReadBits(Width::Difficulty);
     const u32 movesDisplay = ReadBits(Width::MovesDisplay);
+    const HintFlags hints = ReadHintFlags();
+    for (SlotDescription& slot : slots)
+        slot.saveSerial = static_cast<u8>(ReadBits(Width::SaveSerial));
     if (!InRange(slots, difficulty, movesDisplay)) {
         EmptyAllSlots();
         return false;
@@ -328,6 +383,7 @@ bool GameModeSettings::Deserialize(std::vector<u8> image)
     battleHints_ = battleHints;
     difficulty_ = difficulty;
     computerMovesDisplay_ = movesDisplay;
-    ReadHintFlags();
+    TutorialHints::Instance()->SetEnabled(hints.enabled ? 1 : 0);
+    TutorialHints::Instance()->SetShownFlags(hints.shown);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 class GameModeSettings : public Ostrel::Singleton<GameModeSettings>, public Serializable {
 public:
@@ -45,18 +46,33 @@ public:
         u8 firstNationChoice = 0;
         u8 secondNationChoice = 0;
         u32 difficulty = 1;
+        // Counts the saves into the slot (modulo 256); the slot file carries the count of the save
+        // it holds, so that a save interrupted before settings.sav followed, or a slot emptied on
+        // purpose, can be told apart at the next start. Emptying a slot keeps it.
+        u8 saveSerial = 0;
         bool operator==(const SlotDescription&) const = default;
+        bool IsEmpty() const { return campaignId == NoCampaign; }
     };
 
     GameModeSettings() = default;
     ~GameModeSettings() override = default;
 
-    // Record (settings.sav).
+    // Record (settings.sav). The bits after the tutorial hints, which older files leave 0, hold
+    // the six slots' save serials, a mark that the record is checked and the CRC-32 of its first
+    // 56 bytes in its last four.
     const u8* Serialize(u16& size) override;
-    // A short image or one whose magic is wrong empties every slot and resets the tutorial hints;
-    // the other fields keep their values and the result is false.
+    // A short image, one whose magic is wrong, or one whose values are out of range or whose check
+    // fails (a record without the mark is taken unchecked when its spare bits are all 0) empties
+    // every slot and resets the tutorial hints; the other fields keep their values and the result
+    // is false.
     bool Deserialize(std::vector<u8> image) override;
     u16 SerializedSize() const override { return RecordSize; }
+
+    // A slot's description as a settings record and a slot file hold it: campaign id, game mode,
+    // the 51-bit slot block. The reader takes any bits; IsValidSlot says whether they make sense.
+    static void WriteSlotDescription(Serializable& out, const SlotDescription& slot);
+    static void ReadSlotDescription(Serializable& in, SlotDescription& slot);
+    static bool IsValidSlot(const SlotDescription& slot);
 
     // Per-game options and slots.
     // Time limits, remaining times, actions, city management, alliance, reserved option, elapsed
@@ -67,6 +83,7 @@ public:
     void LoadSlotOptions(u8 slot, bool resetFirst);
     // Copies campaign id, game mode, nation choices and difficulty into the current slot.
     void StoreSlotHeader();
+    // Empties the slot's description; its save serial stays.
     void ClearSlot(u8 slot);
     // Puts a description back (a save that failed); nothing for a slot out of range.
     void SetSlot(u8 slot, const SlotDescription& description);
@@ -192,10 +209,14 @@ private:
     };
 
     SlotDescription* CurrentSlotDescription();
-    void WriteSlotBlock(const SlotDescription& slot);
-    void ReadSlotBlock(SlotDescription& slot);
+    static void WriteSlotBlock(Serializable& out, const SlotDescription& slot);
+    static void ReadSlotBlock(Serializable& in, SlotDescription& slot);
+    struct HintFlags {
+        bool enabled = true;
+        std::vector<bool> shown;
+    };
     void WriteHintFlags();
-    void ReadHintFlags();
+    HintFlags ReadHintFlags();
     void EmptyAllSlots();
 
     u32 gameType_ = 0;

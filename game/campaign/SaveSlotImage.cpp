@@ -6,6 +6,7 @@
 #include "campaign/CampaignManagers.h"
 #include "campaign/GameSaveParams.h"
 #include "campaign/HexMap.h"
+#include "campaign/SlotStamp.h"
 #include "screens/CampaignMapScreen.h"
 
 #include <algorithm>
@@ -26,6 +27,11 @@ void Place(std::vector<u8>& image, std::size_t offset, const std::vector<u8>& re
 constexpr NationId PlaceholderOwner = 15;
 
 AIPlayer* ComputerRecordOf(Player* player) { return dynamic_cast<AIPlayer*>(player); }
+
+std::string HexName(const HexCoord& hex)
+{
+    return "hex (" + std::to_string(hex.column) + ", " + std::to_string(hex.row) + ")";
+}
 
 std::string Numbered(const char* record, std::size_t i, const std::string& problem)
 {
@@ -113,7 +119,10 @@ std::string SaveSlotImage::Check(const HexMap& map) const
         problem = CheckComputerPlayers(header);
     if (problem.empty())
         problem = CheckUnusedBytes(header);
-    return problem.empty() ? CheckManager() : problem;
+    if (problem.empty())
+        problem = CheckManager();
+    // Last, so that a damaged record is named by its field rather than by the file's check value.
+    return problem.empty() ? SlotStamp::Read(image_).problem : problem;
 }
 
 std::string SaveSlotImage::CheckCities(const GameSaveParams& header) const
@@ -143,14 +152,29 @@ std::string SaveSlotImage::CheckArmies(const GameSaveParams& header, const HexMa
         ArmyRecord record;
         record.Read(stream);
         std::string problem = record.Check(players, header.HumanCount());
-        const HexCoord hex = record.position;
-        if (problem.empty() && !map.HexAtCoord(hex))
-            problem = "hex (" + std::to_string(hex.column) + ", " + std::to_string(hex.row) + ") is off the map";
-        if (problem.empty() && !taken.insert(hex.Packed()).second)
-            problem = "hex (" + std::to_string(hex.column) + ", " + std::to_string(hex.row) + ") holds another army";
+        if (problem.empty())
+            problem = CheckArmyHex(record.position, map);
+        if (problem.empty() && !taken.insert(record.position.Packed()).second)
+            problem = HexName(record.position) + " holds another army";
         if (!problem.empty())
             return Numbered("army", i, problem);
     }
+    return {};
+}
+
+std::string SaveSlotImage::CheckArmyHex(const HexCoord& hex, const HexMap& map)
+{
+    // A field army stands on a hex it could have walked to: a city's hex holds its garrison, and
+    // an army placed there would join a garrison, a foreign one too.
+    const CampaignNode* node = map.HexAtCoord(hex);
+    if (!node)
+        return HexName(hex) + " is off the map";
+    if (CitiesManager::Instance()->FindCity(hex, NoNation))
+        return HexName(hex) + " is a city's";
+    if (node->terrain == CampaignNode::ImpassableTerrain)
+        return HexName(hex) + " is impassable";
+    if (node->IsBlocked())
+        return HexName(hex) + " is blocked";
     return {};
 }
 
@@ -210,8 +234,8 @@ std::string SaveSlotImage::CheckUnusedBytes(const GameSaveParams& header) const
 {
     // Every byte that no record covers is 0 in a slot the game wrote.
     const std::size_t cities = CitiesManager::Instance()->AllCities().size();
+    // (Bytes 0 to 59 are the stamp's, checked last.)
     const std::pair<std::size_t, std::size_t> unused[] = {
-        {0, Layout::Header},
         {Layout::Cities + CityRecord::Size * cities, Layout::Armies},
         {Layout::Armies + ArmyRecord::Size * header.armyCount, Layout::ComputerPlayers},
         {ComputerRecordsEnd(header), Layout::ComputerPlayersEnd},

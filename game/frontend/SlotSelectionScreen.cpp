@@ -3,6 +3,7 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/SaveGameManager.h"
 #include "core/WideFormat.h"
+#include "core/WideString.h"
 #include "frontend/LargeCampaignScreen.h"
 #include "frontend/MultiCampaignScreen.h"
 #include "frontend/QuickCampaignScreen.h"
@@ -45,6 +46,7 @@ constexpr u32 NationText = 42;
 constexpr u32 ModeText = 43;
 constexpr u32 DeleteQuestion = 15;
 constexpr u32 DeleteFailedMessage = 72;
+constexpr u32 SettingsKeptAsideMessage = 74;
 constexpr u32 TitleText = 0;
 constexpr u32 TitleFlags = 0x90; // centred both ways
 constexpr u32 LabelCapacity = 128;
@@ -178,6 +180,18 @@ void SlotSelectionScreen::Activate()
     title_ = MakeMenuText(texts->MenuText(TitleText), {layers->ViewLeft(), RowY(10), layers->ViewWidth(), DesignY(20)},
                           TitleFlags, {255, 255, 255, 255});
     layers->AddNode(Layer, title_.Get());
+    TellSettingsKeptAside();
+}
+
+void SlotSelectionScreen::TellSettingsKeptAside()
+{
+    const std::string keptAs = SaveGameManager::Instance()->TakeSettingsKeptAs();
+    if (keptAs.empty())
+        return;
+    std::u16string name;
+    Ostrel::Utf8ToWideString(keptAs.c_str(), name);
+    const std::u16string text = GameTexts::Instance()->MessageText(SettingsKeptAsideMessage, name.c_str());
+    RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {}, {}, 0);
 }
 
 void SlotSelectionScreen::Deactivate()

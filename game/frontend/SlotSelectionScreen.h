@@ -63,6 +63,9 @@ public:
 
 private:
     static bool IsEmpty(u8 slot);
+    // A settings.sav that could not be read was kept aside and the slots listed from their files:
+    // the player is told once, on a card over the slots.
+    static void TellSettingsKeptAside();
     void PushSetUpScreen();
 
     u32 mode_;

@@ -57,7 +57,7 @@ bool EndTurnAction::Start()
 bool AutoSaveAction::Start()
 {
     screen_->NoteAutoSave();
-    if (!screen_->SaveGame())
+    if (!screen_->SaveGame() || SaveGameManager::Instance()->ListNotUpdated())
         screen_->ReportAutoSaveFailure();
     return true;
 }

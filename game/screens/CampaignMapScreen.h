@@ -155,7 +155,8 @@ public:
     void AdvanceToNextPlayer();
     // The save command: the game in the current slot and a card saying whether it was saved.
     void SaveNow();
-    // A failed autosave: the card saying so, once per failure; play goes on.
+    // A failed save: the card saying so, once per failure (or that the game was saved but
+    // settings.sav could not list it); play goes on.
     void ReportAutoSaveFailure();
     // Escape and the exit button: asks a human player whether to leave.
     void AskLeaveCampaign();

@@ -58,6 +58,7 @@ constexpr u32 NationVictoryMessage = 54;
 constexpr u32 NationDefeatMessage = 55;
 constexpr u32 PlayOnMessage = 56;
 constexpr u32 SaveFailedMessage = 71;
+constexpr u32 ListNotUpdatedMessage = 75;
 // Texts of group 12 and button texts.
 constexpr u32 OthersMoveText = 44;
 constexpr u32 CitiesHeading = 45;
@@ -554,12 +555,17 @@ void CampaignMapScreen::Expire(u32 message)
 
 void CampaignMapScreen::SaveNow()
 {
-    ShowCard(GameTexts::Instance()->MessageText(SaveGame() ? SavedMessage : SaveFailedMessage), 0, {});
+    if (SaveGame() && !SaveGameManager::Instance()->ListNotUpdated())
+        ShowCard(GameTexts::Instance()->MessageText(SavedMessage), 0, {});
+    else
+        ReportAutoSaveFailure();
 }
 
 void CampaignMapScreen::ReportAutoSaveFailure()
 {
-    ShowCard(GameTexts::Instance()->MessageText(SaveFailedMessage), 0, {});
+    // A game whose slot file was written is saved, even when settings.sav could not list it.
+    const bool saved = saveFailure_.empty() && SaveGameManager::Instance()->ListNotUpdated();
+    ShowCard(GameTexts::Instance()->MessageText(saved ? ListNotUpdatedMessage : SaveFailedMessage), 0, {});
 }
 
 // --- End and leaving --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "render/Appearance.h"
 #include "render/Material.h"
 #include "scene2d/Line2D.h"
+#include "scene2d/String2D.h"
 #include "screens/MapScroller.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GInputManager.h"
@@ -299,8 +300,10 @@ void CampaignMinimap::Update()
     picture_->Shape()->SetScale(scale_.x, scale_.y);
     picture_->Shape()->SetPosition(position_.x, position_.y);
     PlaceMarks();
-    if (mode_ == Thumbnail)
+    if (mode_ == Thumbnail) {
         PlaceViewFrame();
+        KeepNamesOffThumbnail();
+    }
 }
 
 void CampaignMinimap::Blink()
@@ -368,6 +371,22 @@ void CampaignMinimap::PlaceViewFrame()
     viewFrame_->SetPosition(position_.x + (camera.x * innerWidth / mapPictureWidth_ + border_.x) * scale_.x,
                             position_.y + (camera.y * innerHeight / mapPictureHeight_ + border_.y) * scale_.y);
     viewFrame_->SetScale(scale_.x, scale_.y);
+}
+
+void CampaignMinimap::KeepNamesOffThumbnail() const
+{
+    const f32 right = position_.x + picture_->Shape()->Width() * scale_.x;
+    const f32 bottom = position_.y + picture_->Shape()->Height() * scale_.y;
+    for (const City* city : CitiesManager::Instance()->AllCities()) {
+        const auto& name = city->NameLabel();
+        if (!name)
+            continue;
+        const Vector2 at = name->GetPosition();
+        const f32 width = name->BoxWidth() * name->GetScale().x;
+        const f32 height = name->BoxHeight() * name->GetScale().y;
+        const bool under = at.x < right && position_.x < at.x + width && at.y < bottom && position_.y < at.y + height;
+        name->SetVisible(!(shown_ && under));
+    }
 }
 
 bool CampaignMinimap::Contains(f32 x, f32 y) const

@@ -92,6 +92,10 @@ private:
     void PlaceFramed();
     void PlaceMarks();
     void PlaceViewFrame();
+    // The thumbnail is translucent, so the map shows through it; a town's white name would show
+    // through as clearly as if it were written on the thumbnail. While the thumbnail is shown,
+    // the names that reach under it are hidden; the others are shown.
+    void KeepNamesOffThumbnail() const;
     void Blink();
     void MakeViewFrame();
     void ReleaseViewFrame();

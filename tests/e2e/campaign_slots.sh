@@ -5,7 +5,7 @@
 # slot is pressed twice and the same game continues; Escape and Enter leave it, and the menu's
 # last button ends the game with exit code 0. Screenshots of every page are kept. The player has
 # switched the tutorial hints off first (a first start writes settings.sav on leaving the options;
-# the hints' switch is bit 372 of its record, bit 3 of byte 46).
+# the hints' switch is bit 372 of its record, bit 3 of byte 46, and the record is sealed again).
 CLICK_SETTLE=0.7
 source "$(dirname "$0")/lib.bash"
 write_launcher_ini
@@ -46,7 +46,16 @@ click $QUIT_BUTTON
 expect_clean_exit 15
 byte=$(od -An -tu1 -j46 -N1 "$SETTINGS" | tr -d ' ')
 [ $((byte & 8)) = 8 ] || fail "the hints are not switched on after a first start"
-printf "\\$(printf %03o $((byte & ~8 & 255)))" | dd of="$SETTINGS" bs=1 seek=46 conv=notrunc status=none
+# The record ends with the CRC-32 of its first 56 bytes (most significant byte first): a patched
+# record is sealed again, or the game would take it for a damaged file.
+python3 - "$SETTINGS" <<'PY' || fail "could not switch the hints off in settings.sav"
+import sys, zlib
+path = sys.argv[1]
+record = bytearray(open(path, "rb").read())
+record[46] &= ~8 & 0xFF
+record[56:60] = zlib.crc32(bytes(record[:56])).to_bytes(4, "big")
+open(path, "wb").write(record)
+PY
 
 open_game
 click $CAMPAIGN_BUTTON

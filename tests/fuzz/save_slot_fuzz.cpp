@@ -5,8 +5,9 @@
 // anything is applied.
 //
 // An input starting with 'D' is a change to a slot the game saved itself: the rest of the input
-// is XORed onto that slot (and extends it), so the fuzzer starts from a whole, valid slot. Any other
-// input is the slot file as it stands.
+// is XORed onto that slot (and extends it), and a slot of the right size gets its check value
+// again, so the fuzzer starts from a whole, valid slot and reaches the records' checks behind the
+// check value. Any other input is the slot file as it stands.
 #include "FuzzSupport.h"
 #include "RulesHarness.h"
 #include "campaign/CampaignMapWriter.h"
@@ -14,6 +15,7 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/SaveSlotImage.h"
+#include "campaign/SlotStamp.h"
 #include "core/GameRandom.h"
 #include "screens/CampaignMapScreen.h"
 
@@ -82,6 +84,8 @@ std::vector<u8> SlotFile(const uint8_t* data, size_t size)
         else
             file.push_back(data[i]);
     }
+    if (file.size() == SaveSlotLayout::Size)
+        SlotStamp::Seal(file);
     return file;
 }
 
@@ -104,6 +108,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CitiesManager::Instance()->AllCities()[1]->AddSpiedBy(PlayersManager::Instance()->PlayerByNation(Human));
     if (!SaveSlotImage::Build(screen.CurrentPlayer()->Index(), validSlot, error))
         std::abort();
+    // Stamped as the game saves it: the campaign and mode the loader is asked for.
+    GameModeSettings::SlotDescription description;
+    description.campaignId = 0;
+    description.gameMode = GameModeSettings::Instance()->GameMode();
+    description.saveSerial = 1;
+    SlotStamp::Write(validSlot, description);
     return 0;
 }
 

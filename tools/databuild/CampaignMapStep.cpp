@@ -139,7 +139,7 @@ BuiltCampaignMap BuildCampaignMap(const CampaignSource& source, const WorldTerra
     const i32 y = MapBackground::WindowOffsetY(campaignId);
     for (u8 row = 0; row < image.height; ++row)
         for (u8 column = 0; column < image.width; ++column)
-            image.At(column, row).terrain = world.KindAt(x + HexCentreX({column, row}), y + HexCentreY({column, row}));
+            image.At(column, row).terrain = world.HexKindAt(x + HexCentreX({column, row}), y + HexCentreY({column, row}));
     // The changes the game makes to the campaign's hexes once its map is complete count for the
     // distances and the checks too.
     for (const CampaignHexPatch& patch : CampaignHexPatches()) {

@@ -77,4 +77,21 @@ u8 WorldTerrain::KindAt(i32 x, i32 y) const
     return kind;
 }
 
+u8 WorldTerrain::HexKindAt(i32 x, i32 y) const
+{
+    // The square an army's or a town's picture covers about the hex's middle (28 x 28 pixels),
+    // sampled every 4 pixels.
+    constexpr i32 Reach = 14;
+    constexpr i32 Step = 4;
+    constexpr u32 ImpassableFifth = 5;
+    u32 samples = 0;
+    u32 impassable = 0;
+    for (i32 dy = -Reach; dy <= Reach; dy += Step)
+        for (i32 dx = -Reach; dx <= Reach; dx += Step) {
+            ++samples;
+            impassable += KindAt(x + dx, y + dy) == Impassable ? 1 : 0;
+        }
+    return impassable * ImpassableFifth >= samples ? Impassable : KindAt(x, y);
+}
+
 } // namespace databuild

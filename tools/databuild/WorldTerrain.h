@@ -28,6 +28,11 @@ public:
     u32 Height() const { return height_; }
     // The kind at a point; the default outside every shape (and outside the picture).
     u8 KindAt(i32 x, i32 y) const;
+    // The kind of a hex whose middle is at the point: the kind under its middle, except that a hex
+    // whose army or town, drawn about its middle, would stand a fifth or more on ground that cannot
+    // be entered (a lake's edge, a mountain's foot) cannot be entered either: nothing stands on the
+    // map with its feet in the water.
+    u8 HexKindAt(i32 x, i32 y) const;
 
 private:
     struct Shape {

@@ -1,6 +1,6 @@
 // National borders: the neighbours of a hex edge by edge, a city's own border pieces, the
 // nations' pieces that separate owners, their redrawing after a city changes hands and where a
-// piece's marks sit.
+// piece's strokes sit.
 #include "CityFixtures.h"
 #include "campaign/BorderPiece.h"
 #include "campaign/CityBorders.h"
@@ -99,7 +99,38 @@ TEST(BorderPieceTest, EdgesFollowTheFlagsAndCopiesKeepThemWithoutSprites)
     EXPECT_EQ(piece.MapLayer(), 2);
 }
 
-TEST_F(BordersTest, MarksSitOnTheirEdgesInEdgeOrder)
+TEST(BorderPieceTest, EachEdgesStrokeRunsItsWayAlongTheEdgeJustInsideTheHex)
+{
+    // The hex as drawn is 76 x 88 pixels with pointed tops; a stroke's frame keeps its stroke 4
+    // pixels in from its sides, and the stroke lies 3 pixels inside the hex: the frame's corner is
+    // the edge's lower left bound moved 3 pixels towards the hex's middle, less 4.
+    struct Case {
+        u8 edge;
+        f32 x;
+        f32 y;
+        u16 frame; // for player colour 5: 16 frames per way (rising, falling, upright)
+    };
+    const f32 along = 1.5f;   // 3 x sin 30 (nearly: the hex is a pixel off regular): a slanted
+    const f32 up = 2.598f;    // edge's inward move across and along the hex's height, 3 x cos 30
+    const Case cases[] = {
+        {0, 0 + along - 4, 0 + up - 4, 5},          // upper left, rising
+        {1, 38 - along - 4, 0 + up - 4, 21},        // upper right, falling
+        {2, 0 + 3 - 4, 22 - 4, 37},                 // left, upright
+        {3, 76 - 3 - 4, 22 - 4, 37},                // right, upright
+        {4, 0 + along - 4, 66 - up - 4, 21},        // lower left, falling
+        {5, 38 - along - 4, 66 - up - 4, 5},        // lower right, rising
+    };
+    for (const Case& c : cases) {
+        const std::array<f32, 2> offset = BorderPiece::EdgeOffset(c.edge);
+        EXPECT_NEAR(offset[0], c.x, 0.01f) << "edge " << +c.edge;
+        EXPECT_NEAR(offset[1], c.y, 0.01f) << "edge " << +c.edge;
+        EXPECT_EQ(BorderPiece::StrokeFrame(5, c.edge), c.frame) << "edge " << +c.edge;
+    }
+    EXPECT_EQ(BorderPiece::StrokeFrame(-1, 0), BorderPiece::NoFrame) << "an owner without a player";
+    EXPECT_EQ(BorderPiece::StrokeFrame(15, 3), 47);
+}
+
+TEST_F(BordersTest, StrokesSitOnTheirEdgesInEdgeOrder)
 {
     City* city = Place(Human, {{2, 2}});
     BorderPiece piece({2, 2}, Edges{false, true, false, false, true, false}, city);
@@ -109,10 +140,10 @@ TEST_F(BordersTest, MarksSitOnTheirEdgesInEdgeOrder)
     const GLayerManager* layers = GLayerManager::Instance();
     const Ostrel::Vector2 first = piece.Sprites()[0]->Shape()->GetPosition();
     const Ostrel::Vector2 second = piece.Sprites()[1]->Shape()->GetPosition();
-    EXPECT_FLOAT_EQ(first.x, 1.0f + layers->PixelsToWorldX(57));
-    EXPECT_FLOAT_EQ(first.y, 2.0f + layers->PixelsToWorldY(16));
-    EXPECT_FLOAT_EQ(second.x, 1.0f + layers->PixelsToWorldX(0));
-    EXPECT_FLOAT_EQ(second.y, 2.0f + layers->PixelsToWorldY(51));
+    EXPECT_FLOAT_EQ(first.x, 1.0f + BorderPiece::EdgeOffset(1)[0] * layers->PixelsToWorldX(1));
+    EXPECT_FLOAT_EQ(first.y, 2.0f + BorderPiece::EdgeOffset(1)[1] * layers->PixelsToWorldY(1));
+    EXPECT_FLOAT_EQ(second.x, 1.0f + BorderPiece::EdgeOffset(4)[0] * layers->PixelsToWorldX(1));
+    EXPECT_FLOAT_EQ(second.y, 2.0f + BorderPiece::EdgeOffset(4)[1] * layers->PixelsToWorldY(1));
     piece.DestroySprites();
     EXPECT_TRUE(piece.Sprites().empty());
 }

@@ -234,7 +234,7 @@ TEST_F(BuiltCampaignsTest, EveryCampaignContinuedFromItsSaveSavesTheSameBytes)
         screen_ = std::make_unique<CampaignMapScreen>(GameModeSettings::CampaignDataName(game.campaign));
         ASSERT_TRUE(screen_->LoadCampaign(built_)) << game.Describe() << ": " << screen_->Error();
         ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(1, screen_->CurrentPlayer()->Index())) << game.Describe();
-        EXPECT_EQ(savetest::DescribeDifference(saved, *testsupport::ReadFileBytes(saves / "slot1.sav")), "")
+        EXPECT_EQ(savetest::DescribeSaveDifference(saved, *testsupport::ReadFileBytes(saves / "slot1.sav")), "")
             << game.Describe();
         settings->SetLoadingSavedGame(false);
         screen_.reset();

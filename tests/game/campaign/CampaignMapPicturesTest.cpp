@@ -4,6 +4,7 @@
 // and the pointer at the screen's edge, the picture with it. Checked by pixels of the drawn frame;
 // screenshots are kept in test-artifacts.
 #include "CampaignTestScreenFixture.h"
+#include "campaign/BorderPiece.h"
 #include "campaign/CityBorders.h"
 #include "campaign/MapBackground.h"
 #include "campaign/PathFinder.h"
@@ -140,19 +141,55 @@ protected:
     }
     // The pixel within a few pixels of the point closest to the colour: a mark is a small disc,
     // and its middle lands a pixel or two apart on the two screen heights.
-    Ostrel::Colour ClosestPixelAround(Ostrel::Vector2 at, Ostrel::Colour colour) const
+    Ostrel::Colour ClosestPixelAround(Ostrel::Vector2 at, Ostrel::Colour colour, i32 reach = 5) const
     {
         i32 px = 0;
         i32 py = 0;
         screen->WorldToPixel(at.x, at.y, px, py);
         Ostrel::Colour best = screen->FramePixel(px, py);
-        for (i32 dy = -5; dy <= 5; ++dy)
-            for (i32 dx = -5; dx <= 5; ++dx) {
+        for (i32 dy = -reach; dy <= reach; ++dy)
+            for (i32 dx = -reach; dx <= reach; ++dx) {
                 const Ostrel::Colour pixel = screen->FramePixel(px + dx, py + dy);
                 if (Distance(pixel, colour) < Distance(best, colour))
                     best = pixel;
             }
         return best;
+    }
+    // A point of a hex edge as drawn (the hex is 76 x 88 pixels with pointed tops), a share of the
+    // way along it and inside the hex by the given pixels.
+    static Ostrel::Vector2 EdgePoint(const CampaignNode& hex, u8 edge, f32 share, f32 inside)
+    {
+        static constexpr f32 Corners[6][2] = {{0, 22}, {38, 0}, {76, 22}, {76, 66}, {38, 88}, {0, 66}};
+        static constexpr u8 Ends[6][2] = {{0, 1}, {1, 2}, {0, 5}, {2, 3}, {5, 4}, {4, 3}};
+        const f32* a = Corners[Ends[edge][0]];
+        const f32* b = Corners[Ends[edge][1]];
+        f32 nx = 38 - (a[0] + b[0]) / 2;
+        f32 ny = 44 - (a[1] + b[1]) / 2;
+        const f32 length = std::sqrt(nx * nx + ny * ny);
+        nx *= inside / length;
+        ny *= inside / length;
+        Ostrel::Vector2 at;
+        hex.ScreenPosition(at);
+        return at + Ostrel::Vector2{MenuSprites::PlainX(1) * (a[0] + share * (b[0] - a[0]) + nx),
+                                    MenuSprites::PlainY(1) * (a[1] + share * (b[1] - a[1]) + ny)};
+    }
+    // A border edge of the nation on a shown hex away from every town and army, wholly in view.
+    std::pair<const CampaignNode*, u8> ShownClearBorderEdge(NationId nation) const
+    {
+        const PlayerCityRecord* record = CitiesManager::Instance()->NationRecord(nation);
+        if (!record || !record->borders)
+            return {nullptr, 0};
+        for (const auto& piece : record->borders->Pieces()) {
+            const CampaignNode* hex = Map().HexAtCoord(piece->Hex());
+            if (!hex || !hex->HasFlag(CampaignNodeFlag::Shown) || NearOccupant(*hex))
+                continue;
+            for (u8 edge = 0; edge < BorderPiece::EdgeCount; ++edge) {
+                const Ostrel::Vector2 ends[2] = {EdgePoint(*hex, edge, 0, 0), EdgePoint(*hex, edge, 1, 0)};
+                if (piece->HasEdge(edge) && InView(ends[0]) && InView(ends[1]) && !UnderPointer(ends[0]) && !UnderPointer(ends[1]))
+                    return {hex, edge};
+            }
+        }
+        return {nullptr, 0};
     }
     static Ostrel::Vector2 MarkMiddle(const Sprite& mark)
     {
@@ -188,6 +225,16 @@ TEST_P(CampaignMapPicturesTest, CitiesBordersAndTheLandShowWhereTheModelPutsThem
     ASSERT_NE(mark, nullptr) << "the city's nation shows a border in view";
     const Ostrel::Colour stud = ClosestPixelAround(MarkMiddle(*mark), PlayerColour(owner));
     EXPECT_LT(Distance(stud, PlayerColour(owner)), 60) << "a border mark: " << Text(stud);
+    // The border is one line along the edge, not a row of beads: all along an edge away from the
+    // towns and armies, 3 pixels inside its hex, the owner's colour.
+    const auto [edgeHex, edge] = ShownClearBorderEdge(city->Owner());
+    ASSERT_NE(edgeHex, nullptr) << "a border edge in view away from towns and armies";
+    for (int tenth = 0; tenth <= 10; ++tenth) {
+        const Ostrel::Colour line = ClosestPixelAround(EdgePoint(*edgeHex, edge, tenth / 10.0f, 3), PlayerColour(owner), 1);
+        EXPECT_LT(Distance(line, PlayerColour(owner)), 60)
+            << "edge " << +edge << " of hex " << +edgeHex->coord.column << "," << +edgeHex->coord.row << " at " << tenth
+            << "/10: " << Text(line);
+    }
 
     // The picture under a hex shows the hex's terrain.
     CampaignNode* plain = PlainHex();

@@ -2,6 +2,7 @@
 #include "shell/TutorialHints.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <vector>
@@ -43,6 +44,15 @@ u32 GetBits(const Bytes& bytes, u32 pos, u32 width)
     return value;
 }
 
+// A record as the game writes it: the mark bit 446 set and the CRC-32 of bytes 0 to 55 in the
+// last four. DefaultRecord itself has neither, as records written before the check.
+Bytes Sealed(Bytes record)
+{
+    PutBits(record, 446, 2, 2);
+    PutBits(record, 448, 32, static_cast<u32>(crc32(0, record.data(), 56)));
+    return record;
+}
+
 // Bit positions of the record.
 constexpr u32 SlotCampaignIdAt(u32 slot) { return 18 + 5 * slot; }
 constexpr u32 SlotGameModeAt(u32 slot) { return 48 + 2 * slot; }
@@ -53,6 +63,7 @@ constexpr u32 DifficultyAt = 368;
 constexpr u32 MovesDisplayAt = 370;
 constexpr u32 HintsEnabledAt = 372;
 constexpr u32 HintShownAt = 373;
+constexpr u32 SaveSerialAt(u32 slot) { return 398 + 8 * slot; }
 
 struct FieldChange {
     u32 pos;
@@ -85,7 +96,7 @@ TEST_F(GameModeSettingsTest, NewObjectWritesTheDefaultRecord)
     u16 size = 0;
     const u8* image = settings.Serialize(size);
     ASSERT_EQ(size, 60);
-    EXPECT_EQ(Bytes(image, image + size), DefaultRecord);
+    EXPECT_EQ(Bytes(image, image + size), Sealed(DefaultRecord));
     settings.Reset();
 
     GameModeSettings reader;
@@ -105,6 +116,7 @@ TEST_P(SettingsRecordTest, OptionChangesOnlyItsOwnFields)
     Bytes expected = DefaultRecord;
     for (const FieldChange& field : c.fields)
         PutBits(expected, field.pos, field.width, field.value);
+    expected = Sealed(expected);
     const Bytes written = settings.SerializeToBytes();
     ASSERT_EQ(written.size(), expected.size());
     for (u32 bit = 0; bit < expected.size() * 8; ++bit)
@@ -173,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {SlotBlockAt(2) + 25, 8, 60},
                     {SlotBlockAt(2) + 33, 9, 511},
                     {SlotBlockAt(2) + 42, 1, 1}}},
+        OptionCase{"SaveSerialsAfterTheHints",
+                   [](GameModeSettings& s) {
+                       Slot counted;
+                       counted.saveSerial = 7;
+                       s.SetSlot(1, counted);
+                       counted.saveSerial = 255;
+                       s.SetSlot(5, counted);
+                   },
+                   {{SaveSerialAt(1), 8, 7}, {SaveSerialAt(5), 8, 255}}},
         OptionCase{"ClearedSlotIsEmptyAgain",
                    [](GameModeSettings& s) {
                        s.SetCurrentSlot(0);
@@ -239,7 +260,22 @@ TEST_F(GameModeSettingsTest, ShortOrOutOfRangeRecordsAreRejected)
     PutBits(badDifficulty, DifficultyAt, 2, 3);
     Bytes badMovesDisplay = DefaultRecord;
     PutBits(badMovesDisplay, MovesDisplayAt, 2, 3);
+    // The record's own check: any bit changed in a checked record, and bits after the hints in a
+    // record without the check.
+    Bytes flippedSlotBit = Sealed(DefaultRecord);
+    flippedSlotBit[12] ^= 0x04;
+    Bytes flippedCheckBit = Sealed(DefaultRecord);
+    flippedCheckBit[58] ^= 0x80;
+    Bytes serialWithoutCheck = DefaultRecord;
+    PutBits(serialWithoutCheck, SaveSerialAt(2), 8, 3);
+    Bytes zeroBitSet = DefaultRecord;
+    PutBits(zeroBitSet, 446, 2, 3);
+    PutBits(zeroBitSet, 448, 32, static_cast<u32>(crc32(0, zeroBitSet.data(), 56)));
     const BadRecord cases[] = {
+        {"a bit of a checked record flipped", flippedSlotBit},
+        {"a bit of the check value flipped", flippedCheckBit},
+        {"a save serial without the check", serialWithoutCheck},
+        {"bit 447 set", zeroBitSet},
         {"empty", {}},
         {"59 bytes", Bytes(DefaultRecord.begin(), DefaultRecord.end() - 1)},
         {"unknown campaign", unknownCampaign},

@@ -7,6 +7,9 @@
 #include "campaign/CityRecord.h"
 #include "campaign/GameSaveParams.h"
 #include "campaign/SaveSlotImage.h"
+#include "campaign/SlotStamp.h"
+
+#include <algorithm>
 
 #include <sstream>
 #include <string>
@@ -126,9 +129,28 @@ inline std::string DescribeDifference(const std::vector<u8>& a, const std::vecto
     } else if (at >= L::Manager) {
         where << "computer players' manager";
     } else {
-        where << "reserved bytes";
+        where << "the game's description and check value";
     }
     return where.str();
+}
+
+// Where two saves of one game differ, as DescribeDifference. The slot's description is compared
+// but for the count of saves into the slot and the turn's time left, which each save stores
+// rounded up to the next second: a game continued and saved again has one second more.
+inline std::string DescribeSaveDifference(std::vector<u8> a, std::vector<u8> b)
+{
+    if (a.size() != SaveSlotLayout::Size || b.size() != a.size())
+        return DescribeDifference(a, b);
+    GameModeSettings::SlotDescription first = SlotStamp::Read(a).slot;
+    const GameModeSettings::SlotDescription again = SlotStamp::Read(b).slot;
+    first.saveSerial = again.saveSerial;
+    if (first.options.turnTimeLeft + 1 == again.options.turnTimeLeft)
+        first.options.turnTimeLeft = again.options.turnTimeLeft;
+    if (!(first == again))
+        return "the game's description";
+    std::fill(a.begin(), a.begin() + SlotStamp::Size, 0);
+    std::fill(b.begin(), b.begin() + SlotStamp::Size, 0);
+    return DescribeDifference(a, b);
 }
 
 } // namespace savetest

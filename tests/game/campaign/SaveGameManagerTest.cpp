@@ -53,16 +53,21 @@ TEST_F(SaveGameManagerTest, TheFirstRunMakesTheFolderAndAnEmptySettingsFileThenW
     EXPECT_EQ(GameModeSettings::Instance()->Difficulty(), 2u);
 }
 
-TEST_F(SaveGameManagerTest, ShortOrForeignFilesGiveTheDefaultsAndAreReplacedOnTheNextWrite)
+// Each unreadable file is kept whole under a name of its own, an empty settings.sav takes its
+// place, and the next write of the settings fills that one.
+TEST_F(SaveGameManagerTest, ShortOrForeignFilesGiveTheDefaultsAndAreKeptAsideUntilTheNextWrite)
 {
     const std::vector<std::vector<u8>> files = {{1, 2, 3}, std::vector<u8>(60, 0xFF), std::vector<u8>(4000, 0)};
-    for (const std::vector<u8>& file : files) {
+    const char* const keptAs[] = {"settings.sav.damaged", "settings.sav.damaged-2", "settings.sav.damaged-3"};
+    for (std::size_t i = 0; i < files.size(); ++i) {
         ASSERT_TRUE(Ostrel::CreateFolders(SaveFolder()));
-        WriteFileBytes(SettingsPath(), file);
+        WriteFileBytes(SettingsPath(), files[i]);
         GameModeSettings::DeleteInstance();
         SaveGameManager::Instance()->InitSaveFolder();
         EXPECT_EQ(GameModeSettings::Instance()->SlotCampaignId(5), GameModeSettings::NoCampaign);
-        EXPECT_EQ(ReadFileBytes(SettingsPath()), file) << "reading never changes the file";
+        EXPECT_EQ(SaveGameManager::Instance()->TakeSettingsKeptAs(), keptAs[i]);
+        EXPECT_EQ(ReadFileBytes(SaveFolder() + keptAs[i]), files[i]) << "reading never changes the file";
+        EXPECT_EQ(ReadFileBytes(SettingsPath()), std::vector<u8>{});
         EXPECT_TRUE(SaveGameManager::Instance()->WriteSettingsFile());
         EXPECT_EQ(ReadFileBytes(SettingsPath())->size(), 60u);
     }

@@ -6,13 +6,20 @@
 #include "ai/AIPlayer.h"
 #include "campaign/SaveGameManager.h"
 #include "campaign/SettingsFile.h"
+#include "campaign/SlotStamp.h"
 #include "screens/CampaignAction.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include "files/SafeFileWriter.h"
+
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -75,6 +82,46 @@ protected:
         SettingsFile::Read(folder_.Path() + "/", read);
         return read.Slot(slot);
     }
+    // The description the slot file carries (an empty one when the file is not whole).
+    GameModeSettings::SlotDescription StampOnDisk(u8 slot) const
+    {
+        const std::vector<u8> file = SlotBytes(slot);
+        return file.size() == L::Size ? SlotStamp::Read(file).slot : GameModeSettings::SlotDescription{};
+    }
+    std::vector<u8> SettingsBytes() const { return ReadFileBytes(folder_ / "settings.sav").value_or(std::vector<u8>{}); }
+
+    // Two values a save carries in its two halves: the year counter lives in the slot's
+    // description, nation 5's treasury in the slot's records.
+    struct Turn {
+        u16 elapsed = 0;
+        u16 treasury = 0;
+        bool operator==(const Turn&) const = default;
+    };
+    bool SaveTurn(Turn turn)
+    {
+        Settings()->SetElapsedTurns(turn.elapsed);
+        PlayerOf(TwoCities)->SetTreasury(turn.treasury);
+        return Save(0);
+    }
+    static Turn ContinuedTurn() { return {Settings()->ElapsedTurns(), PlayerOf(TwoCities)->Treasury()}; }
+    // What the game does at its next start: a new save-game manager and an empty list of slots,
+    // the leftovers of interrupted saves removed, settings.sav read and the list mended.
+    void Restart()
+    {
+        SaveGameManager::DeleteInstance();
+        for (u8 slot = 0; slot < GameModeSettings::SlotCount; ++slot)
+            Settings()->SetSlot(slot, {});
+        Saves()->SetSaveFolder(folder_.Path() + "/");
+        Saves()->RemoveInterruptedSaves();
+        Saves()->ReadSettingsFile();
+    }
+    // Continues the slot as the slot page does, with the campaign and options it lists.
+    bool ContinueListed(u8 slot)
+    {
+        Settings()->LoadSlotOptions(slot, true);
+        Settings()->SetCampaignId(Settings()->SlotCampaignId(slot));
+        return Continue(slot);
+    }
 
     testsupport::TempFolder folder_;
 };
@@ -110,6 +157,12 @@ TEST_F(SaveSlotsTest, TheSlotFileHoldsEveryRecordAtItsPlaceAndZerosElsewhere)
     expectAt(1951, dynamic_cast<AIPlayer*>(computers[1])->SerializeToBytes(), "second computer player");
     expectAt(2390, AIManager::Instance()->SerializeToBytes(), "manager");
     EXPECT_NE(image[2390], 0) << "the relation was saved";
+    // Bytes 0 to 59: the game's description as settings.sav lists it, with its check value.
+    const SlotStamp::Reading stamp = SlotStamp::Read(image);
+    ASSERT_EQ(stamp.kind, SlotStamp::Reading::Sound) << stamp.problem;
+    EXPECT_EQ(stamp.slot, Settings()->Slot(0));
+    EXPECT_EQ(stamp.slot.saveSerial, 1);
+    std::fill(covered.begin(), covered.begin() + 60, true);
     for (std::size_t i = 0; i < image.size(); ++i) {
         if (!covered[i]) {
             ASSERT_EQ(image[i], 0) << "byte " << i;
@@ -159,7 +212,7 @@ TEST_F(SaveSlotsTest, AGameJustContinuedSavesTheSameBytes)
         const std::vector<u8> saved = SlotBytes(1);
         ASSERT_TRUE(Continue(1)) << screen->Error();
         ASSERT_TRUE(Save(2));
-        EXPECT_EQ(DescribeDifference(saved, SlotBytes(2)), "") << (hotSeat ? "hot seat" : "single player");
+        EXPECT_EQ(DescribeSaveDifference(saved, SlotBytes(2)), "") << (hotSeat ? "hot seat" : "single player");
         EXPECT_EQ(PlayersManager::Instance()->HumanPlayers().size(), hotSeat ? 2u : 1u);
     }
 }
@@ -215,6 +268,11 @@ TEST_F(SaveSlotsTest, DeletingASlotEmptiesItsDescriptionAndLeavesItsFile)
 
 TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheField)
 {
+    // An impassable hex and a blocked one, where no army of the map stands.
+    CampaignMapImage map = SaveMap();
+    map.At(6, 2).terrain = MapHexRecord::ImpassableTerrain;
+    map.At(0, 3).blocked = true;
+    Install(map, 3, 0);
     StartNewGame(true);
     ASSERT_TRUE(Save(0));
     const std::vector<u8> good = SlotBytes(0);
@@ -233,6 +291,7 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
     const std::vector<Case> cases = {
         {"short", [](auto& f) { f.pop_back(); }, "2885 bytes"},
         {"long", [](auto& f) { f.push_back(0); }, "2887 bytes"},
+        {"much longer", [](auto& f) { f.resize(f.size() + 1000); }, "has 3886 bytes"},
         {"empty", [](auto& f) { f.clear(); }, "0 bytes"},
         {"85 armies", [](auto& f) { SetBits(f, header, 0, 7, 85); }, "army count 85"},
         {"first human without a player", [](auto& f) { SetBits(f, header, 7, 4, 3); }, "first human 3"},
@@ -251,9 +310,22 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
         {"army off the map", [](auto& f) { SetBits(f, army0, 6, 6, 40); }, "army 0: hex (40, 1) is off the map"},
         {"army on the last hex of an odd row", [](auto& f) { SetBits(f, army0, 6, 6, 6); }, "hex (6, 1) is off the map"},
         {"two armies on one hex", [](auto& f) { SetBits(f, army0 + 14, 6, 12, (0 << 6) | 1); }, "army 1: hex (0, 1) holds another army"},
+        {"army in a foreign city", [](auto& f) { SetBits(f, army0, 6, 12, (1 << 6) | 0); }, "army 0: hex (1, 0) is a city's"},
+        {"army on impassable ground", [](auto& f) { SetBits(f, army0, 6, 12, (6 << 6) | 2); }, "army 0: hex (6, 2) is impassable"},
+        {"army on a blocked hex", [](auto& f) { SetBits(f, army0, 6, 12, (0 << 6) | 3); }, "army 0: hex (0, 3) is blocked"},
         {"relation not a number", [](auto& f) { SetBits(f, 2390, 0, 32, 0x7FC00000); }, "relation 0 is"},
         {"relation beyond 100", [](auto& f) { SetBits(f, 2390, 0, 32, 0x43480000); }, "relation 0 is 200"},
-        {"reserved byte", [](auto& f) { f[59] = 1; }, "byte 59, which no record covers"},
+        {"the check value", [](auto& f) { f[59] ^= 1; }, "check value does not match"},
+        {"a treasury the records' checks take", [](auto& f) { SetBits(f, header, 16, 15, 1234); }, "check value does not match"},
+        {"not the game's description", [](auto& f) { f[0] ^= 0x80; }, "neither 0 nor the game's description"},
+        {"stamp's padding", [](auto& f) { f[40] = 1; SlotStamp::Seal(f); }, "is not one the game writes"},
+        {"a game of another campaign",
+         [](auto& f) {
+             GameModeSettings::SlotDescription other = GameModeSettings::Instance()->Slot(0);
+             other.campaignId = 3;
+             SlotStamp::Write(f, other);
+         },
+         "holds a game of campaign 3"},
         {"past the last army", [](auto& f) { f[744 + 14 * 5] = 4; }, "byte 814, which no record covers"},
         {"past the computer player", [](auto& f) { f[1920 + 31 + 1] = 1; }, "byte 1952, which no record covers"},
         {"manager's padding", [](auto& f) { f[2885] = 1; }, "padding byte 495"},
@@ -337,7 +409,13 @@ TEST_F(SaveSlotsTest, EveryPrefixExtensionAndBitFlipIsRefusedOrLoaded)
     for (std::size_t bit = 0; bit < good.size() * 8; ++bit) {
         std::vector<u8> flipped = good;
         flipped[bit / 8] ^= static_cast<u8>(0x80 >> (bit % 8));
-        tryFile(flipped);
+        // A bit changed on the disk never passes the file's check value.
+        ASSERT_FALSE(SaveSlotImage(flipped).Check(*screen->GetHexMap()).empty()) << "bit " << bit;
+        // The records' own checks, on the same change as the game would have written it.
+        if (bit >= SlotStamp::Size * 8) {
+            SlotStamp::Seal(flipped);
+            tryFile(flipped);
+        }
     }
     EXPECT_GT(loaded, 0u);
 }
@@ -405,44 +483,205 @@ TEST_F(SaveSlotsTest, TheAutosaveBeforeAHumanTurnEndsWritesTheCurrentSlot)
     EXPECT_NE(screen->SaveFailure().find("no save slot"), std::string::npos);
 }
 
-// A child process saves the game in a loop, each save differing from the last, and is killed at a
-// random moment; the slot file is always one whole save, settings.sav always describes it, and the
-// slot loads.
-TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
+// A child process saves a later turn of the game and is stopped dead at a chosen moment of that
+// save; at the next start the slot is listed as its file holds it and continues one whole game:
+// the earlier one when the new slot file was not in place yet, the new one from then on, its year
+// and its treasury always of the same save.
+TEST_F(SaveSlotsTest, ASaveKilledDuringOrBetweenItsTwoWritesContinuesOneWholeGame)
 {
     StartNewGame();
-    const auto saveWithPopulation = [this](u8 population) {
-        CityNamed("Ashur")->SetPopulation(population);
-        return Save(0);
+    const Turn earlier{5, 400}, later{9, 900};
+    struct Case {
+        const char* what;
+        const char* cutFile; // the write the kill falls in (none: after the save)
+        bool partWritten;    // some of its bytes are in a temporary file
+        bool laterGame;      // the game the next start continues
     };
-    ASSERT_TRUE(saveWithPopulation(31));
-    const std::vector<u8> odd = SlotBytes(0);
-    ASSERT_TRUE(saveWithPopulation(30));
-    const std::vector<u8> even = SlotBytes(0);
-    ASSERT_NE(odd, even);
-    std::mt19937 random(5);
-    for (int round = 0; round < 50; ++round) {
+    const Case cases[] = {
+        {"while the slot file is written", "slot0.sav", true, false},
+        {"between the two writes", "settings.sav", false, true},
+        {"while settings.sav is written", "settings.sav", true, true},
+        {"after both", nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveTurn(earlier)) << Saves()->LastError();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (u32 i = 0;; ++i)
-                saveWithPopulation(static_cast<u8>(30 + i % 2));
+            Saves()->SetFileWriter([&c](const std::string& path, std::span<const u8> data, std::string* error) {
+                if (c.cutFile && path.ends_with(c.cutFile)) {
+                    if (c.partWritten)
+                        testsupport::WriteFileBytes(path + ".tmp-cut", std::vector<u8>(data.begin(), data.begin() + 10));
+                    raise(SIGKILL);
+                }
+                return Ostrel::WriteWholeFileSafely(path, data, error);
+            });
+            SaveTurn(later);
+            raise(SIGKILL);
         }
-        usleep(random() % 4000);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
+        Restart();
+        EXPECT_EQ(SlotOnDisk(0), StampOnDisk(0)) << c.what << ": settings.sav lists the game of the slot file";
+        ASSERT_TRUE(ContinueListed(0)) << c.what << ": " << screen->Error();
+        EXPECT_EQ(ContinuedTurn(), c.laterGame ? later : earlier) << c.what;
+        EXPECT_EQ(testsupport::FolderEntries(folder_.Path()), (std::vector<std::string>{"settings.sav", "slot0.sav"}))
+            << c.what << ": no temporary file left";
+    }
+}
+
+// The same, killed at random moments of saves in a loop, both files changing at every save. The
+// suite runs a few rounds; VELTRUM_SAVE_KILL_ROUNDS=300 gives the full measure.
+TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
+{
+    StartNewGame();
+    ASSERT_TRUE(SaveTurn({0, 1000}));
+    const char* requested = std::getenv("VELTRUM_SAVE_KILL_ROUNDS");
+    const int rounds = requested ? std::atoi(requested) : 40;
+    // The kills fall anywhere in the child's first two saves: how long one save takes here.
+    const auto start = std::chrono::steady_clock::now();
+    for (u16 i = 1; i <= 4; ++i)
+        ASSERT_TRUE(SaveTurn({i, static_cast<u16>(1000 + i)}));
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) / 4);
+    const u32 window = static_cast<u32>(std::max<long long>(2 * oneSave.count(), 1));
+    std::mt19937 random(5);
+    u32 saved = 0, cutBetween = 0, mixed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::vector<u8> before = SlotBytes(0);
+        const u32 first = static_cast<u32>(random() % 512);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Save i: year counter i and treasury 1000 + i, so that a year of one save beside the
+            // treasury of another shows. The parent's clock starts when the saving starts.
+            close(ready[0]);
+            const u8 go = 1;
+            (void)!write(ready[1], &go, 1);
+            for (u32 i = first;; i = (i + 1) % 512)
+                SaveTurn({static_cast<u16>(i), static_cast<u16>(1000 + i)});
+        }
+        close(ready[1]);
+        u8 go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        usleep(random() % window);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
         const std::vector<u8> file = SlotBytes(0);
-        ASSERT_TRUE(file == odd || file == even) << "round " << round << ": " << DescribeDifference(file, even);
-        ASSERT_EQ(SlotOnDisk(0).campaignId, 0u) << "round " << round;
-        ASSERT_TRUE(Continue(0)) << "round " << round << ": " << screen->Error();
+        ASSERT_EQ(file.size(), L::Size) << "round " << round;
+        if (file != before)
+            ++saved;
+        if (SlotOnDisk(0) != StampOnDisk(0))
+            ++cutBetween;
+        Restart();
+        ASSERT_EQ(SlotOnDisk(0), StampOnDisk(0)) << "round " << round;
+        ASSERT_TRUE(ContinueListed(0)) << "round " << round << ": " << screen->Error();
+        const Turn turn = ContinuedTurn();
+        if (turn.treasury != 1000 + turn.elapsed)
+            ++mixed;
     }
+    EXPECT_EQ(mixed, 0u);
+    std::printf("%d kills, %u after a new slot file: %u cut between the slot file and settings.sav (finished at the "
+                "next start), %u games continued with parts of two saves\n",
+                rounds, saved, cutBetween, mixed);
     // What the killed saves left behind goes at the next start.
     testsupport::WriteFileBytes(folder_ / "notes.txt", {1});
     Saves()->RemoveInterruptedSaves();
     EXPECT_EQ(testsupport::FolderEntries(folder_.Path()),
               (std::vector<std::string>{"notes.txt", "settings.sav", "slot0.sav"}));
+}
+
+// settings.sav fails after the slot file is in place: the game is saved (the slot file holds it
+// whole with its description), the save says the list could not be written, and the next start
+// lists and continues the new game.
+TEST_F(SaveSlotsTest, ASaveWhoseSettingsFileFailsIsKeptAndListedAgainAtTheNextStart)
+{
+    StartNewGame();
+    ASSERT_TRUE(SaveTurn({5, 400}));
+    const std::vector<u8> oldList = SettingsBytes();
+    Saves()->SetFileWriter([](const std::string& path, std::span<const u8> data, std::string* error) {
+        if (path.ends_with("settings.sav")) {
+            *error = "no space left on the device";
+            return false;
+        }
+        return Ostrel::WriteWholeFileSafely(path, data, error);
+    });
+    EXPECT_TRUE(SaveTurn({9, 900}));
+    EXPECT_TRUE(Saves()->ListNotUpdated());
+    EXPECT_NE(Saves()->LastError().find("saved into slot0.sav, but settings.sav not written: no space left"),
+              std::string::npos)
+        << Saves()->LastError();
+    EXPECT_EQ(SettingsBytes(), oldList) << "settings.sav is the old list";
+    EXPECT_EQ(StampOnDisk(0).options.elapsedTurns, 9) << "slot0.sav is the new game";
+    EXPECT_EQ(Settings()->Slot(0), StampOnDisk(0)) << "the list in memory names it";
+
+    Restart();
+    EXPECT_EQ(SlotOnDisk(0), StampOnDisk(0)) << "the next start lists the new game in settings.sav";
+    ASSERT_TRUE(ContinueListed(0)) << screen->Error();
+    EXPECT_EQ(ContinuedTurn(), (Turn{9, 900}));
+    EXPECT_FALSE(Saves()->ListNotUpdated());
+}
+
+// The list in settings.sav against the slot files at the next start.
+TEST_F(SaveSlotsTest, TheNextStartListsTheSlotFilesSettingsSavMissedAndKeepsWhatThePlayerEmptied)
+{
+    StartNewGame();
+    ASSERT_TRUE(SaveTurn({3, 300}));
+    ASSERT_TRUE(Save(1));
+    ASSERT_TRUE(Saves()->DeleteSlot(1));
+    const std::vector<u8> listed = SettingsBytes();
+    // Slot 2: a new game's first save cut off before settings.sav listed it.
+    ASSERT_TRUE(Save(2));
+    testsupport::WriteFileBytes(folder_ / "settings.sav", listed);
+    Restart();
+    EXPECT_EQ(Settings()->SlotCampaignId(1), GameModeSettings::NoCampaign) << "slot 1 was emptied by the player";
+    EXPECT_EQ(Settings()->Slot(2), StampOnDisk(2)) << "slot 2's save is listed";
+    EXPECT_EQ(SlotOnDisk(2), StampOnDisk(2)) << "and settings.sav finished";
+    EXPECT_EQ(SlotOnDisk(1).campaignId, GameModeSettings::NoCampaign);
+
+    // A slot file damaged on the disk is not listed from; the list keeps it as it was, and
+    // continuing it is refused naming the file.
+    std::vector<u8> damaged = SlotBytes(0);
+    damaged[1000] ^= 4;
+    testsupport::WriteFileBytes(SlotPath(0), damaged);
+    const std::vector<u8> before = SettingsBytes();
+    Restart();
+    EXPECT_EQ(Settings()->Slot(0), SlotOnDisk(0));
+    EXPECT_EQ(Settings()->SlotCampaignId(0), 0u);
+    EXPECT_EQ(SettingsBytes(), before) << "nothing to finish: settings.sav is not written";
+    EXPECT_FALSE(ContinueListed(0));
+    EXPECT_NE(screen->Error().find("slot0.sav"), std::string::npos) << screen->Error();
+}
+
+// An unreadable settings.sav is kept aside and the slots are listed from their files; the games
+// continue with the options they were saved with, and nothing is written until the player
+// changes something.
+TEST_F(SaveSlotsTest, AnUnreadableSettingsFileIsKeptAsideAndTheSlotsAreListedFromTheirFiles)
+{
+    StartNewGame();
+    ASSERT_TRUE(SaveTurn({7, 700}));
+    std::vector<u8> damaged = SettingsBytes();
+    damaged[20] ^= 0x10;
+    testsupport::WriteFileBytes(folder_ / "settings.sav", damaged);
+    Restart();
+    EXPECT_EQ(Saves()->TakeSettingsKeptAs(), "settings.sav.damaged");
+    EXPECT_EQ(Saves()->TakeSettingsKeptAs(), "") << "told once";
+    EXPECT_EQ(ReadFileBytes(folder_ / "settings.sav.damaged"), damaged);
+    EXPECT_EQ(SettingsBytes(), std::vector<u8>{}) << "an empty settings.sav in its place";
+    EXPECT_EQ(Settings()->Slot(0), StampOnDisk(0));
+    ASSERT_TRUE(ContinueListed(0)) << screen->Error();
+    EXPECT_EQ(ContinuedTurn(), (Turn{7, 700}));
+    // A second damaged file does not take the first one's place.
+    testsupport::WriteFileBytes(folder_ / "settings.sav", {1, 2, 3});
+    Restart();
+    EXPECT_EQ(Saves()->TakeSettingsKeptAs(), "settings.sav.damaged-2");
+    EXPECT_EQ(ReadFileBytes(folder_ / "settings.sav.damaged"), damaged);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/SettingsFile.h"
+#include "campaign/SaveSlotImage.h"
+#include "campaign/SlotStamp.h"
 #include "core/Engine.h"
 #include "frontend/CampaignListItem.h"
 #include "frontend/MultiCampaignScreen.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -380,6 +383,84 @@ TEST_F(CampaignFromMenuTest, ARefusedSlotFileBringsThePlayerBackToTheSlotsWithAC
     EXPECT_EQ(Top<SlotSelectionScreen>(), slots);
     EXPECT_EQ(Stack()->Size(), 2u);
     EXPECT_EQ(slots->GetStartState(), 0);
+}
+
+// settings.sav damaged on the disk, at the start of a game whose slots 0 and 4 hold saved games:
+// a card over the slots names the file it was kept as, both games are still offered, and no file
+// is written until the player changes something.
+TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameStaysOffered)
+{
+    const auto stampedSlot = [](u32 campaign) {
+        GameModeSettings::SlotDescription description;
+        description.campaignId = campaign;
+        description.gameMode = 1;
+        description.difficulty = 2;
+        description.saveSerial = 1;
+        std::vector<u8> file(SaveSlotLayout::Size, 0);
+        SlotStamp::Write(file, description);
+        return file;
+    };
+    const std::vector<u8> slot0 = stampedSlot(28), slot4 = stampedSlot(2);
+    Settings()->SetSlot(0, SlotStamp::Read(slot0).slot);
+    Settings()->SetSlot(4, SlotStamp::Read(slot4).slot);
+    const std::vector<u8> good = Settings()->SerializeToBytes();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<u8>&)> damage;
+    };
+    const Case cases[] = {
+        {"a bit of slot 0's description flipped", [](auto& f) { f[10] ^= 0x01; }},
+        {"a bit of the check value flipped", [](auto& f) { f[59] ^= 0x80; }},
+        {"cut short", [](auto& f) { f.resize(30); }},
+        {"a foreign file", [](auto& f) { f.assign(60, 0xFF); }},
+    };
+    const GameTexts* texts = GameTexts::Instance();
+    const auto label = [&texts](u32 campaign) {
+        return std::u16string(texts->OtherText(41)) + u": " + texts->CampaignName(campaign);
+    };
+    const std::string slotPath0 = SaveFolder() + "slot0.sav", slotPath4 = SaveFolder() + "slot4.sav";
+    for (const Case& c : cases) {
+        // A new start of the game over the damaged file.
+        GameStateManager::DeleteInstance();
+        SaveGameManager::DeleteInstance();
+        GameModeSettings::DeleteInstance();
+        std::filesystem::remove(SaveFolder() + "settings.sav.damaged");
+        std::vector<u8> damaged = good;
+        c.damage(damaged);
+        testsupport::WriteFileBytes(SettingsPath(), damaged);
+        testsupport::WriteFileBytes(slotPath0, slot0);
+        testsupport::WriteFileBytes(slotPath4, slot4);
+        PushMenu();
+        // (The tutorial hints start again with the damaged file: the welcome hint is closed.)
+        CloseDialogs();
+        SlotSelectionScreen* slots = OpenSlots();
+        ASSERT_NE(slots, nullptr) << c.what;
+        ASSERT_TRUE(Dialog()->IsShown()) << c.what;
+        EXPECT_EQ(CardText(), texts->MessageText(74, u"settings.sav.damaged")) << c.what;
+        if (&c == &cases[0])
+            Screenshot("slot_selection_settings_damaged_768.png");
+        RealKey(SDL_SCANCODE_RETURN);
+        EXPECT_FALSE(Dialog()->IsShown()) << c.what << ": the card is shown once";
+        EXPECT_EQ(std::u16string(slots->SlotButton(0)->Label()->GetText()), label(28)) << c.what;
+        EXPECT_EQ(std::u16string(slots->SlotButton(4)->Label()->GetText()), label(2)) << c.what;
+        EXPECT_EQ(std::u16string(slots->SlotButton(1)->Label()->GetText()), texts->ButtonText(62)) << c.what;
+        // Back on the main menu: the damaged file kept, the games untouched, nothing rewritten.
+        RealKey(SDL_SCANCODE_ESCAPE);
+        EXPECT_EQ(Stack()->Size(), 1u) << c.what;
+        EXPECT_EQ(testsupport::ReadFileBytes(SaveFolder() + "settings.sav.damaged"), damaged) << c.what;
+        EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), std::vector<u8>{}) << c.what;
+        EXPECT_EQ(testsupport::ReadFileBytes(slotPath0), slot0) << c.what;
+        EXPECT_EQ(testsupport::ReadFileBytes(slotPath4), slot4) << c.what;
+    }
+    // Leaving the options is the player's change: settings.sav lists both games again.
+    Click(Top<MainMenuScreen>()->Button(3));
+    CloseDialogs();
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(Stack()->Size(), 1u);
+    GameModeSettings onDisk;
+    ASSERT_EQ(SettingsFile::Read(SaveFolder(), onDisk), SettingsFile::ReadResult::Loaded);
+    EXPECT_EQ(onDisk.Slot(0), SlotStamp::Read(slot0).slot);
+    EXPECT_EQ(onDisk.Slot(4), SlotStamp::Read(slot4).slot);
 }
 
 class CampaignFromMenuShortTest : public CampaignFromMenuTest {

@@ -408,7 +408,7 @@ TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
     map_->SaveNow();
     EXPECT_EQ(map_->ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(savetest::DescribeDifference(*saved, testsupport::ReadFileBytes(slot).value_or(std::vector<u8>{})), "");
+    EXPECT_EQ(savetest::DescribeSaveDifference(*saved, testsupport::ReadFileBytes(slot).value_or(std::vector<u8>{})), "");
 }
 
 TEST_F(CampaignMapScreenTest, TheCornerOrnamentsAreBuiltWithTheMapDisabledAndNeverDrawn)

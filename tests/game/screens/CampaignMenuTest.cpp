@@ -6,6 +6,7 @@
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignObjectives.h"
 #include "screens/CampaignMenu.h"
+#include "ui/MenuSprites.h"
 #include "ui/TexButton.h"
 
 namespace {
@@ -14,6 +15,48 @@ class CampaignMenuTest : public CampaignMapPanelsFixture {
 protected:
     CampaignMenu& Menu() const { return *map_->Menu(); }
     std::u16string TextOf(const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& text) const { return text->GetText(); }
+
+    // How many pixels of the column at the share of the sprite's width are the arrow's light gold.
+    i32 ArrowPixelsInColumn(const Sprite* face, f32 share) const
+    {
+        const MenuSprites::Rect rect = MenuSprites::QuadRect(face);
+        i32 left = 0, top = 0, right = 0, bottom = 0;
+        screen->WorldToPixel(rect.x, rect.y, left, top);
+        screen->WorldToPixel(rect.x + rect.w, rect.y + rect.h, right, bottom);
+        const i32 x = left + static_cast<i32>(share * static_cast<f32>(right - left));
+        i32 count = 0;
+        for (i32 y = top; y < bottom; ++y) {
+            const Ostrel::Colour c = screen->FramePixel(x, y);
+            count += std::abs(c.r - 240) + std::abs(c.g - 214) + std::abs(c.b - 140) < 60 ? 1 : 0;
+        }
+        return count;
+    }
+    // Each well's two arrows point away from each other: the left one's point is on its left, where
+    // its triangle is thin, and the right one's on its right. The year's frame ends above the first
+    // command button, its lower edge in sight.
+    void ExpectArrowsOutwardAndTheYearFrameWhole()
+    {
+        for (const auto& [leftButton, rightButton] : {std::pair{CampaignMenu::NextCity, CampaignMenu::PreviousCity},
+                                                       std::pair{CampaignMenu::NextArmy, CampaignMenu::PreviousArmy}}) {
+            const Sprite* left = Menu().ButtonAt(leftButton)->NormalSprite();
+            const Sprite* right = Menu().ButtonAt(rightButton)->NormalSprite();
+            ASSERT_LT(MenuSprites::QuadRect(left).x, MenuSprites::QuadRect(right).x);
+            EXPECT_LT(2 * ArrowPixelsInColumn(left, 0.35f), ArrowPixelsInColumn(left, 0.62f)) << "button " << +leftButton;
+            EXPECT_LT(2 * ArrowPixelsInColumn(right, 0.65f), ArrowPixelsInColumn(right, 0.38f)) << "button " << +rightButton;
+        }
+        const MenuSprites::Rect panel = MenuSprites::QuadRect(Menu().Panel());
+        const MenuSprites::Rect endTurn = MenuSprites::QuadRect(Menu().ButtonAt(CampaignMenu::EndTurn)->NormalSprite());
+        i32 px = 0, buttonTop = 0;
+        screen->WorldToPixel(panel.x + MenuSprites::PlainX(112), endTurn.y, px, buttonTop);
+        i32 gilt = 0;
+        for (i32 y = buttonTop - 5; y < buttonTop; ++y) {
+            const Ostrel::Colour c = screen->FramePixel(px, y);
+            gilt += std::abs(c.r - 170) + std::abs(c.g - 136) + std::abs(c.b - 76) < 60 ? 1 : 0;
+        }
+        EXPECT_GT(gilt, 0) << "the year frame's lower edge shows above the End turn button";
+        const Ostrel::Vector2 year = Menu().Year()->GetPosition();
+        EXPECT_LT(year.y + 0.5f * Menu().Year()->BoxHeight() * 0.7f, endTurn.y) << "the year's middle is above the button";
+    }
 };
 
 TEST(CampaignMenuTexts, TheTreasuryLineCarriesItsSignAndTheLongestTextStaysWhole)
@@ -40,6 +83,7 @@ TEST_F(CampaignMenuTest, TheMenuShowsTheHumanNationsFiguresAndCommands)
 {
     StartCampaign();
     Screenshot("campaign_menu_768.png");
+    ExpectArrowsOutwardAndTheYearFrameWhole();
     const Player* human = map_->CurrentPlayer();
     const NationId nation = human->NationId();
     CitiesManager* cities = CitiesManager::Instance();
@@ -192,6 +236,7 @@ TEST_F(CampaignMenuShortTest, TheWholeMenuFitsA600PixelScreen)
     const auto& last = Menu().ButtonAt(CampaignMenu::Exit)->NormalSprite()->Shape();
     EXPECT_LE(last->GetPosition().y + last->Height(), GLayerManager::Instance()->ViewBottomEdge());
     Screenshot("campaign_menu_600.png");
+    ExpectArrowsOutwardAndTheYearFrameWhole();
     // The options page opens from the menu and comes back to the map.
     ClickSprite(Menu().ButtonAt(CampaignMenu::Options)->NormalSprite());
     EXPECT_NE(GameStateManager::Instance()->Top(), map_);

@@ -8,6 +8,8 @@
 #include "campaign/CampaignObjectives.h"
 #include "campaign/HexMap.h"
 #include "campaign/MapBackground.h"
+#include "campaign/Player.h"
+#include "scene2d/String2D.h"
 #include "screens/CampaignMinimap.h"
 
 namespace {
@@ -15,6 +17,56 @@ namespace {
 class CampaignMinimapTest : public CampaignMapPanelsFixture {
 protected:
     CampaignMinimap& Minimap() const { return *map_->Minimap(); }
+    // Scrolls some town's name under the thumbnail: hidden there, while names clear of it show.
+    void NamesUnderTheThumbnailAreHidden()
+    {
+        MapScroller& scroller = *map_->Scroller();
+        const GLayerManager* layers = GLayerManager::Instance();
+        const Ostrel::Vector2 corner = Minimap().Position();
+        const Ostrel::Vector2 middle = corner + Ostrel::Vector2{Minimap().Picture()->Shape()->Width() * 0.15f,
+                                                                Minimap().Picture()->Shape()->Height() * 0.15f};
+        // The town whose name the view can bring nearest to the thumbnail's middle: the name hangs
+        // under the town, centred on its hex, its middle about 88 pixels below the hex's corner.
+        const City* under = nullptr;
+        i32 best = 0, bestX = 0, bestY = 0;
+        for (const City* city : CitiesManager::Instance()->AllCities()) {
+            Ostrel::Vector2 at;
+            map_->GetHexMap()->HexAtCoord(city->Hex())->ScreenPosition(at);
+            const i32 x = scroller.OriginX() + static_cast<i32>((at.x + layers->PixelsToWorldX(38) - middle.x) / layers->PixelsToWorldX(1));
+            const i32 y = scroller.OriginY() + static_cast<i32>((at.y + layers->PixelsToWorldY(88) - middle.y) / layers->PixelsToWorldY(1));
+            const i32 clampedX = std::clamp<i32>(x, 0, scroller.MaxX());
+            const i32 clampedY = std::clamp<i32>(y, 0, scroller.MaxY());
+            const i32 miss = std::abs(x - clampedX) + std::abs(y - clampedY);
+            if (!under || miss < best) {
+                under = city;
+                best = miss;
+                bestX = clampedX;
+                bestY = clampedY;
+            }
+        }
+        ASSERT_NE(under, nullptr);
+        scroller.ClampedScroll(static_cast<i16>(bestX), static_cast<i16>(bestY));
+        for (int frame = 0; frame < 200 && scroller.IsMoving(); ++frame)
+            RealFrame();
+        RealFrame();
+        ASSERT_TRUE(under->NameLabel());
+        Screenshot("campaign_minimap_names_" + std::to_string(screenHeight) + ".png");
+        const Ostrel::Vector2 name = under->NameLabel()->GetPosition();
+        const f32 width = under->NameLabel()->BoxWidth() * under->NameLabel()->GetScale().x;
+        const f32 height = under->NameLabel()->BoxHeight() * under->NameLabel()->GetScale().y;
+        const f32 right = corner.x + Minimap().Picture()->Shape()->Width() * 0.3f;
+        const f32 bottom = corner.y + Minimap().Picture()->Shape()->Height() * 0.3f;
+        ASSERT_TRUE(name.x < right && corner.x < name.x + width && name.y < bottom && corner.y < name.y + height)
+            << "the name reaches under the thumbnail";
+        EXPECT_FALSE(under->NameLabel()->IsVisible());
+        // Names clear of it are shown.
+        for (const City* city : CitiesManager::Instance()->AllCities()) {
+            const auto& label = city->NameLabel();
+            if (!label || label->GetPosition().y + label->BoxHeight() * label->GetScale().y > corner.y - layers->PixelsToWorldY(4))
+                continue;
+            EXPECT_TRUE(label->IsVisible()) << city->Name();
+        }
+    }
     static bool SameFrame(const Sprite& mark, u16 frame)
     {
         std::unique_ptr<Sprite> expected(GAtlasManager::Instance()->MakeSprite(44, frame, 0));
@@ -38,7 +90,7 @@ TEST(CampaignMinimapPictures, EachCampaignHasItsPictureAndOthersNone)
 TEST_F(CampaignMinimapTest, EveryCityAndArmyHasItsMarkWhereTheMapPutsIt)
 {
     StartCampaign();
-    Screenshot("campaign_minimap_768.png");
+    Screenshot("campaign_minimap_" + std::to_string(screenHeight) + ".png");
     const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
     const std::vector<Army*>& armies = ArmiesManager::Instance()->AllArmies();
     ASSERT_EQ(Minimap().CityMarks().size(), cities.size());
@@ -76,6 +128,35 @@ TEST_F(CampaignMinimapTest, EveryCityAndArmyHasItsMarkWhereTheMapPutsIt)
     RealFrame();
     EXPECT_EQ(Minimap().ArmyMarks().size(), armyCount - 1);
     EXPECT_TRUE(SameFrame(*Minimap().CityMarks().front(), CampaignMinimap::OtherCityFrame));
+}
+
+TEST_F(CampaignMinimapTest, EachNationsMarksHaveTheColourOfItsArmiesOnTheMap)
+{
+    StartCampaign();
+    // The first army of every player, the human's among them: its mark's middle is drawn in the
+    // player's colour, the colour of its army tokens and borders on the map.
+    const std::vector<Army*>& armies = ArmiesManager::Instance()->AllArmies();
+    std::vector<i32> seen;
+    for (std::size_t i = 0; i < armies.size(); ++i) {
+        const i32 owner = armies[i]->OwnerIndex();
+        if (owner < 0 || std::find(seen.begin(), seen.end(), owner) != seen.end())
+            continue;
+        seen.push_back(owner);
+        i32 px = 0, py = 0;
+        MiddleOf(Minimap().ArmyMarks()[i].get(), px, py);
+        const Ostrel::Colour drawn = screen->FramePixel(px, py);
+        const Ostrel::Colour colour = PlayerColour(static_cast<u8>(owner));
+        EXPECT_LT(std::abs(drawn.r - colour.r) + std::abs(drawn.g - colour.g) + std::abs(drawn.b - colour.b), 60)
+            << "the mark of player " << owner << " is " << +drawn.r << "," << +drawn.g << "," << +drawn.b;
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), map_->CurrentPlayer()->Index()), seen.end()) << "the human has an army";
+    EXPECT_GE(seen.size(), 2u);
+}
+
+TEST_F(CampaignMinimapTest, TownNamesThatReachUnderTheThumbnailAreHiddenWhileItIsShown)
+{
+    StartCampaign();
+    NamesUnderTheThumbnailAreHidden();
 }
 
 TEST_F(CampaignMinimapTest, ObjectiveCitiesBlinkEveryHalfSecond)
@@ -176,6 +257,18 @@ TEST_F(CampaignMinimapTest, FramedThePictureFitsItsBoxBetweenTwoRodsAndOnlyTheVi
         EXPECT_TRUE(SameFrame(*framed.CityMarks()[i], owner == own ? static_cast<u16>(17 + own) : 33)) << i;
     }
     framed.Dismantle();
+}
+
+class CampaignMinimapShortTest : public CampaignMinimapTest {
+protected:
+    CampaignMinimapShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignMinimapShortTest, OnAShortScreenTooTownNamesUnderTheThumbnailAreHidden)
+{
+    StartCampaign();
+    NamesUnderTheThumbnailAreHidden();
+    Screenshot("campaign_minimap_600.png");
 }
 
 } // namespace

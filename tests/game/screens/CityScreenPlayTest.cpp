@@ -736,6 +736,32 @@ TEST_P(CityScreenPictureTest, ACityWithATaskFitsTheWindow)
     Escape();
 }
 
+TEST_P(CityScreenPictureTest, TheCityPictureKeepsItsGroundUnderTheBuildingsAtEitherHeight)
+{
+    // The buildings stand on points measured from the screen's base line, 300 pixels above the
+    // view's middle: the top of the daytime picture's town wall lies 216 pixels below that line on
+    // both heights, in the gap between the first two buildings of the back row.
+    City& city = City0();
+    ASSERT_EQ(city.FindBuilding(B::Fortification), nullptr) << "no wall sprites over the picture";
+    city.SetBackgroundVariant(1);
+    Open(city);
+    RealFrame();
+    const GLayerManager* layers = GLayerManager::Instance();
+    const auto belowBaseLine = [&](i32 pixels) {
+        i32 px = 0, py = 0;
+        screen->WorldToPixel(layers->ViewLeft() + MenuSprites::PlainX(250), MenuSprites::PlainY(pixels - 300), px, py);
+        return screen->FramePixel(px, py);
+    };
+    const auto distance = [](Ostrel::Colour a, Ostrel::Colour b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const Ostrel::Colour wall{190, 172, 132, 255};
+    EXPECT_LT(distance(belowBaseLine(228), wall) + 60, distance(belowBaseLine(196), wall)) << "the wall's top edge";
+    EXPECT_LT(distance(belowBaseLine(280), wall), 60) << "the wall behind the back row";
+    Screenshot("city_screen_ground_" + std::to_string(GetParam()) + ".png");
+    Escape();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothHeights, CityScreenPictureTest, testing::Values(768, 600),
                          [](const testing::TestParamInfo<i32>& info) { return "Height" + std::to_string(info.param); });
 

@@ -1,3 +1,4 @@
+#include "campaign/Player.h"
 #include "databuild/AtlasRecipe.h"
 #include "databuild/BuildError.h"
 #include "tools/databuild/RecipeErrors.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace databuild;
@@ -187,6 +189,63 @@ TEST(AtlasArt, NoAtlasOfTheGameCarriesStandIns)
     for (const std::string& path : recipes)
         for (const RecipeLine& line : ParseRecipe(sources.ReadSourceText(path), path))
             EXPECT_NE(line.keyword, "placeholders") << path << ":" << line.number;
+}
+
+// The frames of a recipe of the data sources, by frame index.
+std::vector<Canvas> DataFrames(const std::string& atlas)
+{
+    const BuildContext sources(Sources);
+    const std::string path = "atlas/" + atlas + ".txt";
+    std::vector<AtlasPicture> pictures = DrawAtlasRecipe(sources.ReadSourceText(path), path);
+    std::vector<Canvas> frames(pictures.size());
+    for (AtlasPicture& picture : pictures)
+        frames.at(picture.index) = std::move(picture.picture);
+    return frames;
+}
+
+bool NearRgb(Rgba pixel, Ostrel::Colour colour)
+{
+    return std::abs(pixel[0] - colour.r) + std::abs(pixel[1] - colour.g) + std::abs(pixel[2] - colour.b) < 12 && pixel[3] > 200;
+}
+
+TEST(AtlasArt, AMinimapMarkAndABorderStrokeHaveTheirPlayersColour)
+{
+    // Minimap frames: army of player i is frame i, its city frame 17 + i. Border frames: a row of
+    // sixteen player colours for each way an edge runs, the stroke through the frame's middle.
+    const std::vector<Canvas> marks = DataFrames("Minimap");
+    const std::vector<Canvas> borders = DataFrames("CamBorders");
+    ASSERT_EQ(marks.size(), 34u);
+    ASSERT_EQ(borders.size(), 48u);
+    for (u8 player = 0; player < 16; ++player) {
+        const Ostrel::Colour colour = PlayerColour(player);
+        EXPECT_TRUE(NearRgb(marks[player].Get(4, 4), colour)) << "army mark " << +player;
+        EXPECT_TRUE(NearRgb(marks[17 + player].Get(4, 5), colour)) << "city mark " << +player;
+        for (u8 way = 0; way < 3; ++way) {
+            const Canvas& stroke = borders[way * 16 + player];
+            EXPECT_TRUE(NearRgb(stroke.Get(stroke.Width() / 2, stroke.Height() / 2), colour)) << "border " << +way << " " << +player;
+        }
+    }
+}
+
+TEST(AtlasArt, TheSideMenusArrowFacePointsLeftAndTheCityPlaquesRecessIsPlain)
+{
+    // The arrow face: the side menu shows it as drawn on the left of a well and mirrored on the
+    // right, so that both point outwards. Its triangle is tall at its right and thin at its point.
+    const std::vector<Canvas> interface = DataFrames("Interface");
+    const auto gold = [&interface](int x) {
+        int count = 0;
+        for (int y = 0; y < interface[1].Height(); ++y)
+            count += NearRgb(interface[1].Get(x, y), Ostrel::Colour{240, 214, 140, 255}) ? 1 : 0;
+        return count;
+    };
+    EXPECT_LT(2 * gold(14), gold(25));
+    // The plaque under the hint line: inside its recess (38..554 across, 14..92 down, its rounded
+    // corners and border aside) each row is one colour: no frame of a task picture drawn over it.
+    const std::vector<Canvas> buildings = DataFrames("CityBuildings");
+    const Canvas& plaque = buildings.at(2);
+    for (int y = 17; y < 90; ++y)
+        for (int x = 48; x < 545; ++x)
+            ASSERT_EQ(plaque.Get(x, y), plaque.Get(300, y)) << x << "," << y;
 }
 
 TEST(TextPainter, WidthGrowsWithTheTextAndDrawingUsesTheColour)

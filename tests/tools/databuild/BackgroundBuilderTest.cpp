@@ -16,10 +16,12 @@ const char* const Screens[] = {"main", "campaign", "options", "selection", "sing
                                "splash", "battle", "city", "diplomacy", "army_management", "army_spy",
                                "city0", "city1", "city2", "city3"};
 
-// Screens whose panels sit 84 rows lower on a 768-high window: their art follows them.
+// Screens whose content sits 84 rows lower on a 768-high window: their art follows it (the city
+// screens' ground, walls and towers lie under buildings that stand higher on a short window).
 bool MovesWithTheHeight(const std::string& screen)
 {
-    return screen == "army_management" || screen == "army_spy" || screen == "diplomacy";
+    return screen == "army_management" || screen == "army_spy" || screen == "diplomacy" ||
+           screen.starts_with("city");
 }
 
 class BuiltBackgrounds : public testing::Test {
@@ -115,6 +117,35 @@ TEST(BackgroundBuilder, LayersMarkedForOneHeightPaintOnlyThatHeightsPictures)
     EXPECT_LT(pixel("bg600/a.tex", 125)[0], 50);
 }
 
+TEST(BackgroundBuilder, ALiftedLayerLiesThatManyRowsHigherOnA600HighScreenAndStillFillsToTheBottom)
+{
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder / "bg");
+    testsupport::WriteFileText(folder / "bg/backgrounds.txt",
+                               "background a\n  sky top=0,0,0 bottom=0,0,0\n"
+                               "  rect x=0 y=300 w=50 h=50 colour=255,0,0 lift=84\n"
+                               "  hills base=560 height=10 waves=2 seed=1 colour=0,0,255 lift=84\n"
+                               "  rect x=60 y=4 w=50 h=20 colour=0,255,0\n");
+    OutputSet output;
+    BuildBackgrounds(BuildContext(folder.Path()), output);
+    const auto pixel = [&output](const std::string& path, int x, int y) {
+        return testsupport::DecodeImage(*output.Find(path)).Pixel(x, y);
+    };
+    // The red block: rows 300..349 on a 768-high screen, 216..265 on a 600-high one.
+    EXPECT_GT(pixel("bg768/a.tex", 25, 325)[0], 200);
+    EXPECT_LT(pixel("bg768/a.tex", 25, 240)[0], 50);
+    EXPECT_GT(pixel("bg600/a.tex", 25, 240)[0], 200);
+    EXPECT_LT(pixel("bg600/a.tex", 25, 290)[0], 50);
+    // The hills: from row 560 down on the tall screen; lifted to row 476, and down to the last row
+    // of the short one's lower picture (rows 512..639).
+    EXPECT_LT(pixel("bg768/a.tex", 25, 500)[2], 50);
+    EXPECT_GT(pixel("bg600/a.tex", 25, 500)[2], 200);
+    EXPECT_GT(pixel("bg600/aB.tex", 25, 127)[2], 200);
+    // A layer without a lift stays at its rows on both.
+    EXPECT_GT(pixel("bg768/a.tex", 80, 10)[1], 200);
+    EXPECT_GT(pixel("bg600/a.tex", 80, 10)[1], 200);
+}
+
 TEST(BackgroundBuilder, MistakesNameTheLine)
 {
     EXPECT_EQ(ErrorOf("sky top=0,0,0 bottom=1,1,1\n"),
@@ -124,6 +155,12 @@ TEST(BackgroundBuilder, MistakesNameTheLine)
     EXPECT_EQ(ErrorOf("background a\n  clouds n=3\n"), "bg/backgrounds.txt:2: unknown keyword 'clouds'");
     EXPECT_EQ(ErrorOf("background a\n  vignette strength=0.2 screen=480\n"),
               "bg/backgrounds.txt:2: 'screen' must be 768 or 600");
+    EXPECT_EQ(ErrorOf("background a\n  rect x=0 y=0 w=1 h=1 colour=1,2,3 lift=84 screen=600\n"),
+              "bg/backgrounds.txt:2: 'lift' is for a layer of both heights; this one has 'screen'");
+    for (const char* lift : {"0", "600", "-4", "x"})
+        EXPECT_EQ(ErrorOf(std::string("background a\n  rect x=0 y=0 w=1 h=1 colour=1,2,3 lift=") + lift + "\n"),
+                  "bg/backgrounds.txt:2: 'lift' must be a number of rows from 1 to 599")
+            << lift;
     EXPECT_EQ(ErrorOf("background a\n  hills base=1 height=2 waves=40 seed=1 colour=1,2,3\n").find("bg/backgrounds.txt:2:"),
               0u);
 }

@@ -90,6 +90,26 @@ TEST(CampaignMapBuilderTest, TerrainTerritoriesAndDistances)
     EXPECT_EQ(distance({3, 1}, 3), 127); // the lake is reached by nothing
 }
 
+TEST(CampaignMapBuilderTest, AHexWhoseArmyWouldStandAFifthInTheWaterCannotBeEntered)
+{
+    // The hex's middle at (1000, 1000); an army or town covers about 28 x 28 pixels around it.
+    struct Case {
+        const char* what;
+        const char* lake;
+        u8 kind;
+    };
+    const Case cases[] = {
+        {"under the middle", "ellipse 5 1000 1000 5 5\n", 5},
+        {"over the right third", "ellipse 5 1014 1000 10 14\n", 5},
+        {"a corner only", "ellipse 5 1014 1014 6 6\n", 2},
+        {"beside it", "ellipse 5 1030 1000 10 14\n", 2},
+    };
+    for (const Case& c : cases) {
+        const WorldTerrain world = WorldTerrain::Parse(World(c.lake), "world");
+        EXPECT_EQ(world.HexKindAt(1000, 1000), c.kind) << c.what;
+    }
+}
+
 TEST(CampaignMapBuilderTest, ASplitMapJoinsHexesToTheCityOnTheirSide)
 {
     CampaignSource source = SmallSource();
@@ -125,6 +145,8 @@ TEST(CampaignMapBuilderTest, MapsTheGameCouldNotPlayAreRefused)
         {"a short tall campaign", [](CampaignSource&) {}, "at least 38 rows", World(), 4},
         {"a city in a lake", [](CampaignSource&) {}, "city West at (1, 1) cannot be entered",
          World("ellipse 5 1786 829 10 10\n")},
+        {"an army at a lake's edge, its middle dry", [](CampaignSource&) {}, "army at (4, 0) cannot be entered",
+         World("ellipse 5 1990 763 10 14\n")},
         {"a choosable nation without a city", [](CampaignSource& s) { s.cities[1].owner = 11; },
          "nation 8, which a human may choose, owns no city"},
         {"two town halls", [](CampaignSource& s) { s.cities[0].buildings.push_back({0, 2}); }, "2 town halls"},
