@@ -81,6 +81,9 @@ void AIManager::ApplyCampaignStartSetup(HexMap* map)
 {
     if (setupDone_)
         return;
+    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
+        if (auto* computer = dynamic_cast<AIPlayer*>(player))
+            computer->GetCityAIManager()->ApplyStartBonuses(0);
     setupDone_ = true;
     CampaignRules::Instance()->CreateScriptedArmies();
     CampaignRules::Instance()->ApplyScriptedGarrisons(map);

@@ -11,6 +11,7 @@
 #include "campaign/Player.h"
 #include "campaign/Serializable.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -206,6 +207,8 @@ private:
     void EndTurn();
     void Unassign(Army* army);
     void ReleaseTarget(const AITarget* target);
+    // Drops the candidates of this turn for which the test holds.
+    void EraseCandidates(const std::function<bool(const AICandidate&)>& test);
     void ScoreArmyCandidates();
     void ScoreCityCandidates();
     void ScoreDefendPointCandidates();
@@ -260,5 +263,6 @@ private:
 i32 SummonProhibitPercent(const City& city);
 // A free hex next to the given one: a random neighbour first, then the others in turn.
 bool FindFreeNeighbourHex(HexMap* map, HexCoord hex, HexCoord& out);
-// The army's units by the sum of their duel advantages over their comrades, lowest first.
-void RankUnitsByDuelAdvantage(const Army& army, std::vector<std::pair<f32, UnitLite*>>& out);
+// The units by the sum of their duel advantages over their comrades, lowest first, judged on their
+// unit types and experience levels alone.
+void RankUnitsByDuelAdvantage(const std::vector<UnitLite*>& units, std::vector<std::pair<f32, UnitLite*>>& out);

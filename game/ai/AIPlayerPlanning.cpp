@@ -463,7 +463,11 @@ void AIPlayer::ScoreDefendPointCandidates()
         const City* city = CitiesManager::Instance()->CityById(node->territory);
         if (!city || city->OwnerIndex() < 0)
             continue;
+        // Holding a point in a human's land is a step toward war: only against a human this
+        // player may go to war with.
         const PlayerIndex owner = static_cast<PlayerIndex>(city->OwnerIndex());
+        if (!MayStartWar(ElapsedTurns(), owner))
+            continue;
         const bool atWar = manager->GetDiplomaticState(Index(), owner) == 1;
         const f32 relation = manager->GetRelation(Index(), owner);
         for (Army* a : OwnArmies()) {

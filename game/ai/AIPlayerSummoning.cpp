@@ -6,7 +6,6 @@
 #include "ai/AIPlayer.h"
 #include "ai/AIRandomPicks.h"
 #include "ai/AIStrengthEstimates.h"
-#include "battle/BattleUnit.h"
 #include "battle/TacticalEstimates.h"
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
@@ -61,20 +60,19 @@ bool FindFreeNeighbourHex(HexMap* map, HexCoord hex, HexCoord& out)
     return false;
 }
 
-void RankUnitsByDuelAdvantage(const Army& army, std::vector<std::pair<f32, UnitLite*>>& out)
+void RankUnitsByDuelAdvantage(const std::vector<UnitLite*>& units, std::vector<std::pair<f32, UnitLite*>>& out)
 {
     out.clear();
-    const std::vector<UnitLite*>& units = army.Units();
-    const BattleUnits battle = army.MakeBattleUnits();
     std::vector<std::pair<f32, std::size_t>> scored;
     for (std::size_t i = 0; i < units.size(); ++i) {
         f32 s = 0.0f;
         for (std::size_t j = 0; j < units.size(); ++j)
             if (j != i)
-                s += EstimateDuelAdvantage(*battle[i], *battle[j]);
+                s += EstimateUnitTypeDuelAdvantage(static_cast<u32>(units[i]->type), units[i]->Level(),
+                                                   static_cast<u32>(units[j]->type), units[j]->Level());
         scored.emplace_back(s, i);
     }
-    // Equal sums keep garrison order: the place in the garrison is the unit's identity here.
+    // Equal sums keep the list's order: the place in the list is the unit's identity here.
     std::sort(scored.begin(), scored.end());
     for (const auto& [s, i] : scored)
         out.emplace_back(s, units[i]);
@@ -182,7 +180,7 @@ void AIPlayer::FormArmyFromGarrison(City& city, HexCoord hex, u8 count)
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const UnitLite* a, const UnitLite* b) { return a->Rating() > b->Rating(); });
     std::vector<std::pair<f32, UnitLite*>> weakest;
-    RankUnitsByDuelAdvantage(*garrison, weakest);
+    RankUnitsByDuelAdvantage(garrison->Units(), weakest);
     std::vector<UnitLite*> sent;
     for (std::size_t k = 0; !ranked.empty() && sent.size() < count && k < Params().AS_WEAK_UNIT_SUMMON_LIMIT &&
                             k < weakest.size();

@@ -392,10 +392,7 @@ void AIPlayer::ForgetArmy(Army* army)
     threateningHumanArmies_.erase(army);
     Unassign(army);
     // Candidates of the army, and candidates against it (their target is deleted below).
-    const auto involves = [army](const AICandidate& c) { return c.army == army || c.target->TargetObject() == army; };
-    std::erase_if(candidates_, involves);
-    std::erase_if(sortedCandidates_, involves);
-    std::erase_if(deferredCandidates_, involves);
+    EraseCandidates([army](const AICandidate& c) { return c.army == army || c.target->TargetObject() == army; });
     if (pendingArmy_ == army) {
         pendingArmy_ = nullptr;
         pendingHex_ = NoHex;
@@ -427,11 +424,18 @@ void AIPlayer::OnCityCaptured(City* city, PlayerIndex formerOwner)
         cityAI_.RemoveRecord(city);
     if (!turnActive_)
         return;
-    std::vector<const AITarget*> onCity;
-    for (const auto& [member, target] : assignments_)
-        if (target->IsCityTarget() && static_cast<const CityTarget*>(target)->TargetCity() == city)
-            onCity.push_back(target);
-    for (const AITarget* target : onCity)
+    // The player's target on the city goes, with the orders and candidates aimed at it.
+    if (const CityTarget* target = FindCityTargetOn(city, Index())) {
         ReleaseTarget(target);
+        EraseCandidates([target](const AICandidate& c) { return c.target == target; });
+        DeleteCityTargetOn(city, Index());
+    }
     turnState_ = ResetPlanState;
+}
+
+void AIPlayer::EraseCandidates(const std::function<bool(const AICandidate&)>& test)
+{
+    std::erase_if(candidates_, test);
+    std::erase_if(sortedCandidates_, test);
+    std::erase_if(deferredCandidates_, test);
 }

@@ -32,6 +32,13 @@ public:
     }
     void Clear() { maps_.clear(); }
     std::size_t Count(PlayerIndex player) const { return player < maps_.size() ? maps_[player].size() : 0; }
+    Target* Find(PlayerIndex player, const Key& key) const
+    {
+        if (player >= maps_.size())
+            return nullptr;
+        const auto at = maps_[player].find(key);
+        return at == maps_[player].end() ? nullptr : at->second.get();
+    }
     void Erase(PlayerIndex player, const Key& key)
     {
         if (player < maps_.size())
@@ -151,3 +158,5 @@ std::size_t CountTargets(PlayerIndex player)
 }
 
 void DeleteArmyTargetOn(const Army* army, PlayerIndex player) { All().armies.Erase(player, army->Serial()); }
+void DeleteCityTargetOn(const City* city, PlayerIndex player) { All().cities.Erase(player, city->Id()); }
+CityTarget* FindCityTargetOn(const City* city, PlayerIndex player) { return All().cities.Find(player, city->Id()); }

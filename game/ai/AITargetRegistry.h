@@ -35,8 +35,11 @@ void UpdateCityTargetValues();
 void UpdateDefendPointTargetValues();
 void UpdateAllTargetValues();
 
-// The player's army target on that army when there is one (no target is made); for forgetting an
-// army that left the map.
 // The targets the player holds now.
 std::size_t CountTargets(PlayerIndex player);
+// Deletes the player's target on that army (city), when there is one; for forgetting an army that
+// left the map or a city that changed hands.
 void DeleteArmyTargetOn(const Army* army, PlayerIndex player);
+void DeleteCityTargetOn(const City* city, PlayerIndex player);
+// The player's target on that city when there is one (no target is made).
+CityTarget* FindCityTargetOn(const City* city, PlayerIndex player);

@@ -6,6 +6,7 @@
 #include "ai/AIStrengthEstimates.h"
 #include "ai/AITurnShuffle.h"
 #include "campaign/CampaignManagers.h"
+#include "campaign/CampaignRules.h"
 
 #include <algorithm>
 
@@ -160,6 +161,13 @@ void CityAIManager::TakeTurn()
     ShuffleForTurn(order, owner_ ? owner_->Index() : 0, computer ? computer->ElapsedTurns() : 0, TurnShuffle::Cities);
     for (CityAI* record : order)
         record->TakeTurn();
+}
+
+void CityAIManager::ApplyStartBonuses(u32 argument)
+{
+    CountUnitTypes();
+    for (const auto& record : records_)
+        CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), argument);
 }
 
 void CityAIManager::CountUnitTypes()

@@ -38,6 +38,9 @@ public:
     void TakeTurn();
     // Units of each type in the player's field armies and garrisons.
     void CountUnitTypes();
+    // The campaign-start pass: the census, then the campaign rules' start bonus of every city in
+    // record order (the argument goes through to them).
+    void ApplyStartBonuses(u32 argument);
     u32 UnitCount(UnitTypeId type) const
     {
         return type >= 0 && static_cast<std::size_t>(type) < unitCounts_.size() ? unitCounts_[static_cast<std::size_t>(type)] : 0;

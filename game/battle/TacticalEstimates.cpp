@@ -4,6 +4,7 @@
 #include "battle/BattleCombat.h"
 #include "battle/BattleUnit.h"
 #include "battle/HitProbabilityTable.h"
+#include "campaign/UnitTypes.h"
 
 #include <algorithm>
 
@@ -14,6 +15,15 @@ f32 DuelDice(const BattleUnit& a, const BattleUnit& b)
     u32 dice = MeleeDiceFor(a, b, 0, 0);
     if (a.Ammunition() > 0)
         dice += RangedDiceFor(a, b, 0, 0);
+    return static_cast<f32>(dice);
+}
+
+// The dice of A on B on open ground: melee, plus ranged when A has ammunition.
+f32 DuelDice(const UnitTypeRecord& a, const UnitTypeRecord& b)
+{
+    u32 dice = MeleeDice(a.unitClass, a.meleeVsFoot, a.meleeVsMounted, b.unitClass, b.defence, 0, 0);
+    if (a.ammunition > 0)
+        dice += RangedDice(a.unitClass, a.rangedAttack, b.unitClass, b.defence, 0, 0);
     return static_cast<f32>(dice);
 }
 
@@ -44,6 +54,15 @@ TableSums SumUpTo(u8 n, u8 m)
 
 f32 EstimateDuelAdvantage(const BattleUnit& a, const BattleUnit& b)
 {
+    return 0.5f * DuelDice(a, b) - 0.5f * DuelDice(b, a);
+}
+
+f32 EstimateUnitTypeDuelAdvantage(u32 typeA, u8 levelA, u32 typeB, u8 levelB)
+{
+    UnitTypeRecord a;
+    UnitTypeRecord b;
+    UnitStatsForLevel(a, static_cast<UnitTypeId>(typeA), levelA);
+    UnitStatsForLevel(b, static_cast<UnitTypeId>(typeB), levelB);
     return 0.5f * DuelDice(a, b) - 0.5f * DuelDice(b, a);
 }
 

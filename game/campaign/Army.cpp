@@ -215,11 +215,8 @@ u32 Army::MissingStrength() const
 u16 Army::UpkeepBase() const
 {
     u16 sum = 0;
-    for (const UnitLite* unit : units_) {
-        UnitCost cost;
-        CitiesManager::Instance()->GetUnitCost(cost, nullptr, unit->type);
-        sum = static_cast<u16>(sum + cost.cost);
-    }
+    for (const UnitLite* unit : units_)
+        sum = static_cast<u16>(sum + CitiesManager::Instance()->UnitValue(unit->type));
     return sum;
 }
 

@@ -47,8 +47,11 @@ public:
     static constexpr f32 FieldArmyUpkeepRate = 0.2f;
     static constexpr f32 GarrisonUpkeepRate = 0.07f;
 
-    // 0.5 at difficulty 0, else 1: what the shown upkeep is multiplied by (not what is charged).
+    // 0.5 at difficulty 0, else 1: what a human nation's upkeep is multiplied by.
     static f32 UpkeepDifficultyFactor();
+    // A human nation's upkeep of a value (unit or building value) at a rate, as it is shown and
+    // as the economy step charges it: factor x rate x value, truncated.
+    static u16 UpkeepShare(f32 rate, u16 value);
 
     CitiesManager() = default;
     ~CitiesManager() override;
@@ -176,6 +179,9 @@ public:
     bool BuildingRequires(const Building* building, BuildingType type, u8 level, bool exact);
     // The city's price of a unit type (null city: the price without a city, as a computer pays).
     void GetUnitCost(UnitCost& out, const City* city, UnitTypeId type);
+    // A unit's value behind the upkeep of an army: the type's price without a city and without the
+    // computer players' scaling (which falls with the difficulty and the turns played), at least 1.
+    u16 UnitValue(UnitTypeId type);
     // Whether the owner can pay and the city has the population (prerequisites are the city's).
     bool CanRecruit(const City* city, UnitTypeId type);
     // Null when the costs file gave the type no entry.

@@ -236,8 +236,10 @@ std::unique_ptr<CampaignObjective> CampaignMapReader::ReadObjective(u8 kind)
 
 void CampaignMapReader::ReadObjectives(Contents& contents)
 {
-    // Objectives from the map are the single player's: a hot-seat game has its own.
-    const bool keep = !GameModeSettings::Instance()->IsMultiplayer();
+    // Objectives from the map are the single player's: a hot-seat game, and humans allied against
+    // the computers, have their own.
+    const GameModeSettings* settings = GameModeSettings::Instance();
+    const bool keep = !settings->IsMultiplayer() && !settings->HumanAlliance();
     const u8 count = file_->ReadU8();
     for (u8 i = 0; i < count && !file_->Failed(); ++i) {
         std::unique_ptr<CampaignObjective> objective = ReadObjective(file_->ReadU8());

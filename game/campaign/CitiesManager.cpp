@@ -13,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-// A single-precision product truncated toward zero, kept in 16 bits.
-i16 Truncated(f32 value) { return static_cast<i16>(static_cast<i32>(value)); }
-
 const GameModeSettings* Settings() { return GameModeSettings::Instance(); }
 
 // Every nation the records hold; the walks over nations use this order.
@@ -28,6 +25,11 @@ void ForEachRecord(std::map<i32, PlayerCityRecord>& nations, Each&& each)
 } // namespace
 
 f32 CitiesManager::UpkeepDifficultyFactor() { return GameModeSettings::Instance()->Difficulty() == 0 ? 0.5f : 1.0f; }
+
+u16 CitiesManager::UpkeepShare(f32 rate, u16 value)
+{
+    return static_cast<u16>(static_cast<i32>(UpkeepDifficultyFactor() * rate * static_cast<f32>(value)));
+}
 
 CitiesManager::~CitiesManager() { Clear(); }
 
@@ -261,10 +263,9 @@ void CitiesManager::OnTurn(NationId nation)
         const std::vector<Army*>& armies = ArmiesManager::Instance()->ArmiesOf(nation);
         for (const Army* army : armies)
             armyValue = static_cast<u16>(armyValue + army->UpkeepBase());
-        const i16 upkeep =
-            static_cast<i16>(Truncated(static_cast<f32>(static_cast<i16>(armyValue)) * FieldArmyUpkeepRate) +
-                             Truncated(static_cast<f32>(static_cast<i16>(garrisonValue)) * GarrisonUpkeepRate) +
-                             Truncated(static_cast<f32>(static_cast<i16>(buildingValue)) * BuildingUpkeepRate));
+        const i16 upkeep = static_cast<i16>(UpkeepShare(FieldArmyUpkeepRate, armyValue) +
+                                            UpkeepShare(GarrisonUpkeepRate, garrisonValue) +
+                                            UpkeepShare(BuildingUpkeepRate, buildingValue));
         const i16 balance = static_cast<i16>(income - upkeep);
         const bool special = Settings()->SpecialRules();
         if (balance > 0 || record->treasury + balance > 0) {

@@ -252,6 +252,8 @@ void CitiesManager::GetUnitCost(UnitCost& out, const City* city, UnitTypeId type
     out.cost = AtLeastOne(ScaleComputerCost(out.cost));
 }
 
+u16 CitiesManager::UnitValue(UnitTypeId type) { return AtLeastOne(UnitCostOf(type).cost); }
+
 bool CitiesManager::CanRecruit(const City* city, UnitTypeId type)
 {
     const UnitCostRecord& record = UnitCostOf(type);

@@ -146,6 +146,8 @@ public:
     bool RecruitOrderedByComputer() const { return HasFlag(CityFlags::ComputerRecruit); }
     bool RecruitRepeats() const { return HasFlag(CityFlags::RepeatRecruit); }
     bool RecruitWaits() const { return HasFlag(CityFlags::RecruitWaiting); }
+    // A repeated recruitment waits for gold or population: its next unit is not paid yet.
+    bool RecruitWaitsUnpaid() const { return recruitUnpaid_; }
     Army* Garrison() const { return garrison_.get(); }
     bool IsGarrisonEmpty() const { return GarrisonSize() == 0; }
     bool IsGarrisonFull() const { return GarrisonSize() >= GarrisonLimit; }
@@ -315,6 +317,8 @@ public:
     Sprite* OwnerFlag() const { return ownerFlag_.get(); }
     Sprite* GarrisonMarker() const { return garrisonMarker_.get(); }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& NameLabel() const { return nameLabel_; }
+    // Whether the name drawn under the city on the map covers the point (world units on screen).
+    bool MapNameContains(f32 x, f32 y) const;
     // The pieces along the edge of the city's own territory.
     const CityBorders& OwnBorders() const { return *borders_; }
 
@@ -381,6 +385,9 @@ private:
     // The running task's duration as it was when the task started (computer prices aside).
     u8 DerivedTaskDuration() const;
     void FinishRecruitment();
+    // The next unit of a repeated recruitment: paid and started when the owner can pay for it,
+    // else the repetition waits unpaid.
+    void StartNextRepeat();
     void UseHumanAction();
 
     std::string name_;
@@ -407,6 +414,8 @@ private:
     u8 buildTimeReduction_ = 0;
     u8 taskDuration_ = 0;
     u8 taskProgress_ = 0;
+    // The waiting repetition has not paid for its next unit.
+    bool recruitUnpaid_ = false;
     u8 builtCount_ = 0;
     std::unique_ptr<Army> garrison_;
     u8 unitBonusAll_ = 0;

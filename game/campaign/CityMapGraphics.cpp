@@ -9,6 +9,7 @@
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
 
+#include <algorithm>
 #include <array>
 
 using Ostrel::RefPtr;
@@ -154,6 +155,18 @@ void City::SetPosition(f32 x, f32 y)
     const f32 iconWidth = mapIcon_->Shape()->Width();
     nameLabel_->SetPosition(x + 0.5f * iconWidth - 0.5f * NameScale * nameLabel_->BoxWidth(),
                             y + GLayerManager::Instance()->PixelsToWorldY(NameDrop));
+}
+
+bool City::MapNameContains(f32 x, f32 y) const
+{
+    if (!nameLabel_)
+        return false;
+    // The text is centred across its box, from the box's top.
+    const Ostrel::Vector2& at = nameLabel_->GetPosition();
+    const f32 width = nameLabel_->TextWidth() * NameScale;
+    const f32 left = at.x + 0.5f * (nameLabel_->BoxWidth() * NameScale - width);
+    const f32 height = std::min(nameLabel_->TextHeight(), nameLabel_->BoxHeight()) * NameScale;
+    return x >= left && x <= left + width && y >= at.y && y <= at.y + height;
 }
 
 void City::SetMapHighlight(bool on)

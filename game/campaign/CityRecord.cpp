@@ -40,13 +40,16 @@ CityRecord CityRecord::Of(const City& city)
     record.owner = static_cast<u32>(players->IndexOfNation(city.Owner()));
     record.population = city.Population();
     record.locked = (city.Flags() & CityFlags::Locked) != 0;
-    record.task = static_cast<u32>(city.Task());
-    record.taskProgress = city.TaskProgress();
+    // The record has no room for a repetition that waits unpaid (it would read back as a paid,
+    // running recruitment): such a city is saved without its task, which has taken nothing.
+    const bool task = !city.RecruitWaitsUnpaid();
+    record.task = static_cast<u32>(task ? city.Task() : NoTask);
+    record.taskProgress = task ? city.TaskProgress() : 0;
     record.taskSlot = city.TaskSlot();
     record.taskBuilding = city.TaskBuilding();
-    record.taskUnit = static_cast<u32>(city.TaskUnit());
-    record.computerRecruit = city.RecruitOrderedByComputer();
-    record.repeatRecruit = city.RecruitRepeats();
+    record.taskUnit = task ? static_cast<u32>(city.TaskUnit()) : NoUnit;
+    record.computerRecruit = task && city.RecruitOrderedByComputer();
+    record.repeatRecruit = task && city.RecruitRepeats();
     const std::vector<Player*>& spies = city.SpiedBy();
     for (std::size_t i = 0; i < SpiedBySlots && i < spies.size(); ++i)
         record.spiedBy[i] = static_cast<u32>(players->HumanSlotOf(spies[i]));
@@ -202,6 +205,7 @@ void City::ApplyRecord(const CityRecord& record)
                                true);
     // A full garrison holds back a repeated recruitment; the mark is not saved but follows from it.
     SetFlag(CityFlags::RecruitWaiting, IsGarrisonFull() && task_ != NoTask);
+    recruitUnpaid_ = false;
     SetFlag(CityFlags::Visitable, record.visitable);
     loading_ = false;
 }

@@ -182,9 +182,7 @@ void City::ClearScreenTexts()
 
 i16 City::ShownNetIncome() const
 {
-    const f32 upkeep = static_cast<f32>(BuildingUpkeepBase()) * CitiesManager::UpkeepDifficultyFactor() *
-                       CitiesManager::BuildingUpkeepRate;
-    return static_cast<i16>(Income() - static_cast<i32>(upkeep));
+    return static_cast<i16>(Income() - CitiesManager::UpkeepShare(CitiesManager::BuildingUpkeepRate, BuildingUpkeepBase()));
 }
 
 std::u16string City::TreasuryText() const

@@ -120,9 +120,9 @@ void City::OrderRecruitment(UnitTypeId type)
 void City::CancelTask()
 {
     const f32 factor = taskProgress_ == 0 ? 1.0f : LaterRefund;
-    // A repeated recruitment that waits has paid for its unit too (it is charged when it
-    // repeats), so it is refunded like any other.
-    if (task_ != NoTask) {
+    // A repetition that waits for room has paid for its next unit and is refunded like any other
+    // task; one that waits for gold or population has taken nothing and gives nothing back.
+    if (task_ != NoTask && !recruitUnpaid_) {
         u16 cost = 0;
         BuildingLevelCost buildingCost;
         if (task_ == UpgradeTask && BuildingAt(taskSlot_)) {
@@ -143,6 +143,7 @@ void City::CancelTask()
         Cities()->AddGold(owner_, Share(cost, factor), false);
     }
     SetFlag(CityFlags::RecruitWaiting, false);
+    recruitUnpaid_ = false;
     taskProgress_ = 0;
     taskDuration_ = 0;
     task_ = NoTask;
@@ -247,17 +248,20 @@ void City::FinishRecruitment()
         SetFlag(CityFlags::RepeatRecruit, false);
         return;
     }
-    if (!HasFlag(CityFlags::RepeatRecruit))
-        return;
-    // The next unit is paid when the repetition starts it, also when it has to wait for room
-    // first, so that every recruit is paid once and a cancel refunds what was paid.
-    if (!Cities()->CanRecruit(this, taskUnit_)) {
-        SetFlag(CityFlags::RepeatRecruit, false);
-        return;
-    }
-    PayRecruit(taskUnit_);
-    if (IsGarrisonFull())
-        SetFlag(CityFlags::RecruitWaiting, true);
+    if (HasFlag(CityFlags::RepeatRecruit))
+        StartNextRepeat();
+}
+
+// The next unit is paid when the repetition starts it, also when it then waits for room, so that
+// every recruit is paid once and a cancel refunds what was paid. Without the gold or the
+// population the repetition waits unpaid and starts (paying then) in a later turn step.
+void City::StartNextRepeat()
+{
+    taskProgress_ = 0;
+    recruitUnpaid_ = !Cities()->CanRecruit(this, taskUnit_);
+    if (!recruitUnpaid_)
+        PayRecruit(taskUnit_);
+    SetFlag(CityFlags::RecruitWaiting, recruitUnpaid_ || IsGarrisonFull());
 }
 
 void City::FinishTask()
@@ -281,10 +285,14 @@ void City::FinishTask()
 
 void City::OnTurn()
 {
-    if (task_ != RecruitmentTask)
+    if (task_ != RecruitmentTask) {
         SetFlag(CityFlags::RecruitWaiting, false);
-    else if (HasFlag(CityFlags::RecruitWaiting) && !IsGarrisonFull())
+        recruitUnpaid_ = false;
+    } else if (recruitUnpaid_) {
+        StartNextRepeat();
+    } else if (HasFlag(CityFlags::RecruitWaiting) && !IsGarrisonFull()) {
         SetFlag(CityFlags::RecruitWaiting, false);
+    }
     SetFlag(CityFlags::Visitable, true);
     SetFlag(CityFlags::Locked, false);
     PlayersManager* players = PlayersManager::Instance();

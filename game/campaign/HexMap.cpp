@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace {
 constexpr i32 HexWidthPixels = 76;
 constexpr i32 HexHeightPixels = 66;
+// A drawn hex is 88 pixels tall: its points reach into the rows above and below.
+constexpr i32 HexTipPixels = 22;
 
 f32 HexWidth() { return GLayerManager::Instance()->PixelsToWorldX(HexWidthPixels); }
 f32 HexHeight() { return GLayerManager::Instance()->PixelsToWorldY(HexHeightPixels); }
@@ -132,6 +135,23 @@ void HexMap::PositionToHex(HexCoord& out, const Ostrel::Vector2& position)
     out.row = CellIndex(position.y, HexHeight());
     const f32 x = out.row % 2 == 1 ? position.x - w / 2.0f : position.x;
     out.column = CellIndex(x, w);
+}
+
+void HexMap::PositionToDrawnHex(HexCoord& out, const Ostrel::Vector2& position)
+{
+    PositionToHex(out, position);
+    const f32 tip = GLayerManager::Instance()->PixelsToWorldY(HexTipPixels);
+    const f32 intoRow = position.y - HexHeight() * out.row;
+    if (out.row == 0 || intoRow >= tip)
+        return;
+    // In the strip of the upper point: outside the point's two slopes lies a lower point of the
+    // row above.
+    Ostrel::Vector2 corner;
+    HexPosition(corner, out);
+    const f32 half = HexWidth() / 2.0f;
+    const f32 fromPoint = std::abs(position.x - (corner.x + half)) / half;
+    if (intoRow < tip * fromPoint)
+        PositionToHex(out, {position.x, position.y - tip});
 }
 
 void HexMap::NeighbourCoords(std::vector<HexCoord>& out, HexCoord c) const

@@ -47,6 +47,9 @@ public:
     static void HexPosition(Ostrel::Vector2& out, const HexCoord& coord);
     // The hex under a world position, not tested against a map.
     static void PositionToHex(HexCoord& out, const Ostrel::Vector2& position);
+    // The same for the hexes as they are drawn: each 22 pixels taller than its row, so that the
+    // upper point of a hex and the lower points of the row above it share a strip.
+    static void PositionToDrawnHex(HexCoord& out, const Ostrel::Vector2& position);
     // The neighbours on the map, in a fixed order.
     void NeighbourCoords(std::vector<HexCoord>& out, HexCoord coord) const;
     bool AreAdjacent(const CampaignNode* a, const CampaignNode* b) const;
@@ -77,6 +80,9 @@ public:
     void RefreshVisibleHexes(bool force);
     // The hex under a pointer at (x, y) world units from the view's centre; null off the map.
     CampaignNode* HexAtScreenPoint(f32 x, f32 y) const;
+    // The hex the player sees under the pointer: the hex of a relation marker floating there or
+    // of a city's name hanging there, else the drawn hex. What the clicks and the hover go by.
+    CampaignNode* HexDrawnAt(f32 x, f32 y) const;
     static bool IsCullOriginSet(const Ostrel::Vector2& origin);
     const Ostrel::Vector2& LastCulledOrigin() const { return lastCulled_; }
 
@@ -116,6 +122,8 @@ public:
     void SetPathTarget(HexCoord target) { pathTarget_ = target; }
 
 private:
+    // The world position under a pointer at (x, y) world units from the view's centre.
+    Ostrel::Vector2 WorldPointAt(f32 x, f32 y) const;
     void ApplyCampaignPatches();
     // Storage nodes whose cells the view from the origin reaches, with a hex's margin, column by
     // column.

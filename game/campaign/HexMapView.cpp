@@ -2,6 +2,7 @@
 // are in view for the camera, where each stands on screen and which one lies under the pointer.
 #include "campaign/Army.h"
 #include "campaign/CampaignMapLayers.h"
+#include "campaign/CampaignManagers.h"
 #include "campaign/City.h"
 #include "campaign/HexMap.h"
 #include "campaign/HexMarkerOverlay.h"
@@ -240,7 +241,7 @@ void HexMap::RefreshVisibleHexes(bool force)
     lastCulled_ = cameraOrigin_;
 }
 
-CampaignNode* HexMap::HexAtScreenPoint(f32 x, f32 y) const
+Ostrel::Vector2 HexMap::WorldPointAt(f32 x, f32 y) const
 {
     const GLayerManager* layers = GLayerManager::Instance();
     Ostrel::Vector2 p = cameraOrigin_ + Ostrel::Vector2{x, y};
@@ -248,7 +249,27 @@ CampaignNode* HexMap::HexAtScreenPoint(f32 x, f32 y) const
         p.x = layers->ViewLeft();
     if (layers->ViewTopEdge() > p.y)
         p.y = layers->ViewTopEdge();
+    return p + Ostrel::Vector2{layers->ViewWidth() / 2.0f, layers->ViewHeight() / 2.0f};
+}
+
+CampaignNode* HexMap::HexAtScreenPoint(f32 x, f32 y) const
+{
     HexCoord hex;
-    PositionToHex(hex, p + Ostrel::Vector2{layers->ViewWidth() / 2.0f, layers->ViewHeight() / 2.0f});
+    PositionToHex(hex, WorldPointAt(x, y));
+    return HexAt(hex.column, hex.row);
+}
+
+CampaignNode* HexMap::HexDrawnAt(f32 x, f32 y) const
+{
+    if (markers_)
+        if (CampaignNode* marked = markers_->MarkedHexAt(x, y))
+            return marked;
+    for (const City* city : CitiesManager::Instance()->AllCities()) {
+        CampaignNode* hex = HexAtCoord(city->Hex());
+        if (hex && hex->HasFlag(CampaignNodeFlag::Shown) && city->MapNameContains(x, y))
+            return hex;
+    }
+    HexCoord hex;
+    PositionToDrawnHex(hex, WorldPointAt(x, y));
     return HexAt(hex.column, hex.row);
 }

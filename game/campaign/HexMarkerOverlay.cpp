@@ -180,6 +180,20 @@ Sprite* HexMarkerOverlay::MarkerAt(const CampaignNode* hex) const
     return at == markers_.end() ? nullptr : at->second.sprite.get();
 }
 
+CampaignNode* HexMarkerOverlay::MarkedHexAt(f32 x, f32 y) const
+{
+    // The last one placed is drawn over the others.
+    CampaignNode* found = nullptr;
+    for (const auto& [key, marker] : markers_) {
+        const auto& shape = marker.sprite->Shape();
+        const Ostrel::Vector2& at = shape->GetPosition();
+        if (shape->IsVisible() && x >= at.x && x <= at.x + shape->Width() * MarkerScale && y >= at.y &&
+            y <= at.y + shape->Height() * MarkerScale)
+            found = marker.hex;
+    }
+    return found;
+}
+
 void HexMarkerOverlay::Animate()
 {
     if (!viewer_)

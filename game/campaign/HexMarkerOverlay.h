@@ -63,6 +63,8 @@ public:
     void Animate();
 
     Sprite* MarkerAt(const CampaignNode* hex) const;
+    // The hex whose marker is drawn under the point (world units on screen); null when none is.
+    CampaignNode* MarkedHexAt(f32 x, f32 y) const;
     std::size_t MarkerCount() const { return markers_.size(); }
     f32 BobOffset() const { return bob_.offset; }
 

@@ -12,17 +12,8 @@
 #include <algorithm>
 
 namespace {
-// Shares of the upkeep bases a human nation pays each turn.
-constexpr f32 BuildingRate = 0.05f;
-constexpr f32 ArmyRate = 0.2f;
-constexpr f32 GarrisonRate = 0.07f;
 constexpr u32 TurnOfMessage = 49;
 constexpr u32 FinancesMessage = 69;
-
-u16 Share(f32 k, f32 rate, u16 base)
-{
-    return static_cast<u16>(static_cast<i32>(k * rate * static_cast<f32>(base)));
-}
 
 template <class List>
 i32 PlaceOf(const List& list, const Player* player)
@@ -274,21 +265,20 @@ u16 PlayersManager::TurnUpkeep(Player* player) const
 {
     if (IsComputerIndex(player->Index()))
         return 0;
-    const TurnFinances bases = UpkeepBases(player);
-    const f32 k = CitiesManager::UpkeepDifficultyFactor();
-    return static_cast<u16>(Share(k, ArmyRate, bases.armyUpkeep) + Share(k, GarrisonRate, bases.garrisonUpkeep) +
-                            Share(k, BuildingRate, bases.buildingUpkeep));
+    const TurnFinances shares = UpkeepShares(player);
+    return static_cast<u16>(shares.armyUpkeep + shares.garrisonUpkeep + shares.buildingUpkeep);
 }
 
-void PlayersManager::RecordTurnFinances(Player* player)
+TurnFinances PlayersManager::UpkeepShares(const Player* player) const
 {
-    TurnFinances record = UpkeepBases(player);
-    const f32 k = CitiesManager::UpkeepDifficultyFactor();
-    record.armyUpkeep = Share(k, ArmyRate, record.armyUpkeep);
-    record.garrisonUpkeep = Share(k, GarrisonRate, record.garrisonUpkeep);
-    record.buildingUpkeep = Share(k, BuildingRate, record.buildingUpkeep);
-    finances_[player->Index()] = record;
+    TurnFinances shares = UpkeepBases(player);
+    shares.armyUpkeep = CitiesManager::UpkeepShare(CitiesManager::FieldArmyUpkeepRate, shares.armyUpkeep);
+    shares.garrisonUpkeep = CitiesManager::UpkeepShare(CitiesManager::GarrisonUpkeepRate, shares.garrisonUpkeep);
+    shares.buildingUpkeep = CitiesManager::UpkeepShare(CitiesManager::BuildingUpkeepRate, shares.buildingUpkeep);
+    return shares;
 }
+
+void PlayersManager::RecordTurnFinances(Player* player) { finances_[player->Index()] = UpkeepShares(player); }
 
 const TurnFinances* PlayersManager::FinancesOf(const Player* player) const
 {

@@ -75,7 +75,7 @@ public:
     bool MovesDonePrompted() const { return movesDonePrompted_; }
     void CheckAllMovesDone(Player* player);
 
-    // Finances of a human player.
+    // Finances of a human player: the upkeep is the one the economy step charges.
     u16 TurnUpkeep(Player* player) const;
     void RecordTurnFinances(Player* player);
     // Null when none was recorded.
@@ -85,6 +85,8 @@ public:
 private:
     // The upkeep sums of the player's buildings, garrisons and field armies.
     TurnFinances UpkeepBases(const Player* player) const;
+    // Its income and the upkeep of each kind.
+    TurnFinances UpkeepShares(const Player* player) const;
 
     std::vector<std::unique_ptr<Player>> owned_;
     std::vector<Player*> all_;

@@ -87,9 +87,13 @@ void UnitLite::Layout(f32 rx, f32 ry)
         strengthBar_->Shape()->SetPosition(frameX + layers->PixelsToWorldX(BarInsetX), frameY + layers->PixelsToWorldY(BarInsetY));
 }
 
+// The picture dims or comes back; the strength bar and its frame become fully transparent either
+// way: a faded row is a unit still in training, which has no strength to show.
 void UnitLite::SetFaded(bool faded)
 {
     if (unitSprite_)
         if (const auto material = unitSprite_->GetMaterial())
             material->background.a = faded ? FadedAlpha : 255;
+    MenuSprites::SetColour(strengthBar_.get(), 0, 0, 0, 0);
+    MenuSprites::SetColour(barFrame_.get(), 0, 0, 0, 0);
 }

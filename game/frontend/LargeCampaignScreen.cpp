@@ -50,6 +50,7 @@ void LargeCampaignScreen::Load()
         items_.push_back(new CampaignListItem(campaign));
     list_ = new MenuList(this, GLayerManager::Instance()->ViewLeft() + DesignX(ListLeft), ReferenceY() + DesignY(ListTop),
                          Py(ListHeight));
+    list_->SetChooseBeforeActivating(1); // a click chooses a campaign, the next one starts it
     widgets_->Add(list_);
 }
 

@@ -54,6 +54,7 @@ void MultiCampaignScreen::Load()
     widgets_->SetBackCallback(PopCallback());
     MenuPageParts::AddCampaignRows(rows_, Campaigns);
     list_ = std::make_unique<MenuList>(this, Left(35), Down(45), Py(380));
+    list_->SetChooseBeforeActivating(1); // a click chooses a campaign, the next one starts it
     allianceBox_ = std::make_unique<MenuCheckbox>(Left(250), Down(212), UiCallback{});
     secondBox_ = std::make_unique<MenuCheckbox>(Left(250), Down(242), UiCallback{});
     widgets_->Add(list_.get());

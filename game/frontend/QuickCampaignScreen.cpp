@@ -67,6 +67,7 @@ void QuickCampaignScreen::Load()
     widgets_->SetBackCallback(PopCallback());
     MenuPageParts::AddCampaignRows(rows_, Campaigns);
     list_ = std::make_unique<MenuList>(this, Left(35), Down(45), DesignY(150));
+    list_->SetChooseBeforeActivating(1); // a click chooses a campaign, the next one starts it
     cityBox_ = std::make_unique<MenuCheckbox>(Left(210), Down(235), UiCallback{});
     for (u8 choice = 0; choice < ChoiceCount; ++choice)
         buttons_[choice] = std::make_unique<MenuButton>(Left(ColumnX), Down(ButtonY[choice]),

@@ -19,6 +19,9 @@ public:
     void Cancel() override { Finish(); }
     void Finish();
 
+    // Forgets the army, its options and the lit hexes, handing nothing on.
+    void Reset();
+
     Army* WaitingArmy() const { return army_; }
     const std::vector<HexCoord>& Options() const { return options_; }
 
@@ -26,7 +29,6 @@ private:
     void MergeChosen(Army* target, bool isGarrison);
     void MergeViaScreen();
     void AttackChosen();
-    void Reset();
     void Menu(CampaignNode* hex, u32 text, void (ActionPositionInteractionMode::*action)());
 
     CampaignInteractionsLogicsManager* logics_;

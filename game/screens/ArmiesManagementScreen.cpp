@@ -48,6 +48,19 @@ std::u16string Text(const char16_t* text) { return text ? std::u16string(text) :
 
 } // namespace
 
+ArmiesManagementScreen::Setup ArmiesManagementScreen::GarrisonSetup(City& city, CampaignMapScreenController* controller,
+                                                                    bool openedFromMap)
+{
+    Setup setup;
+    setup.left = city.Garrison();
+    setup.newArmy = std::make_unique<Army>(city.Owner(), false, 0);
+    setup.formsNewArmy = true;
+    setup.controller = controller;
+    setup.city = &city;
+    setup.openedFromMap = openedFromMap;
+    return setup;
+}
+
 ArmiesManagementScreen::ArmiesManagementScreen(Setup setup)
     : controller_(setup.controller), city_(setup.city), formsNewArmy_(setup.formsNewArmy), left_(setup.left),
       right_(setup.newArmy ? setup.newArmy.get() : setup.right), ownedRight_(std::move(setup.newArmy)),

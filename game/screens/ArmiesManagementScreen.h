@@ -58,6 +58,10 @@ public:
         std::unique_ptr<Army> newArmy;
     };
 
+    // A city's garrison beside a new army of the city's owner, which is placed next to the city
+    // once formed.
+    static Setup GarrisonSetup(City& city, CampaignMapScreenController* controller, bool openedFromMap);
+
     // Pads the left army to six rows and the right one to five plus the recruit row.
     explicit ArmiesManagementScreen(Setup setup);
     ~ArmiesManagementScreen() override;

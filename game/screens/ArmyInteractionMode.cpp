@@ -123,9 +123,6 @@ void ArmyInteractionMode::Act(CampaignNode* hex, bool primary)
         Cancel();
         return;
     }
-    // Nothing is ordered while an army walks.
-    if (map_->WalkingArmy())
-        return;
     actions_.clear();
     pathTarget_ = hex;
     const bool reachable = hex != selected_ && IsReachable(hex);
@@ -444,6 +441,8 @@ void ArmyInteractionMode::ConfirmAttack()
 
 void ArmyInteractionMode::MoveTo(CampaignNode* hex)
 {
+    // No second walk while one plays: its reach and stops were worked out before the walking army
+    // arrives where it goes. Every other order of the selected army goes through meanwhile.
     if (map_->WalkingArmy())
         return;
     ContextMenuManager::Instance()->CloseAll();

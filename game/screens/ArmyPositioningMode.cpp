@@ -78,7 +78,7 @@ void ArmyPositioningMode::PointerAt(f32, f32)
     const GInputManager* input = GInputManager::Instance();
     if (!pending_ || !map_ || !input->PrimaryPressed())
         return;
-    CampaignNode* hex = map_->HexAtScreenPoint(input->pointerPosition.x, input->pointerPosition.y);
+    CampaignNode* hex = map_->HexDrawnAt(input->pointerPosition.x, input->pointerPosition.y);
     // Outside the map there is no hex to judge: the placement goes on.
     if (!hex)
         return;

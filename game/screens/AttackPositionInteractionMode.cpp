@@ -47,11 +47,11 @@ void AttackPositionInteractionMode::MoveAndMerge(CampaignNode* hex, Army* target
     const HexCoord to = hex->coord;
     if (commands->MoveArmyWithin(screen->GetHexMap(), army_, &to, reach_))
         commands->Merge(army_, target, isGarrison ? 1 : 0, mergeAll_ ? 1 : 0);
-    Clear();
+    Reset();
     logics_->ResetInteraction(nullptr);
 }
 
-void AttackPositionInteractionMode::Clear()
+void AttackPositionInteractionMode::Reset()
 {
     logics_->Screen()->GetHexMap()->ClearHighlights();
     reach_.clear();
@@ -64,7 +64,7 @@ void AttackPositionInteractionMode::Clear()
 void AttackPositionInteractionMode::Cancel()
 {
     Army* army = army_;
-    Clear();
+    Reset();
     CampaignNode* hex = army ? logics_->Screen()->GetHexMap()->HexAtCoord(army->Position()) : nullptr;
     if (hex)
         logics_->InteractWithArmyAt(hex, false, 0);

@@ -19,10 +19,11 @@ public:
     void Act(CampaignNode* hex, bool primary) override;
     // The army is selected again.
     void Cancel() override;
+    // Forgets the order and the lit hexes, selecting nothing.
+    void Reset();
 
 private:
     void MoveAndMerge(CampaignNode* hex, Army* target, bool isGarrison);
-    void Clear();
 
     CampaignInteractionsLogicsManager* logics_;
     Army* army_ = nullptr;

@@ -71,6 +71,18 @@ void CampaignInteractionsLogicsManager::ResetInteraction(CampaignNode* hex)
         idle_->Act(hex, false);
 }
 
+void CampaignInteractionsLogicsManager::CancelAll()
+{
+    if (!screen_)
+        return;
+    army_->Reset();
+    city_->Reset();
+    actionPosition_->Reset();
+    attackPosition_->Reset();
+    idle_->ForgetSpyTarget();
+    MakeCurrent(idle_.get());
+}
+
 void CampaignInteractionsLogicsManager::BeginArmy(CampaignNode* node, bool openMenu)
 {
     MakeCurrent(army_.get());
@@ -134,7 +146,7 @@ void CampaignInteractionsLogicsManager::ChooseAttackPosition(std::vector<HexCoor
 
 void CampaignInteractionsLogicsManager::ChooseActionPosition(HexCoord hex, std::vector<HexCoord> options, Army* army)
 {
-    choices_.push_back({hex, options, army});
+    CampaignMapWatcher::Notify([&](CampaignMapWatcher& watcher) { watcher.PositionOffered({hex, options, army}); });
     picksPosition_ = true;
     if (!screen_ || options.empty())
         return;

@@ -5,6 +5,7 @@
 // screen only records the calls the orders make (for tests of the orders alone).
 #include "campaign/HexCoord.h"
 #include "campaign/PathFinder.h"
+#include "screens/CampaignMapWatcher.h"
 
 #include <memory>
 #include <vector>
@@ -22,11 +23,7 @@ class Player;
 
 class CampaignInteractionsLogicsManager {
 public:
-    struct Choice {
-        HexCoord hex;
-        std::vector<HexCoord> options;
-        Army* army;
-    };
+    using Choice = MapPositionChoice;
 
     CampaignInteractionsLogicsManager();
     explicit CampaignInteractionsLogicsManager(CampaignMapScreen* screen);
@@ -41,6 +38,10 @@ public:
 
     // The idle map becomes current; with a hex, it acts on it as on a right click.
     void ResetInteraction(CampaignNode* hex);
+    // Every mode quietly forgets its army, city, choices and lit hexes (nothing is handed on and no
+    // card is raised) and the idle map becomes current: the turn passes to another player or runs
+    // out.
+    void CancelAll();
     // With peek: a look into the army on the hex. Without: the player's army there is selected
     // (a node without a map: the army on the selected hex, if any). openMenu: its menu opens.
     virtual void InteractWithArmyAt(CampaignNode* node, bool peek, u32 openMenu);
@@ -67,7 +68,6 @@ public:
 
     u32 SelectionsEnded() const { return selectionsEnded_; }
     u32 Interactions() const { return interactions_; }
-    const std::vector<Choice>& Choices() const { return choices_; }
 
 private:
     void MakeCurrent(CampaignInteractionMode* mode);
@@ -83,6 +83,5 @@ private:
     CampaignInteractionMode* current_ = nullptr;
     u32 selectionsEnded_ = 0;
     u32 interactions_ = 0;
-    std::vector<Choice> choices_;
     bool picksPosition_ = false;
 };

@@ -1,7 +1,6 @@
 #include "screens/CampaignMapScreen.h"
 
 #include "ai/AIManager.h"
-#include "ai/AIPlayer.h"
 #include "campaign/ArmyCommands.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignMapLayers.h"
@@ -247,10 +246,6 @@ void CampaignMapScreen::SetHumanPlayers(Player* first, Player* second, bool noTu
 
 void CampaignMapScreen::ApplyComputerStartSetup()
 {
-    for (Player* player : PlayersManager::Instance()->ComputerPlayers())
-        if (auto* computer = dynamic_cast<AIPlayer*>(player))
-            for (const auto& record : computer->GetCityAIManager()->Records())
-                CampaignRules::Instance()->ApplyComputerCityStartBonus(record.get(), 0);
     const GameModeSettings* settings = GameModeSettings::Instance();
     AIManager::Instance()->ApplyCampaignStartSetup(hexMap_.get());
     // The humans-against-computers relations were set as the first turn started.

@@ -12,6 +12,7 @@
 #include "campaign/CampaignMapRecords.h"
 #include "core/Types.h"
 #include "core/Vector2.h"
+#include "screens/CampaignMapWatcher.h"
 #include "shell/IGameState.h"
 
 #include <deque>
@@ -132,6 +133,8 @@ public:
     // The view on the nation's last moved army, else its first city, else its first army, else
     // hex (0, 0); that hex is selected.
     void CentreOnNation(NationId nation);
+    // The same, the view standing there at once (a turn's start, before its cards).
+    void ShowNation(NationId nation);
     // The current player's nation, cities and the campaign's objectives on a card.
     void ShowBriefing();
     std::u16string BriefingText() const;
@@ -170,26 +173,21 @@ public:
     // Home/End and Page Up/Page Down: the current player's next or previous city or army.
     void CycleCity(bool forward);
     void CycleArmy(bool forward);
-    // Rounds closed so far (the objectives judged once each), and the texts of every card the
-    // screen raised, oldest first.
+    // Rounds closed so far (the objectives judged once each). The cards raised are told to the
+    // map's onlooker (CampaignMapWatcher).
     u32 RoundsClosed() const { return roundsClosed_; }
-    const std::vector<std::u16string>& ShownCards() const { return shownCards_; }
     bool EndTurnRequested() const { return endTurnRequested_; }
     bool FirstTurnPending() const { return firstTurnPending_; }
+    // The card that ends the campaign or tells of a player's defeat. In a hot-seat game a human's
+    // defeat while another human lives only tells of it, and play goes on.
     virtual void ShowCampaignEnd(bool victory, NationId nation, bool timeUp);
+    // The first end shown (cleared when a victory is played on); it stops nothing by itself.
     const std::optional<CampaignEnd>& Ended() const { return ended_; }
-    struct AttackMessage {
-        NationId attacker;
-        NationId defender;
-        bool byArmy;
-        City* city;
-        bool cityTaken;
-    };
+    using AttackMessage = MapAttackMessage;
     // A message card about an attack on a human player.
     // ok runs when the card's OK is pressed.
     virtual void ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken,
                                    std::function<void()> ok = {});
-    const std::vector<AttackMessage>& AttackMessages() const { return attackMessages_; }
     // Saves the game into the current slot for the player whose turn it is (the autosave and the
     // save command). A failure is kept, for the map screens to show, until the next save.
     bool SaveGame();
@@ -204,11 +202,15 @@ public:
 
 private:
     // A one- or two-button card with the text, shown while the screen is active.
-    void ShowCard(const std::u16string& text, u32 twoButtons, std::function<void()> ok, bool framed = false);
+    void ShowCard(const std::u16string& text, u32 twoButtons, std::function<void()> ok, bool framed = false,
+                  std::function<void()> cancel = {});
     void StartFirstTurn(Player* player);
     void RunActionQueue();
     void CheckTurnLimits();
     void Expire(u32 message);
+    // Every interaction mode forgets its selection and lit hexes, and the map goes back to its
+    // default mode: at every change of player and when the turn's time or actions run out.
+    void ReturnToDefaultMode();
     // One step of the current computer player's turn, while nothing is queued, walking or
     // scrolling (so that every order is shown before the next).
     void RunComputerTurn();
@@ -263,7 +265,6 @@ private:
     std::unique_ptr<CampaignNodeInfo> nodeInfo_;
     bool graphics_ = false;
     CampaignNode* selected_ = nullptr;
-    std::vector<AttackMessage> attackMessages_;
     DefendPointList defendPoints_;
     std::deque<std::unique_ptr<CampaignAction>> actions_;
     Player* current_ = nullptr;
@@ -289,5 +290,4 @@ private:
     // In a hot-seat game the second human reads the briefing at its first turn.
     bool multiplayerBriefingPending_ = false;
     u32 roundsClosed_ = 0;
-    std::vector<std::u16string> shownCards_;
 };

@@ -20,9 +20,14 @@ void CampaignMapScreenController::QueueAction(std::unique_ptr<CampaignAction> ac
 
 void CampaignMapScreenController::SwitchTo(CampaignMapScreenMode& mode) { modes_->Switch(mode); }
 
+void CampaignMapScreenController::Tell(const Switch& change)
+{
+    CampaignMapWatcher::Notify([&change](CampaignMapWatcher& watcher) { watcher.ModeSwitched(change); });
+}
+
 void CampaignMapScreenController::ToDefaultMode()
 {
-    switches_.push_back({Mode::Default});
+    Tell({Mode::Default});
     if (!modes_)
         return;
     modes_->Default().SetHexMap(screen_ ? screen_->GetHexMap() : nullptr);
@@ -31,7 +36,7 @@ void CampaignMapScreenController::ToDefaultMode()
 
 void CampaignMapScreenController::ToSplitArmiesMode(Army* army, bool fromCity)
 {
-    switches_.push_back({Mode::SplitArmies, army, nullptr, nullptr, nullptr, fromCity});
+    Tell({Mode::SplitArmies, army, nullptr, nullptr, nullptr, fromCity});
     if (!modes_ || !army)
         return;
     modes_->Split().SetUp(army, fromCity);
@@ -40,7 +45,7 @@ void CampaignMapScreenController::ToSplitArmiesMode(Army* army, bool fromCity)
 
 void CampaignMapScreenController::ToPeekArmiesModeEx(Army* army, bool returnToCity)
 {
-    switches_.push_back({Mode::PeekArmies, army, nullptr, nullptr, nullptr, returnToCity});
+    Tell({Mode::PeekArmies, army, nullptr, nullptr, nullptr, returnToCity});
     if (!modes_ || !army)
         return;
     modes_->Peek().SetUp(army, returnToCity);
@@ -49,7 +54,7 @@ void CampaignMapScreenController::ToPeekArmiesModeEx(Army* army, bool returnToCi
 
 void CampaignMapScreenController::ToMergeArmiesMode(Army* first, Army* second, bool isGarrison)
 {
-    switches_.push_back({Mode::MergeArmies, first, second, nullptr, nullptr, isGarrison});
+    Tell({Mode::MergeArmies, first, second, nullptr, nullptr, isGarrison});
     if (!modes_ || !first || !second)
         return;
     modes_->Merge().SetUp(first, second, isGarrison);
@@ -59,7 +64,7 @@ void CampaignMapScreenController::ToMergeArmiesMode(Army* first, Army* second, b
 void CampaignMapScreenController::ToArmyPositioningMode(std::unique_ptr<Army> army, HexCoord source,
                                                         std::optional<u8> receiverMovement)
 {
-    switches_.push_back({Mode::ArmyPositioning, army.get()});
+    Tell({Mode::ArmyPositioning, army.get()});
     if (!modes_ || !army)
         return;
     modes_->Positioning().SetUp(screen_->GetHexMap(), source, std::move(army), receiverMovement);
@@ -68,7 +73,7 @@ void CampaignMapScreenController::ToArmyPositioningMode(std::unique_ptr<Army> ar
 
 void CampaignMapScreenController::ToCityManagementMode(City* city, bool viewOnly)
 {
-    switches_.push_back({Mode::CityManagement, nullptr, nullptr, nullptr, city, viewOnly});
+    Tell({Mode::CityManagement, nullptr, nullptr, nullptr, city, viewOnly});
     if (!modes_ || !city)
         return;
     modes_->CityManagement().SetUp(city, viewOnly);
@@ -99,7 +104,7 @@ AttackMode* CampaignMapScreenController::GetAttackMode()
 
 void CampaignMapScreenController::ToAttackMode(Army* attacker, Army* defender, CampaignNode* target)
 {
-    switches_.push_back({Mode::Attack, attacker, defender, target});
+    Tell({Mode::Attack, attacker, defender, target});
     AttackMode* mode = GetAttackMode();
     if (!mode || !attacker || !defender)
         return;

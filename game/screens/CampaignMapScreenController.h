@@ -1,10 +1,12 @@
 #pragma once
 // The campaign map screen as the orders and the map modes reach it: the switches between map
-// modes, the action queue, centring the view and the minimap. Each switch is also recorded, so
-// that the orders can be checked without a screen; a controller without modes only records.
+// modes, the action queue, centring the view and the minimap. Each switch is told to the map's
+// onlooker (CampaignMapWatcher), so that the orders can be checked without a screen; a controller
+// without modes only tells.
 #include "campaign/CampaignIds.h"
 #include "campaign/HexCoord.h"
 #include "core/Types.h"
+#include "screens/CampaignMapWatcher.h"
 
 #include <memory>
 #include <optional>
@@ -21,20 +23,13 @@ class City;
 
 class CampaignMapScreenController {
 public:
-    enum class Mode : u8 { Default, SplitArmies, PeekArmies, MergeArmies, Attack, CityManagement, ArmyPositioning };
-    struct Switch {
-        Mode mode;
-        Army* first = nullptr;
-        Army* second = nullptr;
-        CampaignNode* target = nullptr;
-        City* city = nullptr;
-        bool flag = false;
-    };
+    using Mode = MapModeKind;
+    using Switch = MapModeSwitch;
 
     explicit CampaignMapScreenController(CampaignMapScreen* screen) : screen_(screen) {}
     virtual ~CampaignMapScreenController() = default;
 
-    // The screen's modes; null: switches are only recorded.
+    // The screen's modes; null: switches are only told.
     void AttachModes(CampaignMapModes* modes)
     {
         modes_ = modes;
@@ -74,18 +69,17 @@ public:
     void RedrawMinimap() { ++minimapRedraws_; }
     void RefreshNodeInfo() { ++nodeInfoRefreshes_; }
 
-    const std::vector<Switch>& Switches() const { return switches_; }
     u32 MinimapRedraws() const { return minimapRedraws_; }
     u32 NodeInfoRefreshes() const { return nodeInfoRefreshes_; }
 
 private:
     // Makes the mode current and enters it, when there are modes.
     void SwitchTo(CampaignMapScreenMode& mode);
+    static void Tell(const Switch& change);
 
     CampaignMapScreen* screen_;
     CampaignMapModes* modes_ = nullptr;
     AttackMode* attackMode_ = nullptr;
-    std::vector<Switch> switches_;
     u32 minimapRedraws_ = 0;
     u32 nodeInfoRefreshes_ = 0;
 };

@@ -4,11 +4,15 @@
 
 #include "campaign/CampaignManagers.h"
 #include "campaign/HexMap.h"
+#include "screens/ActionPositionInteractionMode.h"
+#include "screens/ArmyInteractionMode.h"
 #include "screens/CampaignInteractionMode.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
 #include "core/Engine.h"
 #include "core/Timer.h"
+#include "screens/CampaignMinimap.h"
+#include "screens/MapHoverCursor.h"
 #include "screens/MapScroller.h"
 #include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
@@ -48,7 +52,7 @@ bool CampaignMapScreen::HandleInput()
     if (!hexMap_ || !scroller_ || !modes_)
         return false;
     CampaignMapScreenMode& mode = modes_->Current();
-    if (CampaignNode* hovered = hexMap_->HexAtScreenPoint(input->pointerPosition.x, input->pointerPosition.y)) {
+    if (CampaignNode* hovered = hexMap_->HexDrawnAt(input->pointerPosition.x, input->pointerPosition.y)) {
         if (modes_->IsDefault())
             UpdateHoverCursor(hovered);
         else
@@ -73,16 +77,17 @@ bool CampaignMapScreen::HandleInput()
 
 void CampaignMapScreen::UpdateHoverCursor(CampaignNode* hex) const
 {
-    // Nothing of the player is picked yet: the cursor tells own from foreign, known from unknown.
-    Player* player = current_;
-    u8 frame = CursorFrames::Blocked;
-    const auto foreign = [](bool known) { return known ? CursorFrames::KnownForeign : CursorFrames::UnknownForeign; };
-    if (City* city = hex->city) {
-        frame = player && city->Owner() == player->NationId() ? CursorFrames::Pointer : foreign(city->IsRevealedTo(player));
-    } else if (Army* army = hex->army) {
-        frame = player && army->Owner() == player->NationId() ? CursorFrames::Pointer : foreign(army->IsRevealedTo(player));
-    }
-    GInputManager::Instance()->SetCursor(frame);
+    const bool ownSelection = MapHoverCursor::HoldsOwnSelection(selected_, current_);
+    // Without a selection of the player's own the minimap shows its own pointer.
+    if (!ownSelection && minimap_ && minimap_->IsBuilt() &&
+        minimap_->Contains(GInputManager::Instance()->pointerPosition.x, GInputManager::Instance()->pointerPosition.y))
+        return;
+    MapHoverCursor::Interaction interaction = MapHoverCursor::Interaction::Other;
+    if (interactions_ && &interactions_->Current() == &interactions_->ArmyMode())
+        interaction = MapHoverCursor::Interaction::Army;
+    else if (interactions_ && &interactions_->Current() == &interactions_->ActionPosition())
+        interaction = MapHoverCursor::Interaction::ActionPosition;
+    GInputManager::Instance()->SetCursor(MapHoverCursor::FrameFor(*hex, current_, interaction, selected_));
 }
 
 void CampaignMapScreen::EdgeScroll()
@@ -137,7 +142,7 @@ bool CampaignMapScreen::HandlePrimaryButton()
     if (!input->PrimaryReleased() || dragged_)
         return false;
     dragStart_ = lastDrag_ = {NoPoint, NoPoint};
-    CampaignNode* hex = hexMap_->HexAtScreenPoint(at.x, at.y);
+    CampaignNode* hex = hexMap_->HexDrawnAt(at.x, at.y);
     if (!hex)
         return true;
     ClickHex(hex, true);
@@ -151,7 +156,7 @@ bool CampaignMapScreen::HandleSecondaryButton()
     if (input->SecondaryPressed() || !input->SecondaryReleased())
         return false;
     dragStart_ = {NoPoint, NoPoint};
-    CampaignNode* hex = hexMap_->HexAtScreenPoint(input->pressPosition.x, input->pressPosition.y);
+    CampaignNode* hex = hexMap_->HexDrawnAt(input->pressPosition.x, input->pressPosition.y);
     if (!hex)
         return true;
     ClickHex(hex, false);

@@ -20,6 +20,7 @@
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
+#include "screens/CampaignMapScreenController.h"
 #include "screens/MapScroller.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
@@ -214,13 +215,14 @@ void CampaignMapScreen::Update()
 
 // --- Cards ------------------------------------------------------------------------------------
 
-void CampaignMapScreen::ShowCard(const std::u16string& text, u32 twoButtons, std::function<void()> ok, bool framed)
+void CampaignMapScreen::ShowCard(const std::u16string& text, u32 twoButtons, std::function<void()> ok, bool framed,
+                                 std::function<void()> cancel)
 {
-    shownCards_.push_back(text);
+    CampaignMapWatcher::Notify([&text](CampaignMapWatcher& watcher) { watcher.CardShown(text); });
     if (!active_)
         return;
     RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), twoButtons,
-                                   std::move(ok), {}, framed ? 1 : 0);
+                                   std::move(ok), std::move(cancel), framed ? 1 : 0);
 }
 
 // --- First turn -------------------------------------------------------------------------------
@@ -242,8 +244,10 @@ void CampaignMapScreen::ChooseHumanPlayers()
     players->PlayablePlayers(playable);
     if (playable.empty())
         return;
-    TutorialHints::Instance()->ShowOnce(WelcomeHint, dialogsFramed_ ? 1 : 0);
-    TutorialHints::Instance()->ShowOnce(NationChoiceHint, dialogsFramed_ ? 1 : 0);
+    // The first hints stand over the map they talk about, like the nation card after them, not
+    // over the dark picture of a framed dialog.
+    TutorialHints::Instance()->ShowOnce(WelcomeHint, 0);
+    TutorialHints::Instance()->ShowOnce(NationChoiceHint, 0);
     choice_ = playable.front();
     if (GameModeSettings::Instance()->IsMultiplayer() && playable.size() > 1) {
         secondChoice_ = playable[1];
@@ -267,7 +271,8 @@ void CampaignMapScreen::StartFirstTurn(Player* player)
     if (settings->HumanAlliance() || settings->SpecialRules())
         AIManager::Instance()->InitRelationsHumansVsComputers();
     BeginTurn(player);
-    CentreOnNation(player->NationId());
+    ShowNation(player->NationId());
+    RefreshTurnInfo();
     ShowBriefing();
     dialogsFramed_ = false;
 }
@@ -302,6 +307,16 @@ void CampaignMapScreen::CentreOnNation(NationId nation)
     }
     ScrollToHex(hex);
     SelectHex(hexMap_->HexAtCoord(hex));
+}
+
+void CampaignMapScreen::ShowNation(NationId nation)
+{
+    // The cards of a turn's start stop the map's updates until they are read: the view stands on
+    // the new player's nation before them, never on what the last player was looking at.
+    CentreOnNation(nation);
+    if (scroller_)
+        scroller_->JumpToTarget();
+    UpdateView();
 }
 
 void CampaignMapScreen::ScrollToHex(const HexCoord& hex)
@@ -367,7 +382,8 @@ void CampaignMapScreen::OfferEndTurn()
 void CampaignMapScreen::ShowAttackMessage(NationId attacker, NationId defender, bool byArmy, City* city, bool cityTaken,
                                           std::function<void()> ok)
 {
-    attackMessages_.push_back({attacker, defender, byArmy, city, cityTaken});
+    CampaignMapWatcher::Notify(
+        [&](CampaignMapWatcher& watcher) { watcher.AttackMessageShown({attacker, defender, byArmy, city, cityTaken}); });
     const GameTexts* texts = GameTexts::Instance();
     const std::u16string attackerName = OrEmpty(texts->NationName(attacker));
     const std::u16string defenderName = OrEmpty(texts->NationName(defender));
@@ -391,7 +407,9 @@ void CampaignMapScreen::AskEndTurn()
 void CampaignMapScreen::RequestEndTurn()
 {
     PlayersManager* players = PlayersManager::Instance();
-    if (!current_)
+    // A turn ends once: a second question answered before the first end has run (two cards, a key
+    // pressed twice) would otherwise hand on the next player's turn as well.
+    if (!current_ || endTurnRequested_)
         return;
     players->RecordTurnFinances(current_);
     const Player* next = players->NextLivingPlayer(current_);
@@ -431,7 +449,7 @@ void CampaignMapScreen::RunActionQueue()
 void CampaignMapScreen::RunComputerTurn()
 {
     PlayersManager* players = PlayersManager::Instance();
-    if (!current_ || ended_ || !actions_.empty() || !players->IsComputerIndex(current_->Index()))
+    if (!current_ || !actions_.empty() || !players->IsComputerIndex(current_->Index()))
         return;
     if ((hexMap_ && hexMap_->WalkingArmy()) || (scroller_ && scroller_->IsMoving()))
         return;
@@ -462,7 +480,7 @@ void CampaignMapScreen::AdvanceToNextPlayer()
     current_ = next;
     const bool computer = players->FindComputerPlayer(next) != nullptr;
     if (!computer)
-        CentreOnNation(next->NationId());
+        ShowNation(next->NationId());
     if (active_)
         GSoundManager::Instance()->PlayEffect(SoundGong);
     players->ResetMovesDonePrompt();
@@ -479,9 +497,13 @@ void CampaignMapScreen::AdvanceToNextPlayer()
         StartHumanTurn();
     if (players->IsRoundStart(next))
         CloseRound();
+    // Nothing of the previous player's stays selected or lit for the next one.
+    ReturnToDefaultMode();
     ShowMarkersFor(next);
     if (hexMap_ && graphics_)
         hexMap_->RefreshVisibleHexes(true);
+    // The side menu tells the new turn's treasury and year under its first cards.
+    RefreshTurnInfo();
 }
 
 void CampaignMapScreen::StartHumanTurn()
@@ -530,13 +552,10 @@ void CampaignMapScreen::CheckTurnLimits()
 {
     GameModeSettings* settings = GameModeSettings::Instance();
     PlayersManager* players = PlayersManager::Instance();
-    if (!current_ || endTurnRequested_ || ended_ || players->IsComputerIndex(current_->Index()))
+    if (!current_ || endTurnRequested_ || players->IsComputerIndex(current_->Index()))
         return;
-    if (settings->TurnTimeUp()) {
-        if (modes_)
-            modes_->Current().Leave();
+    if (settings->TurnTimeUp())
         Expire(TimeUpMessage);
-    }
     else if (settings->ActionsUp())
         Expire(NoActionsMessage);
 }
@@ -546,9 +565,22 @@ void CampaignMapScreen::Expire(u32 message)
     if (!active_)
         return;
     ContextMenuManager::Instance()->CloseAll();
-    if (hexMap_)
-        hexMap_->ClearHighlights();
+    if (modes_)
+        modes_->Current().Leave();
+    ReturnToDefaultMode();
     ShowCard(GameTexts::Instance()->MessageText(message), 0, [this] { RequestEndTurn(); });
+}
+
+void CampaignMapScreen::ReturnToDefaultMode()
+{
+    if (interactions_)
+        interactions_->CancelAll();
+    if (hexMap_) {
+        hexMap_->ClearHighlights();
+        hexMap_->ClearPath();
+    }
+    if (controller_)
+        controller_->ToDefaultMode();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -583,7 +615,7 @@ void CampaignMapScreen::ShowCampaignEnd(bool victory, NationId nation, bool time
     const std::u16string objectives = ObjectivesText();
     if (!settings->IsMultiplayer()) {
         if (victory && !settings->SpecialRules() && players->CountLivingComputers() > 0) {
-            ShowCard(texts->MessageText(PlayOnMessage) + objectives, 1, [this] { ContinueAfterVictory(); }, true);
+            ShowCard(texts->MessageText(PlayOnMessage) + objectives, 1, [this] { ContinueAfterVictory(); }, true, leave);
             return;
         }
         ShowCard(texts->MessageText(victory ? VictoryMessage : DefeatMessage) + objectives, 0, leave, true);

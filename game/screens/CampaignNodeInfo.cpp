@@ -257,7 +257,7 @@ void CampaignNodeInfo::UpdateFromPointer(Player* viewer)
         return;
     }
     const Ostrel::Vector2 p = GInputManager::Instance()->pointerPosition;
-    CampaignNode* hex = map_->HexAtScreenPoint(p.x, p.y);
+    CampaignNode* hex = map_->HexDrawnAt(p.x, p.y);
     if (!hex) {
         if (kind_ != Nothing)
             Hide();

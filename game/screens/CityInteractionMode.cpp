@@ -4,6 +4,7 @@
 #include "campaign/CampaignNode.h"
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
+#include "screens/ArmiesManagementScreen.h"
 #include "screens/ArmiesSpyScreen.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapScreen.h"
@@ -214,10 +215,14 @@ void CityInteractionMode::ManageGarrison()
         return;
     CampaignMapScreenController* controller = logics_->Screen()->Controller();
     End();
-    if (city->IsGarrisonEmpty())
+    if (city->IsGarrisonEmpty()) {
         ShowMessageCard(EmptyGarrisonMessage, 0);
-    else
-        controller->ToSplitArmiesMode(city->Garrison(), true);
+        return;
+    }
+    // The garrison beside a new army of the city's owner; a new army formed there is placed next
+    // to the city, and closing without one comes back to the map.
+    GameStateManager::Instance()->Push(
+        new ArmiesManagementScreen(ArmiesManagementScreen::GarrisonSetup(*city, controller, true)));
 }
 
 void CityInteractionMode::Sortie()

@@ -566,14 +566,8 @@ void CityScreen::AskCancelTask() { city_->AskCancelTask(); }
 
 void CityScreen::OpenArmiesManagement()
 {
-    ArmiesManagementScreen::Setup setup;
-    setup.left = city_->Garrison();
-    setup.newArmy = std::make_unique<Army>(city_->Owner(), false, 0);
-    setup.formsNewArmy = true;
-    setup.controller = controller_;
-    setup.city = city_;
-    setup.openedFromMap = false;
-    GameStateManager::Instance()->Push(new ArmiesManagementScreen(std::move(setup)));
+    GameStateManager::Instance()->Push(
+        new ArmiesManagementScreen(ArmiesManagementScreen::GarrisonSetup(*city_, controller_, false)));
 }
 
 void CityScreen::OpenGarrisonSpy() { GameStateManager::Instance()->Push(new ArmiesSpyScreen(city_->Garrison(), 0)); }

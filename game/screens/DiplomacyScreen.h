@@ -69,6 +69,7 @@ public:
     DiplomacyInfoPanel* InfoPanel() const { return infoPanel_.get(); }
     TributePanel* Tribute() const { return tribute_.get(); }
     Relation* Row(std::size_t i) const;
+    Sprite* Decoration() const { return decoration_.get(); }
     std::size_t RowCount() const { return rows_.size(); }
     // The texts of the message cards this screen raised, oldest first.
     const std::vector<std::u16string>& ShownMessages() const { return shownMessages_; }

@@ -31,6 +31,7 @@ public:
     void SpyOnArmy();
     void SpyOnArmyOwner();
     Army* SpyTarget() const { return spyTarget_; }
+    void ForgetSpyTarget() { spyTarget_ = nullptr; }
 
 private:
     CampaignMapScreen& Screen() const;

@@ -72,7 +72,7 @@ bool MapScroller::FollowsCurrentMoves() const
 
 void MapScroller::ScrollTo(const Ostrel::Vector2& point, Army* follow, bool force)
 {
-    requests_.push_back({point, follow, force});
+    CampaignMapWatcher::Notify([&](CampaignMapWatcher& watcher) { watcher.ScrollRequested({point, follow, force}); });
     mode_ = std::make_unique<SmoothScrollMode>(this);
     if (!force && !FollowsCurrentMoves())
         return;
@@ -96,6 +96,13 @@ void MapScroller::ScrollBy(i16 dx, i16 dy, bool fromTarget)
     const u16 x = fromGlide ? mode_->TargetX() : originX_;
     const u16 y = fromGlide ? mode_->TargetY() : originY_;
     ClampedScroll(static_cast<i16>(x + dx), static_cast<i16>(y + dy));
+}
+
+void MapScroller::JumpToTarget()
+{
+    MoveOrigin(mode_->TargetX(), mode_->TargetY());
+    mode_ = std::make_unique<SmoothScrollMode>(this);
+    Update(true);
 }
 
 void MapScroller::Update(bool force)

@@ -5,6 +5,7 @@
 // somewhere asks it: the map screen's keys, edges, drags and centring, army moves and walks.
 #include "core/Types.h"
 #include "core/Vector2.h"
+#include "screens/CampaignMapWatcher.h"
 
 #include <memory>
 #include <vector>
@@ -17,12 +18,7 @@ class ScrollMode;
 
 class MapScroller {
 public:
-    struct ScrollRequest {
-        Ostrel::Vector2 point;
-        Army* follow;
-        bool force;
-        bool operator==(const ScrollRequest&) const = default;
-    };
+    using ScrollRequest = MapScrollRequest;
 
     // Stores itself as the map's scroller. The picture is the background's window when there is
     // one, else the hexes' extent, and never smaller than the view; the screen tells whose turn it
@@ -42,6 +38,8 @@ public:
     void ClampedScroll(i16 x, i16 y);
     // One frame: the glide's step, then the camera when the corner moved (or always with force).
     void Update(bool force);
+    // The view stands at its target at once, without gliding there.
+    void JumpToTarget();
 
     u16 OriginX() const { return originX_; }
     u16 OriginY() const { return originY_; }
@@ -53,7 +51,6 @@ public:
     bool IsMoving() const;
     void SetScrollingAllowed(bool allowed) { scrollingAllowed_ = allowed; }
     bool ScrollingAllowed() const { return scrollingAllowed_; }
-    const std::vector<ScrollRequest>& Requests() const { return requests_; }
 
 private:
     // False when the computer-moves setting keeps the view off this computer's moves.
@@ -69,5 +66,4 @@ private:
     u16 originY_ = 0;
     std::unique_ptr<ScrollMode> mode_;
     bool scrollingAllowed_ = true;
-    std::vector<ScrollRequest> requests_;
 };

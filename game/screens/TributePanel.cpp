@@ -83,10 +83,18 @@ void TributePanel::MakeButtons()
     cancel_ = std::make_unique<TexButton>(X(265), Y(256), cancelText ? cancelText : u"", BindCallback(this, &TributePanel::Hide));
     increment_ = std::make_unique<TexButton>(X(420), Y(215), u"", BindCallback(this, &TributePanel::Increment));
     decrement_ = std::make_unique<TexButton>(X(50), Y(215), u"", BindCallback(this, &TributePanel::Decrement));
-    GAtlasManager* atlases = GAtlasManager::Instance();
     const RefPtr<Ostrel::Font> font = GLayerManager::Instance()->MainFont();
-    ok_->AttachToLayer(layer_, atlases->MakeSprite(AtlasIds::Interface, ButtonFace, 0), font);
-    cancel_->AttachToLayer(layer_, atlases->MakeSprite(AtlasIds::Interface, ButtonFace, 0), font);
+    ok_->AttachToLayer(layer_, MakeButtonFace(), font);
+    cancel_->AttachToLayer(layer_, MakeButtonFace(), font);
+}
+
+Sprite* TributePanel::MakeButtonFace()
+{
+    // The push-button face, narrowed to the room between OK (100 in), Cancel (265 in) and the
+    // frame's lower edge.
+    Sprite* face = GAtlasManager::Instance()->MakeSprite(AtlasIds::Interface, ButtonFace, 0);
+    face->Shape()->SetSize(Px(ButtonWidth), Py(ButtonHeight));
+    return face;
 }
 
 void TributePanel::MakeTexts()

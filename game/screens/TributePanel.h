@@ -25,6 +25,11 @@ public:
     // across.
     static constexpr i32 FrameWidth = 470;
     static constexpr i32 FrameHeight = 310;
+    // OK and Cancel stand 165 pixels apart, 256 pixels down the frame: their faces are shown
+    // narrower and lower than the push-button picture, so that they stand apart and inside the
+    // frame's border.
+    static constexpr i32 ButtonWidth = 150;
+    static constexpr i32 ButtonHeight = 40;
     // Pixel lengths of the whole relation scale on each bar.
     static constexpr u32 RelationScale = 137;
     static constexpr u32 GainScale = 117;
@@ -63,6 +68,8 @@ public:
     TexButton* IncrementButton() const { return increment_.get(); }
     TexButton* DecrementButton() const { return decrement_.get(); }
     Sprite* FrameSprite() const { return frame_.get(); }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Title() const { return title_; }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& AmountLabel() const { return amountText_; }
     Sprite* RelationBar() const { return relationBar_.get(); }
     Sprite* GainBar() const { return gainBar_.get(); }
 
@@ -70,6 +77,7 @@ private:
     f32 X(i32 pixels) const;
     f32 Y(i32 pixels) const;
     void MakeButtons();
+    static Sprite* MakeButtonFace();
     void MakeTexts();
     void MakeBars();
     void MakeSlider();

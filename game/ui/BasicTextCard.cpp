@@ -1,13 +1,22 @@
 #include "ui/BasicTextCard.h"
 
+#include "shell/GLayerManager.h"
+
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::Scene2D;
 using Ostrel::Graphics2D::String2D;
 
 namespace {
 constexpr u32 WrapCentred = 1 + 16 + 128;
-// Texts wider than this (world units, three quarters of the screen height) are wrapped.
-constexpr f32 WidestSingleLine = 0.75f;
+// Texts wider than three quarters of a 768-pixel-high screen (576 pixels) are wrapped. Counted in
+// pixels, not in screen heights, since the font's glyphs keep their pixel size: a question that
+// keeps its line on a 768-high screen keeps it on a 600-high one too.
+constexpr i32 WidestSingleLinePixels = 576;
+
+f32 WidestSingleLine()
+{
+    return GLayerManager::Exists() ? GLayerManager::Instance()->PixelsToWorldX(WidestSingleLinePixels) : 0.75f;
+}
 } // namespace
 
 BasicTextCard::BasicTextCard(const char16_t* text, RefPtr<Ostrel::Font> font) : text_(new String2D())
@@ -21,7 +30,7 @@ BasicTextCard::BasicTextCard(const char16_t* text, RefPtr<Ostrel::Font> font) : 
     text_->UpdateLayout();
     const f32 width = text_->TextWidth();
     const f32 height = text_->TextHeight();
-    const f32 s = width > WidestSingleLine ? 3.0f : 1.0f;
+    const f32 s = width > WidestSingleLine() ? 3.0f : 1.0f;
     text_->SetBox(width / (s - 0.5f), height * (s + 0.5f));
     text_->SetPosition(-text_->BoxWidth() / 2.0f, -text_->BoxHeight() / 2.0f);
 }

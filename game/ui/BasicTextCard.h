@@ -1,6 +1,6 @@
 #pragma once
-// One block of white text centred on the screen; a text wider than three quarters of the screen
-// height is wrapped into a narrower, taller box.
+// One block of white text centred on the screen; a text wider than 576 pixels (three quarters of
+// a 768-pixel-high screen) is wrapped into a narrower, taller box.
 #include "scene2d/Font.h"
 #include "scene2d/String2D.h"
 #include "ui/RUSureDialogCard.h"

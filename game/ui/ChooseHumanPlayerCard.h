@@ -74,6 +74,7 @@ public:
     DifficultyChoice& Difficulty() { return difficulty_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Warning() const { return warning_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& FirstLabel() const { return firstLabel_; }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& SecondLabel() const { return secondLabel_; }
     bool SamePlayer() const { return *firstChoice_ == *secondChoice_; }
 
 private:

@@ -27,7 +27,6 @@ public:
     f32 X() const { return x_; }
     f32 Y() const { return y_; }
     Sprite* NormalSprite() const { return normalSprite_; }
-    Sprite* FocusSprite() const { return focusSprite_; }
     Sprite* MarkSprite() const { return markSprite_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Label() const { return label_; }
 

@@ -31,9 +31,21 @@ void MenuCheckbox::PlaceGraphics(const char16_t* text, Sprite* normal, Sprite* f
     SetText(text);
 }
 
+f32 MenuCheckbox::LabelX() const
+{
+    return x_ + MenuSprites::Dx(35);
+}
+
+f32 MenuCheckbox::LabelY() const
+{
+    // Three design pixels down, on a layer as on a scene: the label's line then runs level with the
+    // box (seventeen screen pixels would set it half a line below).
+    return y_ + MenuSprites::Dy(3);
+}
+
 void MenuCheckbox::Build(u8 layer, const char16_t* text, Sprite* normal, Sprite* focus, Sprite* tick)
 {
-    PlaceGraphics(text, normal, focus, tick, x_ + MenuSprites::Dx(35), y_ + MenuSprites::PlainY(17));
+    PlaceGraphics(text, normal, focus, tick, LabelX(), LabelY());
     MenuSprites::AddToLayer(layer, normalSprite_);
     MenuSprites::AddToLayer(layer, focusSprite_);
     MenuSprites::AddToLayer(layer, tickSprite_);

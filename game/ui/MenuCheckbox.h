@@ -28,9 +28,11 @@ public:
     virtual void ReleaseGraphics();
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Label() const { return label_; }
     Sprite* TickSprite() const { return tickSprite_; }
-    Sprite* FocusSprite() const { return focusSprite_; }
 
 protected:
+    // Where the label starts, beside the box, on a layer as on a scene.
+    f32 LabelX() const;
+    f32 LabelY() const;
     // Takes and places the three sprites and makes the label at (labelX, labelY).
     void PlaceGraphics(const char16_t* text, Sprite* normal, Sprite* focus, Sprite* tick, f32 labelX, f32 labelY);
 

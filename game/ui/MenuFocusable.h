@@ -21,6 +21,7 @@ public:
     u8 TakePreviousRequest() override { return Take(previousRequest_); }
 
     u8 IsPressed() const { return pressed_; }
+    Sprite* FocusSprite() const { return focusSprite_; }
 
 protected:
     static u8 Take(u8& flag)

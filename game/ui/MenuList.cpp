@@ -26,6 +26,7 @@ void MenuList::Attach(const ListTarget& target, Sprite* focus, const UiCallback&
     callback_ = std::move(callback);
     activatedShown_ = 0;
     activated_ = ListWindow::None;
+    chosen_ = ListWindow::None;
     AttachRows(target, rowCallback);
     focus_ = focus;
     marker_ = MenuSprites::MakeMarker();
@@ -57,8 +58,9 @@ void MenuList::UpdateMarkers()
     if (frameShown)
         MoveToRow(focus_, s);
     MenuSprites::SetVisible(focus_, frameShown && focused_);
-    const u8 a = activated_;
-    const bool markerShown = activatedShown_ && a < RowCount() && window_.IsVisible(a);
+    // A list that chooses before it activates marks the chosen row.
+    const u8 a = chooseFirst_ ? chosen_ : activated_;
+    const bool markerShown = (chooseFirst_ || activatedShown_) && a < RowCount() && window_.IsVisible(a);
     if (markerShown)
         MoveToRow(marker_, a);
     MenuSprites::SetVisible(marker_, markerShown);
@@ -121,7 +123,13 @@ void MenuList::OnHover(f32 x, f32 y)
 void MenuList::OnPress(f32 x, f32 y, u8 held)
 {
     const u8 hit = VisibleRowAt(x, y);
-    clicked_ = hit != ListWindow::None && Rows()[hit]->selected ? 1 : 0;
+    const bool onSelected = hit != ListWindow::None && Rows()[hit]->selected;
+    if (!held) {
+        pressActivates_ = !chooseFirst_ || (onSelected && chosen_ == hit) ? 1 : 0;
+        if (hit != ListWindow::None)
+            chosen_ = hit;
+    }
+    clicked_ = onSelected && pressActivates_ ? 1 : 0;
     if (held) {
         if (!dragging_) {
             ScrollToTrackPoint(x, y);
@@ -137,10 +145,11 @@ void MenuList::OnPress(f32 x, f32 y, u8 held)
         offsetAtPress_ = window_.first;
     }
     if (hit != ListWindow::None) {
-        if (!Rows()[hit]->selected) {
+        const bool select = !Rows()[hit]->selected;
+        if (select)
             SelectRow(hit);
-            UpdateMarkers();
-        }
+        if (select || chooseFirst_)
+            UpdateMarkers(); // the new selection, or the mark of the chosen row
         return;
     }
     dragging_ = 0;

@@ -17,6 +17,11 @@ public:
     void AttachToScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& scene, Sprite* focus,
                        UiCallback rowCallback, UiRowCallback callback);
     void ReleaseGraphics();
+    // With it on, a click on a row that the pointer selected by resting on it only chooses that
+    // row, and the next click on it activates it: lists whose rows describe themselves while the
+    // pointer moves over them (the campaign lists) can then be browsed and clicked without
+    // starting anything.
+    void SetChooseBeforeActivating(u8 on) { chooseFirst_ = on; }
     void SetMarkerVisible(u8 on);
     void UpdateMarkers();
     void UpdateMarks() override { UpdateMarkers(); }
@@ -50,6 +55,10 @@ private:
     Sprite* focus_ = nullptr;
     Sprite* marker_ = nullptr;
     u8 clicked_ = 0;
+    u8 chooseFirst_ = 0;
+    // The row the last press landed on, and whether that press may activate the list.
+    u8 chosen_ = ListWindow::None;
+    u8 pressActivates_ = 1;
     u8 dragging_ = 0;
     f32 pressY_ = 0.0f;
     u8 offsetAtPress_ = 0;

@@ -20,7 +20,7 @@ void MenuRadioButton::BuildOnScene(const Ostrel::RefPtr<Ostrel::Graphics2D::Scen
                                    Sprite* normal, Sprite* focus, Sprite* tick)
 {
     scene_ = scene;
-    PlaceGraphics(text, normal, focus, tick, x_ + MenuSprites::Dx(35), y_ + MenuSprites::Dy(3));
+    PlaceGraphics(text, normal, focus, tick, LabelX(), LabelY());
     MenuSprites::AddToScene(scene_, normalSprite_);
     MenuSprites::AddToScene(scene_, focusSprite_);
     MenuSprites::AddToScene(scene_, tickSprite_);

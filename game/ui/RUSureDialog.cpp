@@ -126,7 +126,8 @@ TexButton* RUSureDialog::MakeButton(const char16_t* label)
     Sprite* sprite = GAtlasManager::Instance()->MakeSprite(InterfaceAtlas, ButtonFrame, 0);
     if (RefPtr<Ostrel::Material> material = sprite->GetMaterial())
         material->background = {0, 255, 0, 200};
-    button->AttachToScene(scene_, sprite, GLayerManager::Instance()->MainFont(), 0.7f, 0.7f);
+    // The main font at its own size: at 0.7 "OK" and "Cancel" shrink to twelve pixels.
+    button->AttachToScene(scene_, sprite, GLayerManager::Instance()->MainFont(), 1.0f, 1.0f);
     button->SetText(label);
     return button;
 }

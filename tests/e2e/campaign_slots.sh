@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A player's first campaign: the main menu's Campaign button, the empty first slot, the first
-# campaign of the list started after the "Loading..." notice; on the map the nation is taken and
+# campaign of the list chosen and started after the "Loading..." notice; on the map the nation is taken and
 # the first cards read, the side menu saves the game and leaves it; back on the slots the filled
 # slot is pressed twice and the same game continues; Escape and Enter leave it, and the menu's
 # last button ends the game with exit code 0. Screenshots of every page are kept. The player has
@@ -63,6 +63,8 @@ shot e2e_slots
 lit e2e_slots
 click $SLOT_0
 shot e2e_campaign_list
+# The first click chooses the campaign, the second starts it.
+click $FIRST_CAMPAIGN
 click $FIRST_CAMPAIGN
 sleep 2
 game_alive || fail "the game ended while the campaign loaded"

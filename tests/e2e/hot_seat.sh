@@ -26,7 +26,8 @@ click $ALLIANCE_BOX
 xdotool mousemove --window "$window" $THIRD_CAMPAIGN || fail "could not point at the campaign"
 sleep 0.5
 shot hot_seat_set_up_e2e
-click $THIRD_CAMPAIGN
+click $THIRD_CAMPAIGN # chosen
+click $THIRD_CAMPAIGN # started
 sleep 3
 shot hot_seat_first_card_e2e
 [ -e "$SLOT" ] && fail "slot 0 written before a turn was played"

@@ -215,7 +215,7 @@ int Side(const RecipeLine& line, const std::string& key)
 
 AtlasPicture StartPicture(const RecipeLine& line)
 {
-    line.CheckKeys({"w", "h"});
+    line.CheckKeys({"w", "h", "shownw", "shownh"});
     if (line.words.size() != 1)
         line.Fail("'frame' needs its index");
     const std::string& word = line.words[0];
@@ -224,6 +224,8 @@ AtlasPicture StartPicture(const RecipeLine& line)
     AtlasPicture picture;
     picture.index = static_cast<u32>(std::stoul(word));
     picture.picture = Canvas(Side(line, "w"), Side(line, "h"));
+    picture.shownWidth = static_cast<int>(line.Number("shownw", 1, kMaxTexture, 0));
+    picture.shownHeight = static_cast<int>(line.Number("shownh", 1, kMaxTexture, 0));
     return picture;
 }
 
@@ -343,8 +345,9 @@ PackedAtlas PackAtlas(const std::vector<AtlasPicture>& pictures, int padding, co
         atlas.texture.Extrude(at.x, at.y, picture.Width(), picture.Height(), padding / 2);
         atlas.regions.push_back({pictures[i].index, at.x / width, at.y / height, (at.x + picture.Width()) / width,
                                  (at.y + picture.Height()) / height});
-        atlas.frames.push_back({pictures[i].index, static_cast<u32>(picture.Width()),
-                                static_cast<u32>(picture.Height())});
+        const int shownWidth = pictures[i].shownWidth > 0 ? pictures[i].shownWidth : picture.Width();
+        const int shownHeight = pictures[i].shownHeight > 0 ? pictures[i].shownHeight : picture.Height();
+        atlas.frames.push_back({pictures[i].index, static_cast<u32>(shownWidth), static_cast<u32>(shownHeight)});
     }
     return atlas;
 }

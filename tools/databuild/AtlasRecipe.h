@@ -15,6 +15,10 @@ namespace databuild {
 struct AtlasPicture {
     u32 index = 0;
     Canvas picture;
+    // The frame's size as the game shows it, when it differs from the picture's (a picture the
+    // game always stretches, drawn smaller to save room on the page); 0 for the picture's own.
+    int shownWidth = 0;
+    int shownHeight = 0;
 };
 
 struct PackedAtlas {

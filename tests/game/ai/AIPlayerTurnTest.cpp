@@ -1,5 +1,6 @@
 #include "AIPlayerFixture.h"
 #include "ForcedDraws.h"
+#include "RecordingCommands.h"
 #include "ai/AIArmyGroups.h"
 #include "ai/AIPlayer.h"
 #include "ai/AITargetRegistry.h"
@@ -16,36 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Orders as the army command layer receives them, carried out only where a test needs it.
-class RecordingCommands : public ArmyCommands {
-public:
-    struct Exchange {
-        Army* a;
-        Army* b;
-        std::vector<UnitLite*> fromA;
-        std::vector<UnitLite*> fromB;
-    };
-    bool MoveArmyWithin(HexMap*, Army*, const HexCoord*, const ReachSet&) override { return false; }
-    bool MoveArmyTo(HexMap*, Army*, const HexCoord*) override { return false; }
-    bool MoveArmy(HexMap*, Army* army, const HexPath&) override
-    {
-        moves.push_back(army);
-        return true;
-    }
-    void Attack(Army* attacker, const HexCoord* target) override { attacks.emplace_back(attacker, *target); }
-    void ExchangeUnits(Army* a, Army* b, std::vector<UnitLite*> fromA, std::vector<UnitLite*> fromB) override
-    {
-        exchanges.push_back({a, b, std::move(fromA), std::move(fromB)});
-    }
-    void FormArmyFromGarrison(City*, std::vector<UnitLite*>, const HexCoord*) override {}
-    void Merge(Army*, Army*, u8, u8) override {}
-    ReachSet& FindReachable(ReachSet& out, Army*, CostAlgorithm*) override { return out; }
-
-    std::vector<Army*> moves;
-    std::vector<std::pair<Army*, HexCoord>> attacks;
-    std::vector<Exchange> exchanges;
-};
 
 // A target whose plan is an order aimed at a hex, followed up once played.
 class HexTarget : public AITarget {
@@ -69,6 +40,7 @@ private:
 };
 
 using aitest::ForceDraw;
+using aitest::RecordingCommands;
 
 // Computer players of nations 4 and 5 (and more when asked) on a 9 x 7 map; the first one plays.
 class AIPlayerTurnTest : public aitest::AIPlayerFixture {
@@ -306,6 +278,33 @@ TEST_F(AIPlayerTurnTest, AnArmyAloneThatCannotWinCallsItsNeighboursToAJointAttac
     EXPECT_TRUE(Me().CanDefeat(*strong, *human, 0)) << "strong enough alone";
 }
 
+// A city that changes hands during the turn takes the player's target on it away, with the joint
+// attack queued against it, and the plan starts again.
+TEST_F(AIPlayerTurnTest, ACapturedCityLeavesNoTargetAndNoQueuedAttackBehind)
+{
+    PlayersManager::Instance()->MakeHuman(players_[1]);
+    City* city = citytest::AddCity(5, {4, 3});
+    map_.HexAt(4, 3)->SetCity(city);
+    CitiesManager::Instance()->IndexCities();
+    for (int i = 0; i < 2; ++i)
+        city->Garrison()->AddUnit(std::make_unique<UnitLite>(5, 20, 0, UnitLite::FullStrength), true);
+    Army* weak = Add(4, {2, 3}, {2, 2, 2, 2, 2});
+    Add(4, {4, 1}, {20, 20, 20, 20, 20, 20});
+    Add(4, {6, 3}, {18, 18, 18, 18});
+    Me().Update(); // the turn is prepared
+    ASSERT_TRUE(Me().TurnActive());
+    EXPECT_FALSE(Me().CanDefeat(*weak, *city->Garrison(), 0));
+    ASSERT_FALSE(Me().OrderQueue().empty()) << "a joint attack on the city";
+    CityTarget* target = FindCityTargetOn(city, Me().Index());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(Me().OrderQueue()[0].second, target);
+
+    Me().OnCityCaptured(city, players_[1]->Index());
+    EXPECT_TRUE(Me().OrderQueue().empty());
+    EXPECT_EQ(FindCityTargetOn(city, Me().Index()), nullptr) << "the target on the city is deleted";
+    EXPECT_EQ(Me().State(), AIPlayer::ResetPlanState);
+}
+
 TEST_F(AIPlayerTurnTest, NoJointAttackIsCalledAgainstAComputerPlayer)
 {
     Army* other = Add(5, {4, 3}, {20, 20});
@@ -393,6 +392,46 @@ TEST(AIPlayerDefendPoints, FiveUnitArmiesHoldDefendPointsOnlyLateAtWarAndNotAgai
     for (const Case& c : cases)
         EXPECT_EQ(AIPlayer::IsReadyForDefendPoint(c.turns, c.atWar, c.relation, c.units), c.ready)
             << c.turns << " turns, " << int(c.units) << " units, relation " << c.relation << (c.atWar ? " at war" : "");
+}
+
+// A defend point in a human's land draws a full army only from a computer that may go to war
+// with that human: at war it is a candidate and the army is sent to it; at peace with a human who
+// is no neighbour (a war it may not start) nothing is planned.
+TEST_F(AIPlayerTurnTest, ADefendPointInAHumansLandIsPlannedOnlyAgainstAHumanThisPlayerMayFight)
+{
+    PlayersManager::Instance()->MakeHuman(players_[1]);
+    City* human = citytest::AddCity(5, {6, 3});
+    map_.HexAt(6, 3)->SetCity(human);
+    CitiesManager::Instance()->IndexCities();
+    const HexCoord point{5, 3};
+    map_.HexAtCoord(point)->territory = human->Id();
+    map_.SetDistanceTableSizes(1, 1);
+    objectives_.SetElapsedTurns(30); // past every difficulty's turns without attacks
+    Army* army = Add(4, {1, 3}, {3, 3, 3, 3, 3, 3});
+    AIManager* ai = AIManager::Instance();
+    for (const bool atWar : {true, false}) {
+        ai->InitCampaign(&map_, nullptr, &commands_, &objectives_, nullptr, {{human, point}});
+        const PlayerIndex humanIndex = players_[1]->Index();
+        ASSERT_EQ(ai->DefendPointsNearCity().at(human->Id()), std::vector<HexCoord>{point});
+        ai->SetDiplomaticState(Me().Index(), humanIndex, atWar ? 1 : 0);
+        ASSERT_EQ(Me().MayStartWar(30, humanIndex), atWar);
+        while (Me().State() != AIPlayer::DefendPointCandidates)
+            Me().Update();
+        const std::size_t before = Me().CandidateCount();
+        ForceDraw(2, 0); // the point is picked
+        Me().Update();
+        EXPECT_EQ(Me().CandidateCount(), before + (atWar ? 1u : 0u)) << (atWar ? "at war" : "at peace");
+        ToOrders();
+        const auto assigned = Me().Assignments().find(army);
+        if (atWar) {
+            ASSERT_NE(assigned, Me().Assignments().end());
+            EXPECT_EQ(assigned->second, DefendPointTargetFor(&point, Me().Index()));
+        } else {
+            EXPECT_EQ(assigned, Me().Assignments().end()) << "no war the computer may not start";
+        }
+        while (Me().State() != AIPlayer::Prepare)
+            Me().Update();
+    }
 }
 
 class AIPlayerRecordTest : public AIPlayerTurnTest {

@@ -1,4 +1,5 @@
 #include "AIMapFixture.h"
+#include "RecordingCommands.h"
 #include "ai/AIArmyGroups.h"
 #include "ai/AIPlayer.h"
 #include "ai/AITargetRegistry.h"
@@ -6,25 +7,7 @@
 
 namespace {
 
-// Records the orders a plan gives.
-class RecordingCommands : public ArmyCommands {
-public:
-    bool MoveArmyWithin(HexMap*, Army*, const HexCoord*, const ReachSet&) override { return false; }
-    bool MoveArmyTo(HexMap*, Army*, const HexCoord*) override { return false; }
-    bool MoveArmy(HexMap*, Army*, const HexPath& path) override
-    {
-        moves.push_back(path);
-        return true;
-    }
-    void Attack(Army*, const HexCoord* target) override { attacks.push_back(*target); }
-    void ExchangeUnits(Army*, Army*, std::vector<UnitLite*>, std::vector<UnitLite*>) override {}
-    void FormArmyFromGarrison(City*, std::vector<UnitLite*>, const HexCoord*) override {}
-    void Merge(Army*, Army*, u8, u8) override {}
-    ReachSet& FindReachable(ReachSet& out, Army*, CostAlgorithm*) override { return out; }
-
-    std::vector<HexPath> moves;
-    std::vector<HexCoord> attacks;
-};
+using aitest::RecordingCommands;
 
 class AITargetTest : public aitest::AIMapFixture {
 protected:
@@ -235,12 +218,12 @@ TEST_F(AITargetTest, PlansOrderByWhatStandsAtTheEndOfThePath)
         AITarget* target = c.kind == ArmyKind ? static_cast<AITarget*>(ArmyTargetFor(occupant, 0))
                            : c.kind == CityKind ? static_cast<AITarget*>(CityTargetFor(city, 0))
                                                 : static_cast<AITarget*>(DefendPointTargetFor(&end, 0));
-        commands.moves.clear();
+        commands.paths.clear();
         EXPECT_TRUE(target->Plan(Computer(0), &commands, map_.get(), army)) << what;
-        ASSERT_EQ(commands.moves.size(), c.moves ? 1u : 0u) << what;
+        ASSERT_EQ(commands.paths.size(), c.moves ? 1u : 0u) << what;
         const HexPath walked = {{1, 1}, {2, 1}};
         const HexPath onto = {{1, 1}, {2, 1}, {3, 1}};
-        EXPECT_EQ(commands.moves.front(), c.standing == Nothing ? onto : walked) << what;
+        EXPECT_EQ(commands.paths.front(), c.standing == Nothing ? onto : walked) << what;
         EXPECT_TRUE(commands.attacks.empty()) << what;
         EXPECT_EQ(Computer(0)->PendingArmy(), c.pending ? army : nullptr) << what;
         if (cityThere) {
@@ -264,7 +247,7 @@ TEST_F(AITargetTest, PlansNextToTheTargetAtTheArmysHexOrOutOfReach)
     army->movementLeft = 40;
     EXPECT_TRUE(ArmyTargetFor(enemy, 0)->Plan(Computer(0), &commands, map_.get(), army));
     EXPECT_TRUE(commands.moves.empty()) << "next to it: no move";
-    const std::vector<HexCoord> attacked = {{1, 1}};
+    const std::vector<std::pair<Army*, HexCoord>> attacked = {{army, {1, 1}}};
     EXPECT_EQ(commands.attacks, attacked) << "the attack at once";
     EXPECT_EQ(Computer(0)->PendingArmy(), nullptr);
 

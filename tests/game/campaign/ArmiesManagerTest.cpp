@@ -1,3 +1,4 @@
+#include "../screens/MapRecorder.h"
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
 #include "campaign/HexMap.h"
@@ -174,6 +175,7 @@ TEST_F(ArmiesManagerTest, MovesSpendTheirCostAndNeverGoBelowZero)
 {
     HexMap map(4, 4);
     MapScroller scroller(&map);
+    const MapRecorder recorder;
     EXPECT_EQ(map.Scroller(), &scroller);
     map.HexAt(1, 0)->terrain = 4; // 4 points for class 1
     map.HexAt(3, 0)->terrain = 4;
@@ -196,8 +198,8 @@ TEST_F(ArmiesManagerTest, MovesSpendTheirCostAndNeverGoBelowZero)
 
     Ostrel::Vector2 at;
     HexMap::HexPosition(at, {3, 0});
-    ASSERT_EQ(scroller.Requests().size(), 3u);
-    EXPECT_EQ(scroller.Requests().back(), (MapScroller::ScrollRequest{at, nullptr, false}));
+    ASSERT_EQ(recorder.scrolls.size(), 3u);
+    EXPECT_EQ(recorder.scrolls.back(), (MapScroller::ScrollRequest{at, nullptr, false}));
     Armies().DetachHexMap();
     EXPECT_FALSE(map.HexAt(3, 0)->HoldsRenderable(army));
 }

@@ -1,3 +1,4 @@
+#include "../screens/MapRecorder.h"
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
 #include "campaign/ArmyCommands.h"
@@ -48,8 +49,9 @@ protected:
             city->Garrison()->AddUnit(std::make_unique<UnitLite>(owner, 0, 0, UnitLite::FullStrength), true);
         return city;
     }
-    const std::vector<CampaignMapScreenController::Switch>& Switches() const { return controller_.Switches(); }
+    const std::vector<CampaignMapScreenController::Switch>& Switches() const { return recorder_.switches; }
 
+    MapRecorder recorder_;
     std::vector<Player*> players_;
     HexMap map_{9, 7};
     CampaignMapScreen screen_;
@@ -189,8 +191,8 @@ TEST_F(ArmyCommandsTest, DecisionsOfferOptionsOrEndTheSelection)
     commands_.QueueWaitForDecision({2, 2}, {{3, 2}, {2, 1}}, army);
     commands_.QueueWaitForDecision({2, 2}, {}, army);
     RunQueue();
-    ASSERT_EQ(interactions_.Choices().size(), 1u);
-    EXPECT_EQ(interactions_.Choices()[0].options.size(), 2u);
+    ASSERT_EQ(recorder_.choices.size(), 1u);
+    EXPECT_EQ(recorder_.choices[0].options.size(), 2u);
     EXPECT_EQ(interactions_.SelectionsEnded(), 0u) << "a computer army's selection is not the player's";
     PlayersManager::Instance()->MakeHuman(players_[0]);
     commands_.QueueWaitForDecision({2, 2}, {}, army);

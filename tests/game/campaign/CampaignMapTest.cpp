@@ -184,7 +184,8 @@ TEST_F(MapTest, ObjectivesKeptByGameMode)
         std::size_t objectives;
         bool conquerAllLast;
     };
-    for (const Case& c : {Case{false, false, false, 2, false}, Case{false, true, false, 2, false},
+    // The human alliance drops the map's objectives like multiplayer, and alone adds none.
+    for (const Case& c : {Case{false, false, false, 2, false}, Case{false, true, false, 0, false},
                           Case{true, false, false, 1, true}, Case{true, true, false, 1, true},
                           Case{false, false, true, 3, false}}) {
         GameModeSettings* settings = GameModeSettings::Instance();
@@ -193,8 +194,9 @@ TEST_F(MapTest, ObjectivesKeptByGameMode)
         settings->SetSpecialRules(c.specialRules);
         ASSERT_TRUE(Load()) << screen->Error();
         const auto& objectives = screen->Objectives()->Objectives();
-        EXPECT_EQ(objectives.size(), c.objectives) << c.multiplayer << c.alliance << c.specialRules;
-        EXPECT_EQ(dynamic_cast<ConquerAllCitiesAndArmiesObjective*>(objectives.back().get()) != nullptr,
+        ASSERT_EQ(objectives.size(), c.objectives) << c.multiplayer << c.alliance << c.specialRules;
+        EXPECT_EQ(!objectives.empty() &&
+                      dynamic_cast<ConquerAllCitiesAndArmiesObjective*>(objectives.back().get()) != nullptr,
                   c.conquerAllLast);
         screen.reset();
     }

@@ -122,6 +122,31 @@ TEST_F(CampaignRulesTest, CampaignZeroGivesEveryComputerCitySixUnitsWallsAndBonu
     }
 }
 
+// The start set-up counts each computer's unit types before it chooses their cities' bonus
+// units, so types the computer already fields in numbers come last: six units of type 3 in a
+// field army keep type 3 out of the bonus garrisons, where the strength of the types alone would
+// put it second.
+TEST_F(CampaignRulesTest, TheStartSetUpCountsTheUnitTypesBeforeChoosingTheBonusUnits)
+{
+    Settings().SetCampaignId(3);
+    Settings().SetDifficulty(1);
+    campaigntest::AddArmy(Computer, {10, 10}, {3, 3, 3, 3, 3, 3});
+    u32 bonusUnits = 0;
+    for (u32 seed = 1; seed <= 6; ++seed) {
+        City* city = CityOn(Computer, {3, 3});
+        AIManager::Instance()->InitCampaign({});
+        GameRandom::Seed(seed);
+        AIManager::Instance()->ApplyCampaignStartSetup(map_.get());
+        const auto* computer = dynamic_cast<AIPlayer*>(PlayersManager::Instance()->PlayerByNation(Computer));
+        EXPECT_EQ(computer->GetCityAIManager()->UnitCount(3), 6u) << "counted before the bonus units";
+        bonusUnits += city->GarrisonSize();
+        for (const UnitLite* unit : city->Garrison()->Units())
+            EXPECT_NE(unit->type, 3) << "seed " << seed;
+        CitiesManager::Instance()->Reset();
+    }
+    EXPECT_GE(bonusUnits, 6u * 3u) << "three or four bonus units a city on normal";
+}
+
 TEST_F(CampaignRulesTest, BonusBuildingsRaiseOneLevelEachAndUnitsStopAtSix)
 {
     Settings().SetCampaignId(3);

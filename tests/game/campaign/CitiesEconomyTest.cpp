@@ -132,7 +132,7 @@ TEST_F(CitiesEconomyTest, ComputerCitiesEarnInTheirOwnStepAndPayNoUpkeep)
     EXPECT_EQ(Treasury(Computer), 35);
     EXPECT_EQ(city->Population(), 21);
     GameModeSettings::Instance()->SetDifficulty(0);
-    EXPECT_FLOAT_EQ(CitiesManager::UpkeepDifficultyFactor(), 0.5f) << "difficulty 0 shows half the upkeep";
+    EXPECT_FLOAT_EQ(CitiesManager::UpkeepDifficultyFactor(), 0.5f) << "difficulty 0 halves the upkeep";
     GameModeSettings::Instance()->SetDifficulty(2);
     EXPECT_FLOAT_EQ(CitiesManager::UpkeepDifficultyFactor(), 1.0f);
 }

@@ -1,5 +1,6 @@
 #include "CampaignFixtures.h"
 #include "CityFixtures.h"
+#include "campaign/CityRecord.h"
 #include "core/GameRandom.h"
 #include "screens/CampaignMapScreen.h"
 
@@ -125,15 +126,49 @@ TEST_F(CityTasksTest, ARepeatedRecruitmentPaysEachUnitOnce)
     EXPECT_FALSE(city->RecruitWaits());
 }
 
-TEST_F(CityTasksTest, ARepetitionEndsWhenTheNextUnitCannotBePaid)
+// Without the gold or the population for its next unit a repetition waits, unpaid and without
+// advancing, and starts the unit (paying then) in the first turn step that can pay; a cancel
+// while it waits gives nothing back, and a save made then holds no task.
+TEST_F(CityTasksTest, ARepetitionWaitsUnpaidForMeansAndPaysWhenItResumes)
 {
-    City* city = HumanCity();
-    SetTreasury(Human, 40);
-    city->StartRecruitment(3, true, false);
-    Turns(*city, 1);
-    EXPECT_EQ(city->GarrisonSize(), 1);
-    EXPECT_FALSE(city->HasTask());
-    EXPECT_EQ(Treasury(Human), 10);
+    struct Case {
+        const char* name;
+        std::function<void(City&)> shortOfMeans;
+        std::function<void(City&)> meansBack;
+    };
+    const Case cases[] = {
+        {"gold", [this](City&) { SetTreasury(Human, 10); }, [this](City&) { SetTreasury(Human, 40); }},
+        {"population", [](City& c) { c.SetPopulation(0); }, [](City& c) { c.SetPopulation(5); }},
+    };
+    for (const Case& c : cases) {
+        City* city = HumanCity();
+        city->StartRecruitment(3, true, false);
+        c.shortOfMeans(*city);
+        const u16 gold = Treasury(Human);
+        Turns(*city, 2);
+        EXPECT_EQ(city->GarrisonSize(), 1) << c.name << ": the first unit joins, the next waits";
+        EXPECT_TRUE(city->HasTask()) << c.name << ": the repetition does not end";
+        EXPECT_TRUE(city->RecruitWaits() && city->RecruitWaitsUnpaid()) << c.name;
+        EXPECT_EQ(city->TaskProgress(), 0) << c.name;
+        EXPECT_EQ(Treasury(Human), gold) << c.name << ": nothing is taken while it waits";
+
+        // Means for one unit: it is paid, starts and joins in one step, and the next one waits.
+        c.meansBack(*city);
+        const u16 goldBack = Treasury(Human);
+        Turns(*city, 1);
+        EXPECT_EQ(city->GarrisonSize(), 2) << c.name;
+        EXPECT_EQ(Treasury(Human), goldBack - 30) << c.name;
+        ASSERT_TRUE(city->RecruitWaitsUnpaid()) << c.name;
+        const CityRecord record = CityRecord::Of(*city);
+        EXPECT_EQ(record.task, static_cast<u32>(NoTask)) << c.name << ": saved without the unpaid unit";
+        EXPECT_FALSE(record.repeatRecruit) << c.name;
+        const u16 before = Treasury(Human);
+        const u8 people = city->Population();
+        city->CancelTask();
+        EXPECT_FALSE(city->HasTask()) << c.name;
+        EXPECT_EQ(Treasury(Human), before) << c.name << ": a cancel refunds nothing it has not taken";
+        EXPECT_EQ(city->Population(), people) << c.name;
+    }
 }
 
 TEST_F(CityTasksTest, AComputerRecruitmentNeverRepeats)

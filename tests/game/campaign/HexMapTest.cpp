@@ -84,6 +84,34 @@ TEST_F(HexMapTest, PositionsAndTheHexUnderAPoint)
     }
 }
 
+TEST_F(HexMapTest, TheDrawnHexUnderAPointFollowsThePointsThatReachIntoTheRowAbove)
+{
+    // Hexes are drawn 76 x 88 pixels on rows 66 apart: the top 22 pixels of a row are shared by its
+    // hexes' upper points and the lower points of the row above.
+    const GLayerManager* layers = GLayerManager::Instance();
+    const auto at = [layers](f32 x, f32 y) { return Ostrel::Vector2{layers->PixelsToWorldX(x), layers->PixelsToWorldY(y)}; };
+    struct Case {
+        const char* where;
+        Ostrel::Vector2 point;
+        HexCoord hex;
+    };
+    // Hex (2, 2) has its corner at (152, 132); row 1 is offset by half a hex.
+    const Case cases[] = {
+        {"the middle", at(190, 176), {2, 2}},
+        {"just under the upper point", at(190, 134), {2, 2}},
+        {"the upper left corner's strip, left of the slope", at(156, 140), {1, 1}},
+        {"the upper right corner's strip, right of the slope", at(224, 140), {2, 1}},
+        {"on the left slope", at(172, 144), {2, 2}},
+        {"the lower part of the row", at(156, 190), {2, 2}},
+        {"the first row has no row above", at(156, 4), {2, 0}},
+    };
+    for (const Case& c : cases) {
+        HexCoord drawn;
+        HexMap::PositionToDrawnHex(drawn, c.point);
+        EXPECT_EQ(drawn, c.hex) << c.where;
+    }
+}
+
 TEST_F(HexMapTest, FreeHexesNeedPassageWhenBlocked)
 {
     campaigntest::AddPlayers({4});

@@ -1,5 +1,6 @@
 // The map's camera: centring within the picture, the glide's steps and the computer players'
 // pause while the view moves.
+#include "../screens/MapRecorder.h"
 #include "ai/AIManager.h"
 #include "campaign/HexMap.h"
 #include "campaign/MapBackground.h"
@@ -32,6 +33,7 @@ protected:
 
     HexMap map_{40, 30};
     MapScroller scroller_{&map_};
+    MapRecorder recorder_;
 };
 
 TEST_F(MapScrollerTest, ScrollingCentresThePointWithinThePicture)
@@ -55,7 +57,7 @@ TEST_F(MapScrollerTest, ScrollingCentresThePointWithinThePicture)
     Settle(scroller_);
     EXPECT_EQ(scroller_.OriginX(), MapBackground::HexesWidth(40) - layers->WorldToPixelsX(w));
     EXPECT_EQ(scroller_.OriginY(), MapBackground::HexesHeight(30) - layers->WorldToPixelsY(h));
-    EXPECT_EQ(scroller_.Requests().size(), 3u);
+    EXPECT_EQ(recorder_.scrolls.size(), 3u);
 }
 
 TEST_F(MapScrollerTest, TheGlideStepsByTheDistanceOfTheSum)

@@ -75,18 +75,23 @@ TEST_F(UnitRowTest, AnEmptySlotHasNoGraphicsAndADeletedUnitLeavesTheLayer)
     EXPECT_EQ(LayerSize(), 0u) << "a unit deleted with its row on the layer takes it away";
 }
 
-TEST_F(UnitRowTest, CentringAndFadingMoveAndDimOnlyThePicture)
+// Fading dims the picture and hides the strength bar and its frame; unfading brings the picture
+// back and leaves the bar hidden.
+TEST_F(UnitRowTest, CentringMovesTheRowAndFadingDimsThePictureAndHidesTheBar)
 {
     UnitLite unit(Human, 2, 0, 10);
     unit.AttachToLayer(Layer, &cache, {});
     unit.CenterAt(0.0f, 0.0f);
     const GLayerManager* layers = GLayerManager::Instance();
     EXPECT_FLOAT_EQ(unit.BarFrame()->Shape()->GetPosition().x, -unit.width / 2.0f + layers->PixelsToWorldX(32));
-    unit.SetFaded(true);
-    EXPECT_EQ(unit.UnitSprite()->GetMaterial()->background.a, 180);
     EXPECT_EQ(unit.StrengthBar()->GetMaterial()->background, (Ostrel::Colour{140, 23, 23, 255}));
-    unit.SetFaded(false);
-    EXPECT_EQ(unit.UnitSprite()->GetMaterial()->background.a, 255);
+    constexpr Ostrel::Colour Transparent{0, 0, 0, 0};
+    for (const bool faded : {true, false}) {
+        unit.SetFaded(faded);
+        EXPECT_EQ(unit.UnitSprite()->GetMaterial()->background.a, faded ? 180 : 255);
+        EXPECT_EQ(unit.StrengthBar()->GetMaterial()->background, Transparent) << faded;
+        EXPECT_EQ(unit.BarFrame()->GetMaterial()->background, Transparent) << faded;
+    }
     unit.DetachFromLayer(Layer);
 }
 

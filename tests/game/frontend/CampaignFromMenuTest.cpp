@@ -3,6 +3,7 @@
 // list, the "Loading..." notice drawn once before the map, the side menu saving and leaving, and
 // the filled slot continuing the same game. The slot page's cards and its delete.
 #include "SetUpPageFixture.h"
+#include "../ui/LayoutRects.h"
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/SettingsFile.h"
@@ -97,6 +98,19 @@ protected:
         ASSERT_TRUE(SettingsFile::Write(SaveFolder(), *Settings()));
     }
 
+    // The campaign list's title at least six pixels clear of the list's scroll arrow and of its
+    // rows.
+    static void ExpectTheListTitleStandsClear(LargeCampaignScreen& setUp)
+    {
+        using namespace layouttest;
+        const MenuList& list = *setUp.List();
+        const ListItem& first = *setUp.GetItems()[0];
+        EXPECT_EQ(Overlapping({InkOf("title", setUp.Title().Get()), Of("up arrow", list.ScrollBar().UpButton()->NormalSprite()),
+                               Rect{"first row", first.x, first.y, first.width, first.height}},
+                              -Pixels(6)),
+                  std::vector<std::string>{});
+    }
+
     // What a saved game must bring back: the cities' owners, the armies and the relations.
     using CityState = std::map<std::string, NationId>;
     using ArmyState = std::vector<std::tuple<NationId, u16, u8>>;
@@ -147,9 +161,11 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     const GameTexts* texts = GameTexts::Instance();
     EXPECT_EQ(std::u16string(setUp->Description()->GetText()), texts->CampaignDescription(28));
     ASSERT_EQ(setUp->GetItems().size(), 11u);
+    ExpectTheListTitleStandsClear(*setUp);
     Screenshot("campaign_setup_768.png");
 
-    // Pointing at another row describes its campaign and starts nothing.
+    // Pointing at another row describes its campaign, and a click on it only chooses it: the
+    // descriptions can be browsed with the pointer and the mouse button alike.
     const ListItem* row5 = setUp->GetItems()[5];
     Injector().MouseMove(0, 0);
     i32 px = 0, py = 0;
@@ -158,10 +174,17 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     RealFrame();
     EXPECT_EQ(std::u16string(setUp->Description()->GetText()), texts->CampaignDescription(4));
     EXPECT_EQ(setUp->GetStartState(), 0);
-
-    // A click on the selected row starts it: the notice is drawn in that frame, the map comes in
-    // the next one.
+    RealClick(row5->x + row5->width / 2, row5->y + row5->height / 2);
+    EXPECT_EQ(std::u16string(setUp->Description()->GetText()), texts->CampaignDescription(4));
+    EXPECT_EQ(setUp->GetStartState(), 0) << "one click on a row starts nothing";
     const ListItem* row0 = setUp->GetItems()[0];
+    RealClick(row0->x + row0->width / 2, row0->y + row0->height / 2);
+    EXPECT_EQ(std::u16string(setUp->Description()->GetText()), texts->CampaignDescription(28));
+    EXPECT_EQ(setUp->GetStartState(), 0) << "nor on the row entered with";
+    Screenshot("campaign_setup_chosen_768.png");
+
+    // A second click on the chosen row starts it: the notice is drawn in that frame, the map
+    // comes in the next one.
     RealClick(row0->x + row0->width / 2, row0->y + row0->height / 2);
     EXPECT_EQ(Top<LargeCampaignScreen>(), setUp) << "no map in the frame that drew the notice";
     EXPECT_EQ(setUp->GetStartState(), 2);
@@ -480,6 +503,8 @@ TEST_F(CampaignFromMenuShortTest, TheSlotsAndTheCampaignListFitA600PixelScreen)
     Click(slots->SlotButton(0));
     auto* setUp = Top<LargeCampaignScreen>();
     ASSERT_NE(setUp, nullptr);
+    RealFrame();
+    ExpectTheListTitleStandsClear(*setUp);
     Screenshot("campaign_setup_600.png");
 }
 

@@ -85,10 +85,11 @@ protected:
         }
         return *injector_;
     }
-    // One engine frame with the real pump (and FrameMs on the test clock).
+    // One engine frame with the real pump (and realFrameMs_, FrameMs unless a test slows the clock
+    // down, on the test clock).
     void RealFrame()
     {
-        clock_.Advance(FrameMs);
+        clock_.Advance(realFrameMs_);
         EXPECT_TRUE(Injector().Frame(game));
     }
     // A left click at the world point, as the player makes it: move, press, release, one frame each.
@@ -136,6 +137,12 @@ protected:
     void ClickButtonFace(const MenuButton& button) { ClickFace(button.NormalSprite()); }
     void ClickBox(const MenuCheckbox& box) { RealClick(box.X() + Px(10), box.Y() + Py(10)); }
     void ClickRow(const ListItem& row) { RealClick(row.x + row.width / 2.0f, row.y + row.height / 2.0f); }
+    // A campaign list's row: the first click chooses it, the second starts it.
+    void ClickRowTwice(const ListItem& row)
+    {
+        ClickRow(row);
+        ClickRow(row);
+    }
     // The pointer moved onto the row, one frame.
     void PointAt(const ListItem& row)
     {
@@ -179,6 +186,7 @@ protected:
     std::string SaveFolder() const { return documents_.Path() + "/My Games/VELTRUM Orvantis/"; }
     std::string SettingsPath() const { return SaveFolder() + "settings.sav"; }
 
+    u32 realFrameMs_ = FrameMs;
     testsupport::ScopedEnvironment noDisplay_{"DISPLAY", std::nullopt};
     testsupport::TempFolder documents_;
     testsupport::ScopedEnvironment documentsVariable_{"XDG_DOCUMENTS_DIR", documents_.Path()};

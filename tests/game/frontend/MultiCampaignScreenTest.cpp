@@ -4,7 +4,9 @@
 // chosen on the card, a round in which the second human reads its briefing at its first turn, the
 // options kept in the slot's record of settings.sav, and leaving back to the main menu.
 #include "../screens/CampaignMapPlay.h"
+#include "../screens/MapRecorder.h"
 #include "SetUpPageFixture.h"
+#include "../ui/LayoutRects.h"
 #include "frontend/CampaignListItem.h"
 #include "frontend/MultiCampaignScreen.h"
 #include "frontend/MultiCampaignSelectionScreen.h"
@@ -65,7 +67,11 @@ TEST_F(MultiCampaignScreenTest, TwoPlayersStartAnAlliedCampaignPlayARoundAndLeav
     EXPECT_EQ(page->LaunchState(), CampaignLaunch::Idle);
     DrawScreenshot("hot_seat_set_up.png");
 
-    // The click on the selected row starts it: the notice is drawn once before the map comes.
+    // A click on the row only chooses it; the next one starts it: the notice is drawn once
+    // before the map comes.
+    ClickRow(row);
+    EXPECT_EQ(page->LaunchState(), CampaignLaunch::Idle);
+    EXPECT_EQ(page->List()->MarkerSprite()->Shape()->IsVisible(), true) << "the chosen row is marked";
     ClickRow(row);
     EXPECT_EQ(Top(), page);
     EXPECT_EQ(BusyStateNotifier::Instance()->GetState(), BusyShown);
@@ -85,18 +91,19 @@ TEST_F(MultiCampaignScreenTest, TwoPlayersStartAnAlliedCampaignPlayARoundAndLeav
     // Both nations are chosen on the card; the first human reads its briefing and ends its turn.
     ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
     ASSERT_NE(dynamic_cast<ChooseMultiHumanPlayerCard*>(RUSureDialog::Instance()->OpenCard()), nullptr);
+    const MapRecorder recorder;
     RealKey(SDL_SCANCODE_RETURN);
     const std::vector<Player*>& humans = PlayersManager::Instance()->HumanPlayers();
     ASSERT_EQ(humans.size(), 2u);
     EXPECT_EQ(map->CurrentPlayer(), humans.front());
     const std::u16string briefing = GameTexts::Instance()->OtherText(46);
-    EXPECT_EQ(campaignplay::CardsSaying(*map, briefing), 1u);
+    EXPECT_EQ(recorder.CardsSaying(briefing), 1u);
     CloseDialogs();
     RealKey(SDL_SCANCODE_RETURN);
     RealKey(SDL_SCANCODE_RETURN);
     campaignplay::PassComputerTurns(*map, [this] { RealFrame(); });
     EXPECT_EQ(map->CurrentPlayer(), humans.back()) << "the second human's turn";
-    EXPECT_EQ(campaignplay::CardsSaying(*map, briefing), 2u) << "the second human reads its briefing";
+    EXPECT_EQ(recorder.CardsSaying(briefing), 2u) << "the second human reads its briefing";
 
     // The autosave wrote settings.sav: the slot's record holds both options, bit for bit.
     const std::optional<std::vector<u8>> written = ReadFileBytes(SettingsPath());
@@ -134,7 +141,7 @@ TEST_F(MultiCampaignScreenTest, ClearBoxesStoreNeitherOptionAndEscapeGoesBackToT
     page = OpenFromEmptySlot<MultiCampaignScreen>(Slot, 3);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->AllianceBox()->IsChecked()) << "a new visit starts clear";
-    ClickRow(*page->GetItems()[0]);
+    ClickRowTwice(*page->GetItems()[0]);
     EXPECT_EQ(page->LaunchState(), CampaignLaunch::Pushing);
     EXPECT_EQ(Settings()->CampaignId(), 10u);
     EXPECT_FALSE(Settings()->HumanAlliance());
@@ -157,6 +164,8 @@ TEST_F(MultiCampaignScreenShortTest, OnAShortScreenTheBoxesAndRowsFitAndWork)
     EXPECT_LT(box.y + box.h, bottom);
     const ListItem& last = *page->GetItems().back();
     EXPECT_LT(last.y + last.height, bottom);
+    for (MenuCheckbox* box : {page->AllianceBox(), page->SecondBox()})
+        EXPECT_LT(layouttest::LabelOffCentre(*box), 5.0f) << "the label runs level with its box";
     ClickBox(*page->SecondBox());
     EXPECT_TRUE(page->SecondBox()->IsChecked());
     PointAt(last);

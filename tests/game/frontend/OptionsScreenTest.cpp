@@ -12,6 +12,8 @@
 #include "ui/MenuSoundSlider.h"
 #include "ui/MenuWidgetGroup.h"
 #include "FrontEndFixture.h"
+#include "../ui/LayoutRects.h"
+#include "core/WideString.h"
 
 #include <gtest/gtest.h>
 
@@ -210,5 +212,36 @@ TEST_F(OptionsScreenTest, TheFirstHintOpensOnceOverTheMenuOnAFirstRun)
     EXPECT_EQ(opened, 1u);
     EXPECT_NE(menu->Background(), nullptr);
 }
+
+// Every radio button and check box with its label level beside it, no label over another
+// control, at both window heights.
+class OptionsScreenAtHeight : public OptionsScreenTest, public ::testing::WithParamInterface<i32> {
+protected:
+    OptionsScreenAtHeight() { screenHeight = GetParam(); }
+};
+
+TEST_P(OptionsScreenAtHeight, LabelsStandLevelBesideTheirControlsAndApart)
+{
+    using namespace layouttest;
+    PushMenu();
+    OptionsScreen* options = PushOptions(false);
+    RealFrame();
+    std::vector<MenuCheckbox*> controls = {options->AutosaveBox(), options->BattleHintsBox()};
+    for (u32 i = 0; i < OptionsScreen::RowSize; ++i) {
+        controls.push_back(options->DifficultyButton(i));
+        controls.push_back(options->MovesButton(i));
+    }
+    std::vector<Rect> rects;
+    for (MenuCheckbox* control : controls) {
+        const Rect label = InkOf(Ostrel::WideToUtf8(control->Label()->GetText()), control->Label().Get());
+        EXPECT_LT(LabelOffCentre(*control), 5.0f) << label.name;
+        rects.push_back(label);
+        rects.push_back(Of(label.name + " box", control->FocusSprite()));
+    }
+    EXPECT_EQ(Overlapping(rects), std::vector<std::string>{});
+    DrawScreenshot("options_page_" + std::to_string(GetParam()) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, OptionsScreenAtHeight, ::testing::Values(768, 600));
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(QuickCampaignScreenTest, TheLimitMenusWriteTheChoiceAndRelabelTheButton)
     EXPECT_EQ(Label(*page, QuickCampaignScreen::TurnTime), Button(67));
 
     ClickBox(*page->CityManagementBox());
-    ClickRow(*page->GetItems()[3]);
+    ClickRowTwice(*page->GetItems()[3]);
     EXPECT_EQ(Settings()->CampaignId(), 19u);
     EXPECT_TRUE(Settings()->Slot(Slot).options.cityManagement);
     EXPECT_EQ(Settings()->Slot(Slot).options.battleTimeLimit, 60u);

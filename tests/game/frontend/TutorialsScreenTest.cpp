@@ -15,6 +15,7 @@
 #include "ui/MenuSprites.h"
 #include "ui/PagedTextCard.h"
 #include "FrontEndFixture.h"
+#include "../ui/LayoutRects.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,7 @@ TEST_F(TutorialsScreenShortTest, OnAShortScreenEveryControlFitsAndTheSwitchWorks
     EXPECT_LT(box.y + box.h, layers->ViewBottomEdge());
     const ListItem& last = *page->Row(3);
     EXPECT_LT(last.y + last.height, box.y) << "the list ends above the switch";
+    EXPECT_LT(layouttest::LabelOffCentre(*page->HintsBox()), 5.0f) << "the label runs level with its box";
     ClickBox(*page->HintsBox());
     EXPECT_EQ(Hints()->IsEnabled(), 1);
     DrawScreenshot("tutorials_page_600.png");

@@ -184,7 +184,7 @@ TEST_F(ArmyPositioningModeTest, APressOffTheMapNeitherPlacesNorCancels)
         for (i32 px = 2; px < 1024 && !off; px += 8) {
             const Ostrel::Vector2 at{layers->ViewLeft() + layers->PixelsToWorldX(px),
                                      layers->ViewTopEdge() + layers->PixelsToWorldY(py)};
-            if (!map_->GetHexMap()->HexAtScreenPoint(at.x, at.y))
+            if (!map_->GetHexMap()->HexDrawnAt(at.x, at.y))
                 off = at;
         }
     ASSERT_TRUE(off.has_value()) << "some of the window lies off the map";

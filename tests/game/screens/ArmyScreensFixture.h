@@ -133,10 +133,11 @@ protected:
         auto made = std::make_unique<Army>(nation, false, 0);
         Army& army = *made;
         SetUnits(army, types);
-        ArmiesManager::Instance()->AddArmy(std::move(made), hex, false);
-        army.StartTurn();
+        // Its token first, so that the map places it on the hex.
         if (map_->HasGraphics())
             army.RefreshMapIcon();
+        ArmiesManager::Instance()->AddArmy(std::move(made), hex, false);
+        army.StartTurn();
         return army;
     }
 

@@ -196,9 +196,9 @@ TEST_F(AttackModeTest, AComputerAttackingAHumanShowsItsCardThenTheBattleWithTheB
     map_->Commands()->Attack(attacker, &target);
     FramesUntil([] { return Dialog()->IsShown(); });
     ASSERT_TRUE(Dialog()->IsShown()) << "the attack message";
-    ASSERT_FALSE(map_->AttackMessages().empty());
-    EXPECT_EQ(map_->AttackMessages().back().attacker, first_->NationId());
-    EXPECT_TRUE(map_->AttackMessages().back().byArmy);
+    ASSERT_FALSE(recorder_.attackMessages.empty());
+    EXPECT_EQ(recorder_.attackMessages.back().attacker, first_->NationId());
+    EXPECT_TRUE(recorder_.attackMessages.back().byArmy);
     EXPECT_TRUE(InDefaultMode()) << "the attack waits for the card";
     EXPECT_EQ(Stack()->Top(), map_);
     Screenshot("attack_mode_computer_attack.png");

@@ -1,8 +1,9 @@
 #pragma once
 // The tests that push the campaign map screen: the built campaign's rules, the busy notice, the
-// view's glide at its usual step, a save folder of the test's own and the campaign chosen; the
-// computer-turn flag is cleared afterwards.
+// view's glide at its usual step, a save folder of the test's own and the campaign chosen, and a
+// record of what the map screens told; the computer-turn flag is cleared afterwards.
 #include "../campaign/BuiltCampaignFixture.h"
+#include "MapRecorder.h"
 #include "battle/ComputerTurnFlag.h"
 #include "screens/ScrollMode.h"
 #include "ui/BusyStateNotifier.h"
@@ -26,6 +27,11 @@ protected:
         BuiltCampaignFixture::TearDown();
         ComputerTurnFlag = 0;
     }
+
+    // The texts of the cards the map screens raised, oldest first.
+    const std::vector<std::u16string>& ShownCards() const { return recorder_.cards; }
+
+    MapRecorder recorder_;
 
 private:
     u32 campaign_;

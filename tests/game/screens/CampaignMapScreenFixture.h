@@ -49,6 +49,10 @@ protected:
         Stack()->Push(new MainMenuScreen());
         // The menu reads settings.sav (autosave on); the test's choice comes after.
         Settings()->SetAutosave(autosave_);
+        if (hintsOn_) {
+            TutorialHints::Instance()->SetEnabled(1);
+            TutorialHints::Instance()->ResetShown();
+        }
         for (u32 i = 0; i < pagesBetween; ++i)
             Stack()->Push(new PageBetween());
         map_ = new CampaignMapScreen(dataName);
@@ -112,7 +116,7 @@ protected:
         Injector().KeyUp(key);
         RealFrame();
     }
-    u32 CardsSaying(const std::u16string& text) const { return campaignplay::CardsSaying(*map_, text); }
+    u32 CardsSaying(const std::u16string& text) const { return recorder_.CardsSaying(text); }
     static std::u16string Message(u32 id) { return GameTexts::Instance()->MessageText(id); }
     void Screenshot(const std::string& name)
     {
@@ -144,6 +148,8 @@ protected:
 
     CampaignMapScreen* map_ = nullptr;
     bool autosave_ = false;
+    // The tutorial hints on, every one unseen, from the map on (the menu reads them off).
+    bool hintsOn_ = false;
 };
 
 } // namespace mapscreentest

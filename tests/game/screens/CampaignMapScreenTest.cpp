@@ -8,6 +8,8 @@
 #include "../campaign/SaveFixtures.h"
 #include "campaign/CampaignObjectives.h"
 #include "frontend/GRankingManager.h"
+#include "shell/TutorialHints.h"
+#include "ui/PagedTextCard.h"
 #include "screens/MapCornerDecorations.h"
 #include "support/MemoryFilesystem.h"
 #include "support/TempFolder.h"
@@ -23,6 +25,50 @@ using mapscreentest::PageBetween;
 using mapscreentest::Campaign;
 class CampaignMapScreenTest : public mapscreentest::CampaignMapScreenFixture {
 protected:
+    // A new hot-seat campaign's nation card: its labels and both lists of nations lie on the
+    // dialog's panel.
+    void ExpectTheHotSeatCardOnItsPanel(const std::string& screenshot)
+    {
+        Settings()->SetMultiplayer();
+        Settings()->SetGameMode(3);
+        PushMap();
+        auto* card = dynamic_cast<ChooseMultiHumanPlayerCard*>(Dialog()->OpenCard());
+        ASSERT_NE(card, nullptr);
+        RealFrame();
+        Screenshot(screenshot);
+        const SpriteGroup& panel = *Dialog()->Panel();
+        const auto inside = [&panel](f32 x, f32 y, f32 w, f32 h) {
+            return x >= panel.X() && y >= panel.Y() && x + w <= panel.X() + panel.Width() && y + h <= panel.Y() + panel.Height();
+        };
+        for (const auto* label : {card->FirstLabel().Get(), card->SecondLabel().Get()}) {
+            const Ostrel::Vector2 at = label->GetPosition();
+            EXPECT_TRUE(inside(at.x, at.y, label->TextWidth(), label->TextHeight())) << "a player label";
+        }
+        for (HumanPlayerCollection* rows : {card->FirstRows(), card->SecondRows()})
+            for (const ListItem* row : rows->GetItems())
+                EXPECT_TRUE(inside(row->x, row->y, row->width, row->height)) << "a row of nations";
+        RealKey(SDL_SCANCODE_RETURN);
+        Settings()->ClearMultiplayer();
+    }
+    // A new campaign with the hints on: the first hint opens over the drawn map, with the map's
+    // colours (dimmed) round the dialog rather than the dark picture of a framed dialog.
+    void ExpectTheFirstHintOverTheMap(const std::string& screenshot)
+    {
+        hintsOn_ = true;
+        PushMap();
+        ASSERT_NE(dynamic_cast<PagedTextCard*>(Dialog()->OpenCard()), nullptr) << "a hint first";
+        RealFrame();
+        Screenshot(screenshot);
+        u32 dark = 0, samples = 0;
+        for (i32 y = 8; y < 60; y += 8) {
+            for (i32 x = 8; x < 1024; x += 16, ++samples) {
+                const Ostrel::Colour c = screen->FramePixel(x, y);
+                dark += std::max({c.r, c.g, c.b}) < 45 ? 1 : 0;
+            }
+        }
+        EXPECT_LT(dark, samples / 10) << "the map, not a dark backdrop, above the dialog";
+        TutorialHints::Instance()->SetEnabled(0);
+    }
     // Whether the ranking uploader ends a pass beyond the given count within a second (it ends
     // one, sending nothing without a server, for every upload asked for).
     static bool RankingPassAfter(u32 passes)
@@ -132,7 +178,7 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     const u32 uploads = GRankingManager::Instance()->FinishedPasses();
     RealKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
     Screenshot("campaign_map_screen_end_turn.png");
     Injector().KeyDown(SDL_SCANCODE_RETURN);
     RealFrame();
@@ -163,7 +209,7 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     // Escape asks to leave; OK lands on the main menu.
     RealKey(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_EQ(map_->ShownCards().back(), Message(21));
+    EXPECT_EQ(ShownCards().back(), Message(21));
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     ASSERT_EQ(Stack()->Size(), 1u);
@@ -187,7 +233,7 @@ TEST_F(CampaignMapScreenTest, AHeldButtonMovedNoFurtherThanTheDragThresholdStill
         Rest();
         map_->SelectHex(hexes.HexAt(0, 0));
         const u16 origin = scroller.OriginX();
-        CampaignNode* released = hexes.HexAtScreenPoint(c.move, 0.0f);
+        CampaignNode* released = hexes.HexDrawnAt(c.move, 0.0f);
         ASSERT_NE(released, nullptr);
         ASSERT_NE(released, hexes.HexAt(0, 0));
         i32 px = 0, py = 0, rx = 0, ry = 0;
@@ -252,7 +298,7 @@ TEST_F(CampaignMapScreenTest, SavingIntoAFolderThatCannotBeWrittenSaysSoAndPlayG
     StartCampaign();
     Settings()->SetCurrentSlot(2);
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    EXPECT_EQ(ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
 
     // A plain file where the save folder should be: nothing can be written under it.
@@ -260,7 +306,7 @@ TEST_F(CampaignMapScreenTest, SavingIntoAFolderThatCannotBeWrittenSaysSoAndPlayG
     std::ofstream(blocked) << "x";
     SaveGameManager::Instance()->SetSaveFolder(blocked + "/");
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(71));
+    EXPECT_EQ(ShownCards().back(), Message(71));
     RealKey(SDL_SCANCODE_RETURN);
 
     // The autosave fails the same way: one card, then the turn goes on to the computers.
@@ -283,7 +329,7 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     for (u32 pages = 0; pages < 4; ++pages) {
         PushMap(pages, "NoSuchCampaign");
         ASSERT_TRUE(Dialog()->IsShown()) << pages;
-        EXPECT_NE(map_->ShownCards().back().find(u"NoSuchCampaign.cmap"), std::u16string::npos);
+        EXPECT_NE(ShownCards().back().find(u"NoSuchCampaign.cmap"), std::u16string::npos);
         RealKey(SDL_SCANCODE_RETURN);
         RealFrame();
         ASSERT_EQ(Stack()->Size(), 1u) << pages;
@@ -307,7 +353,7 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
     files.AddFile("Cut.dist", dist);
     PushMap(0, "Cut", &files);
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_NE(map_->ShownCards().back().find(u"Cut.dist"), std::u16string::npos);
+    EXPECT_NE(ShownCards().back().find(u"Cut.dist"), std::u16string::npos);
     EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
     EXPECT_EQ(map_->GetHexMap(), nullptr);
     Screenshot("campaign_map_screen_refused.png");
@@ -327,7 +373,7 @@ TEST_F(CampaignMapScreenTest, ARefusedFileIsNamedOnACardAndTheScreenLeavesToTheM
         const std::string name = SaveGameManager::SlotFileName(3);
         return std::u16string(name.begin(), name.end());
     }();
-    EXPECT_NE(map_->ShownCards().back().find(slotName), std::u16string::npos);
+    EXPECT_NE(ShownCards().back().find(slotName), std::u16string::npos);
     EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty());
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
@@ -383,7 +429,7 @@ TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
     Settings()->SetCurrentSlot(1);
     const std::string slot = SaveFolder() + SaveGameManager::SlotFileName(1);
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    EXPECT_EQ(ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
     const std::optional<std::vector<u8>> saved = testsupport::ReadFileBytes(slot);
     ASSERT_TRUE(saved.has_value());
@@ -399,14 +445,14 @@ TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)
     EXPECT_EQ(map_->CurrentPlayer()->NationId(), nation);
     EXPECT_FALSE(map_->FirstTurnPending());
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_NE(map_->ShownCards().back().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos);
+    EXPECT_NE(ShownCards().back().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos);
     Screenshot("campaign_map_screen_continued.png");
     EXPECT_LT(GreyShare(), 0.25) << "the world picture lies under the briefing";
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN);
     Rest();
     map_->SaveNow();
-    EXPECT_EQ(map_->ShownCards().back(), Message(50));
+    EXPECT_EQ(ShownCards().back(), Message(50));
     RealKey(SDL_SCANCODE_RETURN);
     EXPECT_EQ(savetest::DescribeSaveDifference(*saved, testsupport::ReadFileBytes(slot).value_or(std::vector<u8>{})), "");
 }
@@ -434,7 +480,7 @@ TEST_F(CampaignMapScreenTest, TheCornerOrnamentsAreBuiltWithTheMapDisabledAndNev
     // A click where the corner piece lies (clear of the scrolling edges) reaches the map.
     const f32 x = left + MenuSprites::PlainX(40);
     const f32 y = layers->ViewTopEdge() + MenuSprites::PlainY(40);
-    CampaignNode* under = map_->GetHexMap()->HexAtScreenPoint(x, y);
+    CampaignNode* under = map_->GetHexMap()->HexDrawnAt(x, y);
     ASSERT_NE(under, nullptr);
     RealClick(x, y);
     EXPECT_EQ(map_->SelectedHex(), under);
@@ -471,6 +517,26 @@ class CampaignMapScreenShortTest : public CampaignMapScreenTest {
 protected:
     CampaignMapScreenShortTest() { screenHeight = 600; }
 };
+
+TEST_F(CampaignMapScreenTest, TheHotSeatNationCardHoldsItsLabelsAndListsOnItsPanel)
+{
+    ExpectTheHotSeatCardOnItsPanel("campaign_map_screen_choose_two_768.png");
+}
+
+TEST_F(CampaignMapScreenTest, TheFirstHintsOfANewCampaignOpenOverTheMap)
+{
+    ExpectTheFirstHintOverTheMap("campaign_map_screen_first_hint_768.png");
+}
+
+TEST_F(CampaignMapScreenShortTest, TheFirstHintsOfANewCampaignOpenOverTheMap)
+{
+    ExpectTheFirstHintOverTheMap("campaign_map_screen_first_hint_600.png");
+}
+
+TEST_F(CampaignMapScreenShortTest, TheHotSeatNationCardHoldsItsLabelsAndListsOnItsPanel)
+{
+    ExpectTheHotSeatCardOnItsPanel("campaign_map_screen_choose_two_600.png");
+}
 
 TEST_F(CampaignMapScreenShortTest, OnAShortScreenTheViewStillKeepsToThePictureAndShowsTheCycledCity)
 {

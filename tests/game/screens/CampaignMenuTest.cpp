@@ -108,14 +108,14 @@ TEST_F(CampaignMenuTest, TheMenuShowsTheHumanNationsFiguresAndCommands)
     EXPECT_LE(last->GetPosition().y + last->Height(), panel->GetPosition().y + panel->Height());
 
     // The status command shows the briefing; the end-turn command asks "End Turn?".
-    const std::size_t cards = map_->ShownCards().size();
+    const std::size_t cards = ShownCards().size();
     ClickSprite(Menu().ButtonAt(CampaignMenu::Status)->NormalSprite());
-    ASSERT_EQ(map_->ShownCards().size(), cards + 1);
-    EXPECT_EQ(map_->ShownCards().back(), map_->BriefingText());
+    ASSERT_EQ(ShownCards().size(), cards + 1);
+    EXPECT_EQ(ShownCards().back(), map_->BriefingText());
     RealKey(SDL_SCANCODE_RETURN);
     ClickSprite(Menu().ButtonAt(CampaignMenu::EndTurn)->NormalSprite());
     ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
-    EXPECT_EQ(map_->ShownCards().back(), u"End Turn?");
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
     RealKey(SDL_SCANCODE_ESCAPE);
 }
 

@@ -3,6 +3,7 @@
 #include "../campaign/SaveFixtures.h"
 #include "ai/AIManager.h"
 #include "battle/BattleGroundTemplates.h"
+#include "campaign/CampaignObjectives.h"
 #include "campaign/HexMap.h"
 #include "campaign/SaveGameManager.h"
 #include "screens/CampaignAction.h"
@@ -172,6 +173,46 @@ TEST_F(SaveMapRoundsTest, AContinuedGamesFirstTurnSetsTheWarAgainstTheComputersU
         EXPECT_EQ(ArmiesManager::Instance()->AllArmies().size(), armies) << "no start set-up a second time";
         screen.reset();
     }
+}
+
+// The difficulty in play is the option's (a slot only records the one it was last saved at). One
+// saved game, continued at each difficulty, shows the upkeep its economy step then charges: half
+// on easy, and the same on hard as on normal (the computers' price scaling, lower on hard and
+// falling with the turns played, is not the human's upkeep).
+TEST_F(SaveMapRoundsTest, OneSavedGameShowsTheUpkeepItIsChargedAndHardIsNeverCheaperThanNormal)
+{
+    ASSERT_TRUE(Load()) << screen->Error();
+    screen->SetHumanPlayers(PlayerOf(TwoCities), nullptr, false, true);
+    Army* army = ArmiesManager::Instance()->ArmyAt(HexCoord{1, 2});
+    ASSERT_NE(army, nullptr);
+    for (int i = 0; i < 4; ++i)
+        army->AddUnit(std::make_unique<UnitLite>(TwoCities, 1, 0, 10), true);
+    City* ashur = CitiesManager::Instance()->FindCity(HexCoord{1, 0}, TwoCities);
+    Recruit(*ashur, 1, 3);
+    constexpr u16 TurnsPlayed = 140;
+    screen->Objectives()->SetElapsedTurns(TurnsPlayed);
+    Settings()->SetElapsedTurns(TurnsPlayed);
+    Settings()->SetDifficulty(1);
+    ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(1, PlayerOf(TwoCities)->Index()))
+        << SaveGameManager::Instance()->LastError();
+
+    i32 upkeep[3] = {};
+    for (u32 difficulty = 0; difficulty < 3; ++difficulty) {
+        Settings()->SetDifficulty(difficulty);
+        ASSERT_TRUE(Continue(1)) << screen->Error();
+        Player* human = PlayerOf(TwoCities);
+        ASSERT_TRUE(IsHuman(human));
+        CitiesManager* cities = CitiesManager::Instance();
+        upkeep[difficulty] = PlayersManager::Instance()->TurnUpkeep(human);
+        const i32 shownBalance = cities->TotalIncome(TwoCities) - upkeep[difficulty];
+        cities->NationRecord(TwoCities)->treasury = 60;
+        cities->OnTurn(TwoCities);
+        EXPECT_EQ(cities->Treasury(TwoCities), 60 + shownBalance) << "difficulty " << difficulty;
+        screen.reset();
+    }
+    EXPECT_GT(upkeep[1], 0);
+    EXPECT_LT(upkeep[0], upkeep[1]) << "easy halves the upkeep, shown and charged";
+    EXPECT_GE(upkeep[2], upkeep[1]);
 }
 
 TEST_F(SaveMapRoundsTest, EveryTurnCyclesTheCitiesFromTheFirst)

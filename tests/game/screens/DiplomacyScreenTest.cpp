@@ -3,6 +3,7 @@
 // menu and the spy submenu with their prices, spying paid and rolled, war and peace, the tribute
 // panel, and the screen closing by itself when the turn's time is up.
 #include "CampaignMapPanelsFixture.h"
+#include "../ui/LayoutRects.h"
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignObjectives.h"
@@ -15,6 +16,8 @@
 #include "screens/TributePanel.h"
 #include "shell/GInputManager.h"
 #include "shell/SpriteGroup.h"
+#include "ui/BasicTextCard.h"
+#include "ui/BottomMenu.h"
 #include "ui/ChooseSpyTargetCard.h"
 #include "ui/ContextMenuManager.h"
 #include "ui/ContextMenuOption.h"
@@ -146,6 +149,56 @@ protected:
         }
     }
 
+    // What a player must see on the page at any height: the minimap and its rollers clear of its
+    // ornament, every relation's value inside its row and clear of its bar, and the rows, the
+    // ornament, the war or peace frame and Exit clear of each other.
+    void ExpectTheLayoutHolds()
+    {
+        using namespace layouttest;
+        const Rect decoration = Of("decoration", screen_->Decoration());
+        const CampaignMinimap* minimap = map_->Minimap();
+        for (const Rect& part : {Of("minimap", minimap->Picture()), Of("first roller", minimap->FirstBar()),
+                                 Of("second roller", minimap->SecondBar())})
+            EXPECT_EQ(Overlapping({decoration, part}), std::vector<std::string>{}) << "the minimap shows whole";
+        std::vector<Rect> page = {decoration, Of("war or peace frame", screen_->InfoPanel()->Frame()),
+                                  Of("Exit", BottomMenu::Instance()->Button(BottomMenu::Corner)->NormalSprite())};
+        for (std::size_t i = 0; i < screen_->RowCount() && i < 4; ++i) {
+            const Relation* row = screen_->Row(i);
+            const std::string name = "row " + std::to_string(i);
+            const Rect value = InkOf(name + " value", row->ValueLabel().Get());
+            EXPECT_EQ(Outside(Of(name, row->Background()), {value}), std::vector<std::string>{});
+            EXPECT_EQ(Overlapping({value, Of(name + " bar", row->Bar())}), std::vector<std::string>{});
+            page.push_back(Of(name, row->Background()));
+        }
+        EXPECT_EQ(Overlapping(page), std::vector<std::string>{});
+    }
+    // The open tribute panel: its buttons, arrows and texts apart and inside the frame's border.
+    void ExpectTheTributePanelFits()
+    {
+        using namespace layouttest;
+        TributePanel* panel = screen_->Tribute();
+        ASSERT_TRUE(panel->IsOpen());
+        const std::vector<Rect> parts = {Of("OK", panel->OkButton()->NormalSprite()),
+                                         Of("Cancel", panel->CancelButton()->NormalSprite()),
+                                         Of("left arrow", panel->DecrementButton()->NormalSprite()),
+                                         Of("right arrow", panel->IncrementButton()->NormalSprite()),
+                                         InkOf("title", panel->Title().Get()),
+                                         InkOf("amount", panel->AmountLabel().Get()),
+                                         Of("relation bar", panel->RelationBar())};
+        EXPECT_EQ(Overlapping(parts), std::vector<std::string>{});
+        EXPECT_EQ(Outside(Inset(Of("frame", panel->FrameSprite()), 8), parts), std::vector<std::string>{})
+            << "inside the frame's border";
+    }
+    // The widest values: -100 and 100 on the first two rows.
+    void SetExtremeRelations()
+    {
+        ASSERT_GE(screen_->RowCount(), 2u);
+        AI()->SetRelation(screen_->Row(0)->GetPlayer()->Index(), Viewer()->Index(), -100.0f);
+        AI()->SetRelation(screen_->Row(1)->GetPlayer()->Index(), Viewer()->Index(), 100.0f);
+        screen_->RefreshRelations();
+        RealFrame();
+    }
+
     DiplomacyScreen* screen_ = nullptr;
 };
 
@@ -200,6 +253,7 @@ TEST_F(DiplomacyScreenTest, RowsForEveryOtherLivingNationWithTheirBarsAndTheFact
     Injector().MouseMove(410 + 100, top + 215);
     RealFrame();
     EXPECT_EQ(std::u16string(GInputManager::Instance()->CursorLabel()->GetText()), u" ");
+    ExpectTheLayoutHolds();
     Screenshot("diplomacy_screen_768.png");
     // Exit leaves for the map, whose minimap is a thumbnail again.
     RealKey(SDL_SCANCODE_ESCAPE);
@@ -336,7 +390,7 @@ TEST_F(DiplomacyScreenTest, WarFromTheScreenThenARefusedPeace)
     const std::size_t computer = ComputerRow();
     Player* target = screen_->Row(computer)->GetPlayer();
     AI()->SetDiplomaticState(Viewer()->Index(), target->Index(), 0);
-    const std::size_t mapCards = map_->ShownCards().size();
+    const std::size_t mapCards = ShownCards().size();
     OpenRowMenu(computer);
     ClickOption(2);
     ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
@@ -345,16 +399,26 @@ TEST_F(DiplomacyScreenTest, WarFromTheScreenThenARefusedPeace)
     EXPECT_EQ(AI()->GetDiplomaticState(Viewer()->Index(), target->Index()), 1);
     EXPECT_EQ(screen_->ShownMessageIds().back(), 30u);
     EXPECT_EQ(RUSureDialog::Instance()->QueuedCount(), 1u) << "only the screen's own card";
-    EXPECT_EQ(map_->ShownCards().size(), mapCards);
+    EXPECT_EQ(ShownCards().size(), mapCards);
     EXPECT_EQ(screen_->InfoPanel()->FrameId(), DiplomacyInfoPanel::WarFrame);
     EXPECT_LE(AI()->GetRelation(Viewer()->Index(), target->Index()), -33.0f);
     EXPECT_EQ(std::u16string(screen_->Row(computer)->ValueLabel()->GetText()),
               Relation::ValueText(AI()->GetRelation(Viewer()->Index(), target->Index())));
     RealKey(SDL_SCANCODE_RETURN);
 
+    // A refusal costs the relation, and its card says so while the row shows the new value.
+    const f32 before = AI()->GetRelation(Viewer()->Index(), target->Index());
     OpenRowMenu(computer);
     ClickOption(2);
     EXPECT_EQ(screen_->ShownMessageIds().back(), 26u) << "the computer refuses";
+    const f32 after = AI()->GetRelation(Viewer()->Index(), target->Index());
+    EXPECT_LT(after, before);
+    EXPECT_EQ(std::u16string(screen_->Row(computer)->ValueLabel()->GetText()), Relation::ValueText(after));
+    const auto* card = dynamic_cast<BasicTextCard*>(RUSureDialog::Instance()->OpenCard());
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(std::u16string(card->Text()->GetText()).find(u"relation"), std::u16string::npos)
+        << "the refusal card tells of the relation lost";
+    Screenshot("diplomacy_peace_refused_768.png");
     RealKey(SDL_SCANCODE_RETURN);
     // Peace made elsewhere: the frame turns when the nation is shown again.
     AI()->MakePeace(Viewer()->Index(), target->Index());
@@ -404,6 +468,7 @@ TEST_F(DiplomacyScreenTest, TheTributePanelOffersWhatLiftsTheRelationAndPaysAll)
     }
     EXPECT_EQ(panel->Amount(), maximum);
     EXPECT_GT(panel->GainBar()->Shape()->Width(), 0.0f);
+    ExpectTheTributePanelFits();
     Screenshot("diplomacy_tribute_768.png");
 
     // The receiver's treasury stops at its cap; the payer pays the whole amount.
@@ -503,15 +568,12 @@ TEST_F(DiplomacyScreenShortTest, ScreenAndTributePanelFitA600PixelScreen)
     const GLayerManager* layers = GLayerManager::Instance();
     const auto& frame = screen_->InfoPanel()->Frame()->Shape();
     EXPECT_LE(frame->GetPosition().y + frame->Height(), layers->ViewBottomEdge() + 1e-5f) << "the facts frame";
+    SetExtremeRelations();
+    ExpectTheLayoutHolds();
+    Screenshot("diplomacy_screen_600.png");
     OpenRowMenu(ComputerRow());
     ClickOption(1);
-    ASSERT_TRUE(screen_->Tribute()->IsOpen());
-    const auto& ok = screen_->Tribute()->OkButton()->NormalSprite()->Shape();
-    EXPECT_LE(ok->GetPosition().y + ok->Height(), screen_->Tribute()->FrameSprite()->Shape()->GetPosition().y +
-                                                      screen_->Tribute()->FrameSprite()->Shape()->Height());
-    const auto& right = screen_->Tribute()->IncrementButton()->NormalSprite()->Shape();
-    EXPECT_LE(right->GetPosition().x + right->Width(), screen_->Tribute()->FrameSprite()->Shape()->GetPosition().x +
-                                                          screen_->Tribute()->FrameSprite()->Shape()->Width());
+    ExpectTheTributePanelFits();
     Screenshot("diplomacy_tribute_600.png");
 }
 

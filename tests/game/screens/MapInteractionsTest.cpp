@@ -2,138 +2,14 @@
 // and the follow-up choice, merges, attacks (asked first when not at war), the city menus with the
 // garrison's sortie, and spying on foreign armies and cities (from the idle map or past a selected
 // army's reach) with the gold it costs and the anger a caught spy causes.
-#include "ArmyScreensFixture.h"
-#include "game/frontend/StandInPage.h"
-#include "ai/AIManager.h"
-#include "campaign/ArmyActions.h"
-#include "campaign/GameModeSettings.h"
-#include "core/GameRandom.h"
-#include "screens/ActionPositionInteractionMode.h"
-#include "screens/ArmyPositioningMode.h"
-#include "screens/ArmyInteractionMode.h"
-#include "screens/CampaignInteractionsLogicsManager.h"
-#include "screens/CampaignNodeInfo.h"
-#include "screens/CityInteractionMode.h"
-#include "screens/IdleInteraction.h"
-#include "ui/ContextMenuManager.h"
-#include "shell/SpriteGroup.h"
-#include "ui/ContextMenuOption.h"
+#include "MapInteractionsFixture.h"
 
 namespace {
 
-constexpr UnitTypeId A = 0, B = 3, C = 6;
-
-class MapInteractionsTest : public ArmyScreensFixture {
-protected:
-    void SetUp() override
-    {
-        ArmyScreensFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        // Room in the treasury for the dearest spy.
-        CitiesManager::Instance()->NationRecord(human_)->treasuryCap = 5000;
-    }
-    CampaignInteractionsLogicsManager& Logics() const { return *map_->Interactions(); }
-    HexMap& Hexes() const { return *map_->GetHexMap(); }
-    CampaignNode& Node(HexCoord hex) const { return *Hexes().HexAtCoord(hex); }
-    Player& Human() const { return *map_->CurrentPlayer(); }
-
-    void RightClickHex(HexCoord hex)
-    {
-        i32 px = 0, py = 0;
-        const Ostrel::Vector2 at = MiddleOf(Node(hex));
-        screen->WorldToPixel(at.x, at.y, px, py);
-        Injector().MouseMove(px, py);
-        RealFrame();
-        Injector().ButtonDown(SDL_BUTTON_RIGHT, px, py);
-        RealFrame();
-        Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
-        RealFrame();
-    }
-    // Frames until the queued orders and the walk have played out.
-    void PlayOut()
-    {
-        for (int frame = 0; frame < 600; ++frame) {
-            if (!map_->HasQueuedActions() && !Hexes().WalkingArmy())
-                return;
-            RealFrame();
-        }
-        ADD_FAILURE() << "the orders did not play out";
-    }
-    // The open menu's entries as texts; a live entry plain, a greyed one with "(grey)", a label
-    // with "(label)", and the value after " = ".
-    static std::vector<std::u16string> MenuEntries()
-    {
-        std::vector<std::u16string> entries;
-        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
-        if (!menu)
-            return entries;
-        for (const ContextMenuOption* option : menu->Options()) {
-            std::u16string entry(option->Text()->GetText());
-            if (option->ValueText())
-                entry += u" = " + std::u16string(option->ValueText()->GetText());
-            if (option->Flags() & ContextMenuFlags::Greyed)
-                entry += u" (grey)";
-            else if (!(option->Flags() & ContextMenuFlags::HasAction))
-                entry += u" (label)";
-            entries.push_back(entry);
-        }
-        return entries;
-    }
-    static std::u16string Entry(u32 text, const std::u16string& suffix = {})
-    {
-        return std::u16string(GameTexts::Instance()->ButtonText(text)) + suffix;
-    }
-    void ChooseMenuEntry(u8 k)
-    {
-        const ContextMenu* menu = ContextMenuManager::Instance()->Top();
-        ASSERT_NE(menu, nullptr);
-        const SpriteGroup* bar = menu->Options().back()->Background();
-        ASSERT_NE(bar, nullptr);
-        RealClick(bar->X() + bar->Width() / 2.0f, menu->Y() + (static_cast<f32>(k) + 0.5f) * ContextMenuManager::RowHeight());
-    }
-    // A computer player's nation.
-    NationId ComputerNation() const
-    {
-        for (const Player* player : PlayersManager::Instance()->ComputerPlayers())
-            if (player->NationId() != human_ && !CitiesManager::Instance()->CitiesOf(player->NationId()).empty())
-                return player->NationId();
-        return NoNation;
-    }
-    // A free neighbour of the hex other than the one given.
-    HexCoord FreeNextTo(HexCoord hex, HexCoord besides) const
-    {
-        std::vector<HexCoord> around;
-        Hexes().NeighbourCoords(around, hex);
-        for (const HexCoord& next : around)
-            if (next != besides && Hexes().IsFreeHex(next))
-                return next;
-        return hex;
-    }
-    // The hover panel's slots that show a unit's picture, and those that show a question mark.
-    u32 PanelSlots(bool questionMarks) const
-    {
-        u32 count = 0;
-        for (u32 i = 0; i < CampaignNodeInfo::SlotCount; ++i) {
-            const NodeInfoUnitSlot& slot = map_->NodeInfo()->Slot(i);
-            count += slot.OnLayer() && slot.IsQuestionMark() == questionMarks ? 1 : 0;
-        }
-        return count;
-    }
-    void Hover(HexCoord hex) { MovePointer(MiddleOf(Node(hex))); }
-    // Seeds the game random generator so that its next draw modulo 100 is (or is not) below the
-    // chance.
-    static void ForceDraw(u32 chance, bool below)
-    {
-        for (u32 seed = 1;; ++seed) {
-            GameRandom::Seed(seed);
-            if ((GameRandom::Next() % 100 < chance) == below) {
-                GameRandom::Seed(seed);
-                return;
-            }
-        }
-    }
-};
+using mapinteractions::MapInteractionsTest;
+using mapinteractions::A;
+using mapinteractions::B;
+using mapinteractions::C;
 
 TEST_F(MapInteractionsTest, AWalkOffersTheHexesNextToWhereItStoppedAndTheChoiceEndsOrMergesThroughTheScreen)
 {
@@ -286,7 +162,7 @@ TEST_F(MapInteractionsTest, AnAttackWhenNotAtWarAsksFirstAndCancelLeavesEverythi
     bool queued = false;
     for (const auto& action : map_->QueuedActions())
         queued = queued || dynamic_cast<AttackAction*>(action.get()) != nullptr;
-    const auto& switches = Controller().Switches();
+    const auto& switches = recorder_.switches;
     const bool attacked = std::any_of(switches.begin(), switches.end(), [](const auto& s) {
         return s.mode == CampaignMapScreenController::Mode::Attack;
     });

@@ -272,6 +272,31 @@ TEST_F(RUSureDialogTest, BasicTextCardWrapsOnlyLongTexts)
     EXPECT_GT(size.height, longText.BoxHeight() / 3.5f);
 }
 
+// Questions and buttons read alike at both window heights.
+class RUSureDialogAtHeight : public RUSureDialogTest, public ::testing::WithParamInterface<i32> {
+protected:
+    RUSureDialogAtHeight() { screenHeight = GetParam(); }
+};
+
+TEST_P(RUSureDialogAtHeight, AOneLineQuestionKeepsItsLineAndTheButtonsTheFontsSize)
+{
+    // About 500 pixels wide: more than three quarters of a 600-pixel height, less than of 768.
+    const char16_t* question = u"All of your armies have moved this turn. Shall the turn end now?";
+    auto* card = new BasicTextCard(question, GLayerManager::Instance()->MainFont());
+    CardSize size;
+    card->GetSize(size);
+    const f32 pixels = size.width / GLayerManager::Instance()->PixelsToWorldX(1);
+    ASSERT_GT(pixels, 460.0f);
+    ASSERT_LT(pixels, 570.0f);
+    EXPECT_EQ(card->Text()->LineCount(), 1u) << "no three-line wrap of a short question";
+    Dialog().Show(card, 1, {}, {});
+    const auto& ok = *Dialog().OkButton()->Label();
+    EXPECT_FLOAT_EQ(ok.GetScale().y, 1.0f) << "OK in the main font at its own size";
+    EXPECT_FLOAT_EQ(Dialog().CancelButton()->Label()->GetScale().y, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, RUSureDialogAtHeight, ::testing::Values(768, 600));
+
 // Without a screen or atlases (the interface atlas failed to load) the dialog still opens,
 // places its buttons at finite positions and answers.
 TEST(RUSureDialogWithoutArt, OpensAndAnswers)

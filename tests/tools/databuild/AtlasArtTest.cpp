@@ -140,6 +140,18 @@ TEST(AtlasArt, AFixedPageIsUsedAsItIsOrRejected)
     }
 }
 
+TEST(AtlasArt, AFrameShownLargerThanItIsDrawnTakesThePictureOnThePageAndTheShownSizeInItsFrame)
+{
+    const AtlasRecipeContents recipe = ReadAtlasRecipe("texture w=64 h=64\nframe 0 w=20 h=10 shownw=40 shownh=30\n"
+                                                       "frame 1 w=8 h=8\n",
+                                                       "atlas/T.txt");
+    const PackedAtlas packed = PackAtlas(recipe.pictures, 2, "T", recipe.pageWidth, recipe.pageHeight);
+    EXPECT_FLOAT_EQ(packed.regions[0].u1 - packed.regions[0].u0, 20.0f / 64.0f) << "the page holds the picture";
+    EXPECT_EQ(packed.frames[0].width, 40u);
+    EXPECT_EQ(packed.frames[0].height, 30u);
+    EXPECT_EQ(packed.frames[1].width, 8u) << "without a shown size, the picture's own";
+}
+
 TEST(AtlasArt, RecipeMistakesNameTheLine)
 {
     EXPECT_EQ(ErrorOf("frame 0 w=10 h=10\n  text x=1 y=1 size=10 colour=1,2,3\n"),
@@ -164,9 +176,16 @@ TEST(AtlasArt, TheInterfaceAndCursorAtlasesFromTheDataSources)
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(Ostrel::ReadAtlasFile(file->data(), file->size(), atlas, error)) << error;
     ASSERT_EQ(atlas.frames.size(), 61u);
-    // The interface texture is 1024 pixels square: a region's size times 1024 is its frame's size.
-    for (std::size_t i = 0; i < atlas.frames.size(); ++i)
-        EXPECT_NEAR((atlas.regions[i].u1 - atlas.regions[i].u0) * 1024.0f, atlas.frames[i].width, 1e-3) << i;
+    // The interface texture is 1024 pixels square: a region's size times 1024 is its frame's size,
+    // but for the dialog panel, shown larger than it is drawn.
+    constexpr std::size_t DialogPanel = 52;
+    for (std::size_t i = 0; i < atlas.frames.size(); ++i) {
+        if (i != DialogPanel) {
+            EXPECT_NEAR((atlas.regions[i].u1 - atlas.regions[i].u0) * 1024.0f, atlas.frames[i].width, 1e-3) << i;
+        }
+    }
+    EXPECT_EQ(atlas.frames[DialogPanel], (Ostrel::AtlasFrame{760, 430}));
+    EXPECT_NEAR((atlas.regions[DialogPanel].u1 - atlas.regions[DialogPanel].u0) * 1024.0f, 640.0f, 1e-3);
     EXPECT_EQ(atlas.frames[29], (Ostrel::AtlasFrame{200, 46}));
 
     file = output.Find("atlas/Cursors.atl");

@@ -16,12 +16,13 @@ const char* const Screens[] = {"main", "campaign", "options", "selection", "sing
                                "splash", "battle", "city", "diplomacy", "army_management", "army_spy",
                                "city0", "city1", "city2", "city3"};
 
-// Screens whose content sits 84 rows lower on a 768-high window: their art follows it (the city
-// screens' ground, walls and towers lie under buildings that stand higher on a short window).
+// Screens whose content sits lower on a 768-high window (84 rows; the single-battle slots 61):
+// their art follows it (the city screens' ground, walls and towers lie under buildings that stand
+// higher on a short window).
 bool MovesWithTheHeight(const std::string& screen)
 {
     return screen == "army_management" || screen == "army_spy" || screen == "diplomacy" ||
-           screen.starts_with("city");
+           screen == "single_battle" || screen.starts_with("city");
 }
 
 class BuiltBackgrounds : public testing::Test {
