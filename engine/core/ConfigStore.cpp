@@ -20,14 +20,16 @@ const char* SkipBlanks(const char* text)
     return text;
 }
 
-// Leading digits as an integer (clamped to i32); 0 when there are none.
+// Leading digits as an integer (clamped to i32, also beyond the 64-bit range); 0 when there are
+// none.
 i32 ParseInt(const char* text)
 {
     text = SkipBlanks(text);
     if (*text == '+')
         ++text;
     long long value = 0;
-    std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    if (std::from_chars(text, text + std::char_traits<char>::length(text), value).ec == std::errc::result_out_of_range)
+        value = *text == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
     value = std::max<long long>(value, std::numeric_limits<i32>::min());
     return static_cast<i32>(std::min<long long>(value, std::numeric_limits<i32>::max()));
 }

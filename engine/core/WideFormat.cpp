@@ -251,7 +251,8 @@ private:
         if (!d.wide64)
             value = static_cast<i32>(value);
         const char16_t sign[2] = {value < 0 ? u'-' : d.positiveSign, 0};
-        const u64 magnitude = value < 0 ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
+        // -(value + 1) + 1 reaches the magnitude of the smallest value without wrapping.
+        const u64 magnitude = value < 0 ? static_cast<u64>(-(value + 1)) + 1 : static_cast<u64>(value);
         PutUnsigned(d, magnitude, 10, sign);
     }
 

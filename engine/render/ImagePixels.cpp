@@ -12,8 +12,15 @@
 #define STBI_MAX_DIMENSIONS 8192
 // The decoder's memory starts zeroed: this release reads the Huffman tables of a JPEG scan even
 // when the file never defined them, and would otherwise take whatever an earlier allocation left.
-#define STBI_MALLOC(size) std::calloc(1, size)
-#define STBI_REALLOC(block, size) std::realloc(block, size)
+// No block passes Ostrel::MaxDecoderBlock.
+namespace Ostrel {
+namespace {
+void* DecoderAllocate(std::size_t size);
+void* DecoderReallocate(void* block, std::size_t size);
+} // namespace
+} // namespace Ostrel
+#define STBI_MALLOC(size) Ostrel::DecoderAllocate(size)
+#define STBI_REALLOC(block, size) Ostrel::DecoderReallocate(block, size)
 #define STBI_FREE(block) std::free(block)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -38,11 +45,22 @@ namespace Ostrel {
 
 namespace {
 
+void* DecoderAllocate(std::size_t size)
+{
+    return size <= MaxDecoderBlock ? std::calloc(1, size) : nullptr;
+}
+
+void* DecoderReallocate(void* block, std::size_t size)
+{
+    return size <= MaxDecoderBlock ? std::realloc(block, size) : nullptr;
+}
+
 struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-// Whether the size the header claims is one the file can hold (see MaxPixelsPerFileByte).
+// Whether the size the header claims is one the game takes and the file can hold (see
+// MaxImagePixels and MaxPixelsPerFileByte; a PNG's data is weighed in PassesDecoderChecks).
 bool PlausibleSize(const u8* data, int size)
 {
     int width = 0;
@@ -52,7 +70,9 @@ bool PlausibleSize(const u8* data, int size)
         return false;
     if (width < 1 || height < 1 || width > MaxImageSide || height > MaxImageSide)
         return false;
-    return static_cast<u64>(width) * static_cast<u64>(height) <= static_cast<u64>(size) * MaxPixelsPerFileByte;
+    const u64 pixels = static_cast<u64>(width) * static_cast<u64>(height);
+    return pixels <= MaxImagePixels &&
+           (IsPng(data, static_cast<std::size_t>(size)) || pixels <= static_cast<u64>(size) * MaxPixelsPerFileByte);
 }
 
 } // namespace

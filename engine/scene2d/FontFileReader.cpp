@@ -37,7 +37,8 @@ bool ReadInt(const pugi::xml_node& node, const char* name, i64& value, std::stri
     const auto result = std::from_chars(text, end, value);
     if (result.ec != std::errc() || result.ptr != end || text == end)
         return Reject(error, std::string("\"") + node.name() + "\" attribute " + name + "=\"" + text +
-                                 "\" is not an integer");
+                                 (result.ec == std::errc::result_out_of_range ? "\" is outside the 64-bit range"
+                                                                              : "\" is not an integer"));
     return true;
 }
 
@@ -127,9 +128,11 @@ bool CheckRectangles(const ReadState& state)
 {
     const FontTables& tables = state.out.tables;
     for (const auto& r : state.rectangles) {
+        // The sides are known to be 0 to 255 before they are taken from the page size, so no
+        // value of the file can overflow the comparison.
         const bool inside = r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.width <= 255 &&
-                            r.height <= 255 && r.x + r.width <= tables.scaleWidth &&
-                            r.y + r.height <= tables.scaleHeight;
+                            r.height <= 255 && r.x <= tables.scaleWidth - r.width &&
+                            r.y <= tables.scaleHeight - r.height;
         if (!inside)
             return Reject(state.error, "glyph " + std::to_string(r.id) + " (" + std::to_string(r.x) + ", " +
                                            std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +

@@ -40,7 +40,7 @@ struct FontFileContents {
 };
 
 // False, with the reason in error, for bytes that are not well-formed XML, an attribute that is
-// not an integer, a character id outside 0..65535, or a glyph whose rectangle is not inside the
+// not an integer or lies outside the 64-bit range, a character id outside 0..65535, or a glyph whose rectangle is not inside the
 // page (scaleW x scaleH) or whose width or height passes 255.
 bool ReadFontFile(const u8* data, std::size_t size, FontFileContents& out, std::string& error);
 

@@ -23,13 +23,6 @@ bool TileMap::AllocateGrid(u32 columns, u32 rows, u32 tileWidth, u32 tileHeight)
     FreeGrid();
     if (CellCount(columns, rows) > MaxCells)
         return false;
-    try {
-        // One block for the whole grid: a grid of many short rows costs no allocation per row.
-        cells_.resize(static_cast<std::size_t>(rows) * columns);
-    } catch (const std::bad_alloc&) {
-        FreeGrid();
-        return false;
-    }
     columns_ = columns;
     rows_ = rows;
     tileWidth_ = tileWidth;
@@ -41,7 +34,6 @@ bool TileMap::AllocateGrid(u32 columns, u32 rows, u32 tileWidth, u32 tileHeight)
 void TileMap::FreeGrid()
 {
     cells_.clear();
-    cells_.shrink_to_fit();
     allocated_ = 0;
 }
 
@@ -49,7 +41,10 @@ bool TileMap::SetTile(u32 row, u32 column, std::unique_ptr<Tile> tile)
 {
     if (!allocated_ || row >= rows_ || column >= columns_)
         return false;
-    cells_[CellIndex(row, column)] = std::move(tile);
+    if (tile)
+        cells_[CellIndex(row, column)] = std::move(tile);
+    else
+        cells_.erase(CellIndex(row, column));
     return true;
 }
 
@@ -57,7 +52,8 @@ const Tile* TileMap::TileAt(u32 row, u32 column) const
 {
     if (!allocated_ || row >= rows_ || column >= columns_)
         return nullptr;
-    return cells_[CellIndex(row, column)].get();
+    const auto cell = cells_.find(CellIndex(row, column));
+    return cell == cells_.end() ? nullptr : cell->second.get();
 }
 
 void TileMap::CellCorners(u32 row, u32 column, f32 (&corners)[8]) const
@@ -84,12 +80,8 @@ void TileMap::Render(u8 /*useOwnAppearance*/, u8 /*useOwnMaterial*/)
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    for (u32 row = 0; row < rows_; ++row) {
-        for (u32 column = 0; column < columns_; ++column) {
-            if (const Tile* tile = cells_[CellIndex(row, column)].get())
-                DrawCell(*tile, row, column);
-        }
-    }
+    for (const auto& [index, tile] : cells_)
+        DrawCell(*tile, static_cast<u32>(index / columns_), static_cast<u32>(index % columns_));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

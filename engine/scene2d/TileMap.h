@@ -7,8 +7,8 @@
 #include "scene2d/IComponent2D.h"
 #include "scene2d/IShape2D.h"
 
+#include <map>
 #include <memory>
-#include <vector>
 
 namespace Ostrel::Graphics2D {
 
@@ -41,7 +41,8 @@ class TileMap : public IComponent2D {
     ~TileMap() override;
 
     // Frees the old grid, then makes rows x columns empty cells of the given size. False (and no
-    // grid) when the grid cannot be allocated.
+    // grid) when the grid has more than MaxCells cells. Only the cells given a tile take memory,
+    // so a grid costs what is put in it, not what its size claims.
     bool AllocateGrid(u32 columns, u32 rows, u32 tileWidth, u32 tileHeight);
     // Deletes every tile and the grid.
     void FreeGrid();
@@ -68,9 +69,9 @@ class TileMap : public IComponent2D {
 
 private:
     void DrawCell(const Tile& tile, u32 row, u32 column);
-    std::size_t CellIndex(u32 row, u32 column) const { return static_cast<std::size_t>(row) * columns_ + column; }
+    u64 CellIndex(u32 row, u32 column) const { return u64{row} * columns_ + column; }
 
-    std::vector<std::unique_ptr<Tile>> cells_; // row by row
+    std::map<u64, std::unique_ptr<Tile>> cells_; // the cells holding a tile, row by row
     u32 columns_ = 0;
     u32 rows_ = 0;
     u32 tileWidth_ = 0;

@@ -2,6 +2,7 @@
 
 #include "files/BinaryReader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Ostrel {
@@ -117,6 +118,9 @@ const char* WavFormatName(const WavLayout& layout)
 {
     const char* name = nullptr;
     const WavFormatChunk& f = layout.format;
+    // OpenAL takes the sample rate as a positive int.
+    if (f.samplesPerSec == 0 || f.samplesPerSec > static_cast<u32>(INT32_MAX))
+        return "AL_FORMAT_UNKNOWN";
     if (layout.kind == 1)
         name = PlainName(f.channels, f.bitsPerSample);
     else if (layout.kind == 2)

@@ -34,7 +34,8 @@ struct WavLayout {
 // more bytes than the file holds, is rejected: kind 0, no data, and the reason in error.
 WavLayout ParseWavLayout(std::span<const u8> file);
 
-// "AL_FORMAT_MONO16" and the like; "AL_FORMAT_UNKNOWN" for anything OpenAL cannot take.
+// "AL_FORMAT_MONO16" and the like; "AL_FORMAT_UNKNOWN" for anything OpenAL cannot take,
+// a sample rate of 0 or past 2^31 - 1 among them.
 const char* WavFormatName(const WavLayout& layout);
 
 } // namespace Ostrel

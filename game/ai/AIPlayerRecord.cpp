@@ -68,7 +68,7 @@ void AIPlayerRecord::Write(Serializable& out) const
         const CityAISaved& s = entry.saved;
         Put(out, entry.cityId, CityIdBits);
         Put(out, static_cast<u32>(s.mode), ModeBits);
-        Put(out, s.unitToRecruit, UnitBits);
+        Put(out, static_cast<u32>(s.unitToRecruit), UnitBits);
         out.WriteBits(std::bit_cast<u32>(s.strengthWeight), WeightBits);
         out.WriteBits(std::bit_cast<u32>(s.varietyWeight), WeightBits);
         Put(out, s.planGroup, GroupBits);
@@ -90,7 +90,7 @@ bool AIPlayerRecord::Read(Serializable& in, std::size_t otherPlayers, std::size_
         CityAISaved& s = entry.saved;
         entry.cityId = static_cast<u8>(in.ReadBits(CityIdBits));
         s.mode = static_cast<CityAIMode>(in.ReadBits(ModeBits));
-        s.unitToRecruit = in.ReadBits(UnitBits);
+        s.unitToRecruit = static_cast<UnitTypeId>(in.ReadBits(UnitBits));
         s.strengthWeight = std::bit_cast<f32>(in.ReadBits(WeightBits));
         s.varietyWeight = std::bit_cast<f32>(in.ReadBits(WeightBits));
         s.planGroup = static_cast<u8>(in.ReadBits(GroupBits));

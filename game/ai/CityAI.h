@@ -27,6 +27,7 @@ struct CityAISaved {
     u8 planChoice = 0;
     u8 planStep = 0;
     u8 summonDelay = 0;
+    bool operator==(const CityAISaved&) const = default;
 };
 
 class CityAI {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 // The number at the start of the text after blanks, as an integer or a float; what follows is
@@ -67,18 +69,29 @@ std::vector<std::string> AIParamsReader::Apply(std::span<const u8> bytes, AIPara
     }
     AIParams read = params;
     AIParamsReader reader(read, warnings);
-    reader.Walk(document, Section::None);
+    reader.Walk(document);
     if (!reader.sawSection_)
         warnings.push_back("no AIParam or GameParam element; the built-in values hold");
+    if (reader.unshown_ > 0)
+        warnings.push_back(std::to_string(reader.unshown_) + " further warnings are not shown");
     params = read;
     return warnings;
 }
 
-void AIParamsReader::Walk(const pugi::xml_node& node, Section section)
+void AIParamsReader::Walk(const pugi::xml_node& root)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
+    // Every element in document order, each with the section of the element holding it, without
+    // recursion: the depth of a file is not trusted.
+    std::vector<std::pair<pugi::xml_node, Section>> pending;
+    const auto pushChildren = [&pending](const pugi::xml_node& node, Section section) {
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+            if (child.type() == pugi::node_element)
+                pending.emplace_back(child, section);
+    };
+    pushChildren(root, Section::None);
+    while (!pending.empty()) {
+        const auto [child, section] = pending.back();
+        pending.pop_back();
         const char* name = child.name();
         Section inner = section;
         if (section == Section::None && std::strcmp(name, "AIParam") == 0)
@@ -88,8 +101,16 @@ void AIParamsReader::Walk(const pugi::xml_node& node, Section section)
         else if (section != Section::None && IsSectionElement(name, section == Section::Game))
             ReadElement(child, section == Section::Game);
         sawSection_ = sawSection_ || inner != Section::None;
-        Walk(child, inner);
+        pushChildren(child, inner);
     }
+}
+
+void AIParamsReader::Warn(std::string warning)
+{
+    if (warnings_.size() < MaxWarnings)
+        warnings_.push_back(std::move(warning));
+    else
+        ++unshown_;
 }
 
 void AIParamsReader::ReadElement(const pugi::xml_node& element, bool gameParam)
@@ -103,19 +124,19 @@ void AIParamsReader::ReadKey(const pugi::xml_node& element, const AIParams::Key&
 {
     const pugi::xml_attribute attribute = element.attribute(key.name.c_str());
     if (!attribute) {
-        warnings_.push_back(key.name + " is missing from its " + key.section + " element; it keeps " +
-                            std::visit([](auto* value) { return Text(static_cast<f64>(*value)); }, key.value));
+        Warn(key.name + " is missing from its " + key.section + " element; it keeps " +
+             std::visit([](auto* value) { return Text(static_cast<f64>(*value)); }, key.value));
         return;
     }
     const bool integer = !std::holds_alternative<f32*>(key.value);
     bool valid = true;
     const f64 read = LeadingNumber(attribute.value(), integer, valid);
     if (!valid)
-        warnings_.push_back(key.name + " \"" + attribute.value() + "\" is not a number; it reads 0");
+        Warn(key.name + " \"" + attribute.value() + "\" is not a number; it reads 0");
     const f64 value = std::clamp(read, key.min, key.max);
     if (value != read && valid)
-        warnings_.push_back(key.name + " " + attribute.value() + " is outside " + Text(key.min) + ".." + Text(key.max) +
-                            "; it is clamped to " + Text(value));
+        Warn(key.name + " " + attribute.value() + " is outside " + Text(key.min) + ".." + Text(key.max) +
+             "; it is clamped to " + Text(value));
     std::visit([value](auto* target) { *target = static_cast<std::remove_pointer_t<decltype(target)>>(value); },
                key.value);
 }

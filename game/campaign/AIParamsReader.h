@@ -16,17 +16,23 @@ class xml_node;
 
 class AIParamsReader {
 public:
+    // A document gives at most this many warnings about its keys, then one line counting the rest,
+    // so that a file of many elements cannot make the log grow faster than the file.
+    static constexpr std::size_t MaxWarnings = 64;
+
     // Applies the document to params; answers the warnings, one line each (empty when clean).
     static std::vector<std::string> Apply(std::span<const u8> bytes, AIParams& params);
 
 private:
     enum class Section { None, AI, Game };
     AIParamsReader(AIParams& params, std::vector<std::string>& warnings);
-    void Walk(const pugi::xml_node& node, Section section);
+    void Walk(const pugi::xml_node& root);
+    void Warn(std::string warning);
     void ReadElement(const pugi::xml_node& element, bool gameParam);
     void ReadKey(const pugi::xml_node& element, const AIParams::Key& key);
 
     std::vector<AIParams::Key> keys_;
     std::vector<std::string>& warnings_;
+    std::size_t unshown_ = 0;
     bool sawSection_ = false;
 };

@@ -322,7 +322,9 @@ public:
     // The pieces along the edge of the city's own territory.
     const CityBorders& OwnBorders() const { return *borders_; }
 
-    // Renderable: the three sprites on the map layer, the name on layer 4.
+    // Renderable: the three sprites on the map layer, the name on layer 4. The list row's own
+    // attach stays callable.
+    using ListItem::AttachToLayer;
     void AttachToLayer(u8 layer) override;
     void SetPosition(f32 x, f32 y) override;
     u8 MapLayer() override { return 3; }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 void Warn(const std::string& message)
@@ -28,17 +29,26 @@ u16 Low16(const pugi::xml_node& element, const char* name)
     return static_cast<u16>(Number(element, name) & 0xFFFF);
 }
 
-// Calls visit for every element of that name in document order, not looking inside them.
+// Calls visit for every element of that name in document order, not looking inside them. The walk
+// keeps its own list of the elements still to see rather than recursing: the depth of a file is
+// not trusted.
 template <class Visit>
-void ForEachSection(const pugi::xml_node& node, const char* name, Visit&& visit)
+void ForEachSection(const pugi::xml_node& root, const char* name, Visit&& visit)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (std::strcmp(child.name(), name) == 0)
-            visit(child);
+    std::vector<pugi::xml_node> pending;
+    const auto pushChildren = [&pending](const pugi::xml_node& node) {
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+            if (child.type() == pugi::node_element)
+                pending.push_back(child);
+    };
+    pushChildren(root);
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (std::strcmp(node.name(), name) == 0)
+            visit(node);
         else
-            ForEachSection(child, name, visit);
+            pushChildren(node);
     }
 }
 

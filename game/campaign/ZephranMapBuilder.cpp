@@ -9,7 +9,11 @@
 #include "campaign/UnitLite.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -17,6 +21,22 @@ constexpr u8 SeventhSlot = 6;
 constexpr u8 OpenSlots = 6; // slots 0..5 always exist
 constexpr u8 UnitStrength = 10;
 constexpr const char* DelayedArmyPrefix = "Army_";
+
+// The number at the start of text as a "%d" pattern reads it (blanks, a sign, digits), 0 when
+// there is none. A number past the 32-bit range is held at its end rather than overflowing.
+i64 AppearanceNumber(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at + 1 < text.size() && text[at] == '+' && text[at + 1] != '-')
+        ++at;
+    i64 value = 0;
+    const std::errc error = std::from_chars(text.data() + at, text.data() + text.size(), value).ec;
+    if (error == std::errc::result_out_of_range)
+        return text[at] == '-' ? INT32_MIN : INT32_MAX;
+    return error == std::errc() ? std::clamp<i64>(value, INT32_MIN, INT32_MAX) : 0;
+}
 
 } // namespace
 
@@ -130,12 +150,12 @@ void ZephranMapBuilder::SplitTerritory(MapCityRecord record, std::vector<HexCoor
 
 std::unique_ptr<Army> ZephranMapBuilder::CreateArmy(const MapArmyRecord& record)
 {
-    int appearance = 0;
+    i64 appearance = 0;
     const std::string& name = record.name;
     // Under special rules "Army_<n>" names an army that appears after n - 1 turns.
     if (GameModeSettings::Instance()->SpecialRules() && name.size() > 5 && name.rfind(DelayedArmyPrefix, 0) == 0)
-        std::sscanf(name.c_str(), "Army_%d", &appearance);
-    const u8 limit = appearance > 0 ? static_cast<u8>(std::min(appearance - 1, 255)) : 0;
+        appearance = AppearanceNumber(std::string_view(name).substr(5));
+    const u8 limit = appearance > 0 ? static_cast<u8>(std::min<i64>(appearance - 1, 255)) : 0;
     auto army = std::make_unique<Army>(record.owner, false, limit);
     for (const MapUnitEntry& unit : record.units)
         army->AddUnit(std::make_unique<UnitLite>(record.owner, unit.type, unit.experience, UnitStrength), true);

@@ -60,7 +60,7 @@ private:
     bool halfTransparent_ = false;
 };
 
-class CampaignNodeInfo : public IStats {
+class CampaignNodeInfo final : public IStats {
 public:
     enum Kind : u32 { Nothing = 0, CityShown = 1, ArmyShown = 2 };
     static constexpr u32 SlotCount = 6;

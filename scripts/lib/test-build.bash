@@ -2,12 +2,26 @@
 # programs run in. Source it after setting `root`.
 
 test_build="$root/build/test"
+# One fuzz harness built as scripts/fuzz builds them (clang, its warnings, libFuzzer), without
+# optimisation or instrumentation: it proves that the fuzz build still builds, and its libFuzzer
+# parses the dictionaries (test fuzz.dictionaries).
+clang_check_build="$root/build/fuzz-check"
+clang_check_harness=dist_file_fuzz
 
 # Configures the test build (AddressSanitizer + UndefinedBehaviorSanitizer).
 configure_test_build() {
   export CCACHE_BASEDIR="$root"
   cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-    -DVELTRUM_SANITIZE=ON -DVELTRUM_TESTS=ON -DVELTRUM_PRECOMPILE=ON >/dev/null
+    -DVELTRUM_SANITIZE=ON -DVELTRUM_TESTS=ON -DVELTRUM_PRECOMPILE=ON \
+    -DVELTRUM_CLANG_HARNESS="$clang_check_build/tests/fuzz/$clang_check_harness" >/dev/null
+}
+
+# Configures and builds the clang harness above.
+build_clang_check() {
+  export CCACHE_BASEDIR="$root"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$clang_check_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-O0" -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DVELTRUM_FUZZ=ON -DVELTRUM_FUZZ_CHECK=ON >/dev/null
+  cmake --build "$clang_check_build" --target "$clang_check_harness"
 }
 
 # A throw-away home under $1, a silent sound back-end and the sanitizers' settings.

@@ -124,6 +124,27 @@ TEST(ConfigStoreTest, NumbersAreReadLikeTheirLeadingDigits)
     EXPECT_EQ(ConfigValue::FromInt(256).AsBool(), false);
 }
 
+// An int is held at the end of the 32-bit range, also for numbers at the ends of the 64-bit range
+// and past them.
+TEST(ConfigStoreTest, ExtremeNumbersAreHeldAtTheEndsOfTheirRange)
+{
+    const struct {
+        const char* text;
+        i32 integer;
+    } ints[] = {
+        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"-2147483649", -2147483647 - 1}, {"9223372036854775807", 2147483647},
+        {"-9223372036854775808", -2147483647 - 1}, {"9223372036854775808", 2147483647},
+        {"99999999999999999999999", 2147483647}, {"-99999999999999999999999", -2147483647 - 1},
+    };
+    for (const auto& c : ints) {
+        ConfigStore store;
+        ASSERT_TRUE(Load(store, WithRequired(std::string(R"(<platform name="X"><int name="a" v=")") + c.text +
+                                             R"("/></platform>)")));
+        EXPECT_EQ(store.FindSection(ConfigStore::PlatformUnknown)->FindInt("a"), c.integer) << c.text;
+    }
+}
+
 TEST(ConfigStoreTest, BrokenFilesAreRejectedWithAReason)
 {
     const std::pair<const char*, std::string> cases[] = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 
 namespace Ostrel {
@@ -94,6 +95,10 @@ TEST(FormatWideTest, TypeCheckedFormattingGrowsToFit)
     EXPECT_EQ(FormatWide(u"%ls: %ls", name, u"war"), u"Ostrogoths: war");
     EXPECT_EQ(FormatWide(std::u16string(u"%d/%d"), u16(3), i64(-40)), u"3/-40");
     EXPECT_EQ(FormatWide(u"%lld", i64(1) << 40), u"1099511627776");
+    // The ends of the 64-bit range: the smallest has no positive counterpart to negate.
+    EXPECT_EQ(FormatWide(u"%lld", std::numeric_limits<i64>::min()), u"-9223372036854775808");
+    EXPECT_EQ(FormatWide(u"%+lld", std::numeric_limits<i64>::max()), u"+9223372036854775807");
+    EXPECT_EQ(FormatWide(u"%llu", std::numeric_limits<u64>::max()), u"18446744073709551615");
     // Any text for %s, whatever its width; a string_view needs no terminator.
     EXPECT_EQ(FormatWide(u"%s+%s+%ls", "abc", std::string("de"), std::u16string_view(u"fgh", 2)), u"abc+de+fg");
     EXPECT_EQ(FormatWide(u"%0300d", 1).size(), 300u);

@@ -1,6 +1,14 @@
 #include "render/ImagePixels.h"
 
+#include "files/BinaryReader.h"
+#include "files/PackageIndex.h"
+#include "support/DataFolderAssets.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace Ostrel {
 namespace {
@@ -21,6 +29,60 @@ Bytes Tga(u16 width, u16 height, u8 bits, std::size_t pixelsStored)
     }
     return file;
 }
+
+// A run-length TGA of 24-bit pixels, every pixel the same, in runs of 128: a file that holds
+// every pixel it claims in about 1/32 of a byte each.
+Bytes RunLengthTga(u16 width, u16 height)
+{
+    Bytes file = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<u8>(width), static_cast<u8>(width >> 8),
+                  static_cast<u8>(height), static_cast<u8>(height >> 8), 24, 0x20};
+    for (u64 left = u64{width} * height; left > 0; left -= std::min<u64>(left, 128))
+        file.insert(file.end(), {static_cast<u8>(0x80 | (std::min<u64>(left, 128) - 1)), 10, 20, 30});
+    return file;
+}
+
+void PutBigEndian(Bytes& bytes, u32 value)
+{
+    bytes.insert(bytes.end(), {static_cast<u8>(value >> 24), static_cast<u8>(value >> 16), static_cast<u8>(value >> 8),
+                               static_cast<u8>(value)});
+}
+
+// A PNG chunk whose length field says claimed; its check sum is left 0 (the decoder skips it).
+Bytes Chunk(const char* type, const Bytes& data, u32 claimed)
+{
+    Bytes chunk;
+    PutBigEndian(chunk, claimed);
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    PutBigEndian(chunk, 0);
+    return chunk;
+}
+
+Bytes Chunk(const char* type, const Bytes& data)
+{
+    return Chunk(type, data, static_cast<u32>(data.size()));
+}
+
+Bytes PngHeader(u32 width, u32 height, u8 depth = 8, u8 colourType = 0)
+{
+    Bytes data;
+    PutBigEndian(data, width);
+    PutBigEndian(data, height);
+    data.insert(data.end(), {depth, colourType, 0, 0, 0});
+    return Chunk("IHDR", data);
+}
+
+// The signature, then the chunks as given.
+Bytes Png(std::initializer_list<Bytes> chunks)
+{
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& chunk : chunks)
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
+// The zlib stream of one 8-bit grey pixel of value 0, with its row's filter byte.
+const Bytes OnePixelStream = {0x78, 0x9C, 0x63, 0x60, 0, 0, 0, 2, 0, 1};
 
 TEST(ImagePixelsTest, KeepsTheChannelsOfTheFileAndFlipsRowsOnRequest)
 {
@@ -71,6 +133,91 @@ TEST(ImagePixelsTest, RefusesWhatItCannotReadOrAFileCannotHold)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(DecodeImagePixels(c.file.data(), c.file.size(), ImageRowOrder::BottomFirst)) << c.what;
+}
+
+// The numbers a PNG or TGA header and a PNG chunk's length can hold, at the ends of their ranges
+// and around the limits: a picture is decoded only when the game takes its size and its file
+// holds what it claims, so a small file never makes the decoder reserve or work for more.
+TEST(ImagePixelsTest, ExtremeSizesAndLengthsAreRefusedBeforeTheDecoderReservesForThem)
+{
+    const Bytes end = Chunk("IEND", {});
+    const Bytes data = Chunk("IDAT", OnePixelStream);
+    const struct {
+        const char* what;
+        Bytes file;
+        bool decoded;
+    } cases[] = {
+        {"a whole one-pixel PNG", Png({PngHeader(1, 1), data, end}), true},
+        {"image data claiming 2 GiB", Png({PngHeader(1, 1), Chunk("IDAT", {0x78}, 0x80000000u)}), false},
+        {"image data claiming 4 GiB - 1", Png({PngHeader(1, 1), Chunk("IDAT", OnePixelStream, 0xFFFFFFFFu), end}),
+         false},
+        {"image data claiming one byte more than follows",
+         Png({PngHeader(1, 1), Chunk("IDAT", OnePixelStream, static_cast<u32>(OnePixelStream.size() + 5)), end}),
+         false},
+        {"a text chunk passing the end", Png({PngHeader(1, 1), data, Chunk("tEXt", {'a'}, 0x7FFFFFFFu)}), false},
+        {"no end chunk", Png({PngHeader(1, 1), data}), false},
+        {"a check sum cut off", [&] {
+             Bytes file = Png({PngHeader(1, 1), data});
+             file.resize(file.size() - 2);
+             return file;
+         }(),
+         false},
+        {"width 2^31 - 1", Png({PngHeader(0x7FFFFFFFu, 1), data, end}), false},
+        {"width 2^32 - 1", Png({PngHeader(0xFFFFFFFFu, 1), data, end}), false},
+        {"height 2^32 - 1", Png({PngHeader(1, 0xFFFFFFFFu), data, end}), false},
+        {"both sides 2^31 - 1 at 16 bits of 4 channels", Png({PngHeader(0x7FFFFFFFu, 0x7FFFFFFFu, 16, 6), data, end}),
+         false},
+        {"2048 x 2048 RGBA from ten bytes of image data", Png({PngHeader(2048, 2048, 8, 6), data, end}), false},
+        {"zero width", Png({PngHeader(0, 1), data, end}), false},
+        {"a TGA of 2048 x 2048, the largest picture the game takes", RunLengthTga(2048, 2048), true},
+        {"a TGA of 8192 x 512", RunLengthTga(MaxImageSide, 512), true},
+        {"a TGA of 2049 x 2048", RunLengthTga(2049, 2048), false},
+        {"a TGA of 8193 x 1", RunLengthTga(MaxImageSide + 1, 1), false},
+        {"a TGA of 65535 x 65535 holding one run", [] {
+             Bytes file = RunLengthTga(1, 1);
+             file[12] = file[13] = file[14] = file[15] = 0xFF;
+             return file;
+         }(),
+         false},
+        {"a TGA of 0 x 1", RunLengthTga(0, 1), false},
+    };
+    for (const auto& c : cases) {
+        const auto image = DecodeImagePixels(c.file.data(), c.file.size(), ImageRowOrder::TopFirst);
+        EXPECT_EQ(image.has_value(), c.decoded) << c.what;
+    }
+}
+
+// Every picture of the built data decodes within the limits above: they are set by the largest
+// picture the game uses, so none may grow past them unnoticed.
+TEST(ImagePixelsTest, EveryPictureOfTheDataDecodesWithinTheLimits)
+{
+    if (!testsupport::DataFolderAssets::Built())
+        GTEST_SKIP() << "the data folder has not been built";
+    std::size_t pictures = 0;
+    for (const auto& file : std::filesystem::directory_iterator(VELTRUM_DATA_DIR)) {
+        if (!file.is_regular_file())
+            continue;
+        const std::optional<Bytes> package = testsupport::ReadFileBytes(file.path().string());
+        if (!package || package->size() < 4)
+            continue;
+        BinaryReader reader(package->data(), package->size());
+        const u32 indexSize = reader.ReadU32();
+        std::vector<PackageIndexEntry> index;
+        std::string error;
+        if (!reader.HasRoomFor(indexSize) || !ParsePackageIndex(reader.ReadSpan(indexSize), package->size(), index, error))
+            continue;
+        for (const PackageIndexEntry& entry : index) {
+            const u8* bytes = package->data() + entry.offset;
+            const bool png = entry.size > 4 && bytes[0] == 0x89 && bytes[1] == 'P';
+            const bool jpeg = entry.size > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+            if (!png && !jpeg)
+                continue;
+            const auto image = DecodeImagePixels(bytes, entry.size, ImageRowOrder::BottomFirst);
+            EXPECT_TRUE(image) << file.path().filename().string() << ": " << entry.name;
+            ++pictures;
+        }
+    }
+    EXPECT_GT(pictures, 0u);
 }
 
 } // namespace

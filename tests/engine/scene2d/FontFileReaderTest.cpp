@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 using namespace Ostrel;
@@ -101,6 +102,59 @@ TEST(FontFileReaderTest, RejectsMalformedFilesAndGlyphsOutsideThePage)
         std::string error;
         EXPECT_FALSE(ReadText(c.text, font, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// The numbers at the ends of the 64- and 32-bit ranges, and just past the 64-bit one, in every
+// attribute: a glyph field that is checked against the page is refused without its check
+// overflowing, one that is only cut to its width is kept cut, one past 64 bits is refused.
+TEST(FontFileReaderTest, ExtremeNumbersInEveryAttributeAreCutOrRefused)
+{
+    const std::string max64 = "9223372036854775807", min64 = "-9223372036854775808";
+    const std::string max32 = "2147483647", min32 = "-2147483648", past64 = "9223372036854775808";
+    const struct {
+        const char* attribute;
+        std::string value;
+        bool accepted;
+        const char* reason = nullptr; // what the refusal names, when not the value
+    } cases[] = {
+        // A 6 x 8 glyph at (10, 2) on a 256 x 256 page.
+        {"x", max64, false}, {"x", min64, false}, {"x", max32, false}, {"x", "250", true}, {"x", "251", false},
+        {"y", max64, false}, {"y", min32, false}, {"y", "248", true}, {"y", "249", false},
+        {"width", max64, false}, {"width", min64, false}, {"width", "246", true}, {"width", "247", false},
+        {"height", max64, false}, {"height", min64, false}, {"height", "254", true}, {"height", "255", false},
+        {"id", max64, false}, {"id", min64, false}, {"id", "65535", true}, {"id", "65536", false},
+        {"xoffset", max64, true}, {"yoffset", min64, true}, {"xadvance", max32, true}, {"xadvance", past64, false},
+        {"x", past64, false}, {"x", "-" + past64.substr(0, 18) + "99", false},
+        // The page's size and the line, cut to their widths: 2^63 - 1 keeps 0xFFFF, 65536 keeps 0.
+        {"scaleW", max64, true}, {"scaleH", min64, false, "256 x 0 page"},
+        {"scaleW", "65536", false, "0 x 256 page"}, {"lineHeight", max64, true},
+        {"base", min64, true},
+        {"first", max64, true}, {"second", min64, true}, {"amount", max32, true}, {"amount", past64, false},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> values = {
+            {"lineHeight", "20"}, {"base", "16"}, {"scaleW", "256"}, {"scaleH", "256"}, {"id", "65"}, {"x", "10"},
+            {"y", "2"}, {"width", "6"}, {"height", "8"}, {"xoffset", "0"}, {"yoffset", "0"}, {"xadvance", "7"},
+            {"first", "65"}, {"second", "66"}, {"amount", "-1"}};
+        values[c.attribute] = c.value;
+        std::string text = "<font><common";
+        const auto add = [&](std::initializer_list<const char*> names) {
+            for (const char* name : names)
+                text += std::string(" ") + name + "=\"" + values[name] + "\"";
+        };
+        add({"lineHeight", "base", "scaleW", "scaleH"});
+        text += "/><char";
+        add({"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance"});
+        text += "/><kerning";
+        add({"first", "second", "amount"});
+        text += "/></font>";
+        FontFileContents font;
+        std::string error;
+        EXPECT_EQ(ReadText(text, font, error), c.accepted) << c.attribute << "=" << c.value << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find(c.reason ? c.reason : c.value), std::string::npos) << c.attribute << ": " << error;
+        }
     }
 }
 

@@ -84,6 +84,40 @@ TEST(TileMapTest, GridsTooLargeToAllocateLeaveNoGrid)
     EXPECT_FALSE(map.SetTile(0, 0, std::make_unique<Tile>()));
 }
 
+// Grids at the ends of what a file can ask for: up to MaxCells cells a grid is made, and only the
+// cells given a tile take memory, so the largest grid costs nothing until it is filled.
+TEST(TileMapTest, GridSizesAtTheLimitsAreTakenOrRefused)
+{
+    const struct {
+        u32 columns;
+        u32 rows;
+        bool made;
+    } cases[] = {
+        {1, 1, true},
+        {static_cast<u32>(TileMap::MaxCells), 1, true},
+        {1, static_cast<u32>(TileMap::MaxCells), true},
+        {2048, 2048, true},
+        {2048, 2049, false},
+        {static_cast<u32>(TileMap::MaxCells) + 1, 1, false},
+        {0, static_cast<u32>(TileMap::MaxCells), true},
+        {0, static_cast<u32>(TileMap::MaxCells) + 1, false},
+        {0x7FFFFFFFu, 0x7FFFFFFFu, false},
+        {0xFFFFFFFFu, 1, false},
+        {0x80000000u, 0x80000000u, false},
+    };
+    for (const auto& c : cases) {
+        TileMap map;
+        EXPECT_EQ(map.AllocateGrid(c.columns, c.rows, 8, 8), c.made) << c.columns << " x " << c.rows;
+        if (!c.made || c.columns == 0)
+            continue;
+        // The far corner holds a tile like any other cell.
+        ASSERT_TRUE(map.SetTile(c.rows - 1, c.columns - 1, std::make_unique<Tile>()));
+        EXPECT_NE(map.TileAt(c.rows - 1, c.columns - 1), nullptr);
+        EXPECT_EQ(map.TileAt(0, 0) != nullptr, c.rows == 1 && c.columns == 1);
+        EXPECT_FALSE(map.SetTile(c.rows, 0, std::make_unique<Tile>()));
+    }
+}
+
 TEST(TileMapTest, CellsCoverTheirTileSizedSquareInRowAndColumnOrder)
 {
     TileMap map;

@@ -147,6 +147,12 @@ TEST(WavFormat, FormatNamesFollowTheLayout)
         {RiffBuilder().Extensible(6, 8, 0x3F).bytes, "AL_FORMAT_UNKNOWN"},
         {RiffBuilder().Extensible(2, 16, 0x33).bytes, "AL_FORMAT_UNKNOWN"},
         {RiffBuilder().Chunk("data", FourSamples).bytes, "AL_FORMAT_UNKNOWN"},
+        // The sample rate, at the ends of its range and of the int OpenAL takes it as.
+        {RiffBuilder().Pcm(1, 16, 0).bytes, "AL_FORMAT_UNKNOWN"},
+        {RiffBuilder().Pcm(1, 16, 1).bytes, "AL_FORMAT_MONO16"},
+        {RiffBuilder().Pcm(1, 16, 0x7FFFFFFF).bytes, "AL_FORMAT_MONO16"},
+        {RiffBuilder().Pcm(1, 16, 0x80000000u).bytes, "AL_FORMAT_UNKNOWN"},
+        {RiffBuilder().Pcm(1, 16, 0xFFFFFFFFu).bytes, "AL_FORMAT_UNKNOWN"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

@@ -117,6 +117,32 @@ TEST(AIParamsTest, SectionsDecideWhichBattleElementIsRead)
     EXPECT_EQ(twice.CS_BPCR_END_TURN, 30) << "the later element wins, at any depth";
 }
 
+// Neither the warnings nor the walk grow beyond the file: hundreds of empty elements give a bounded
+// list, and elements nested deeper than any stack holds are still walked.
+TEST(AIParamsTest, ManyOrDeepElementsKeepTheWarningsAndTheWalkBounded)
+{
+    std::string many = "<AIParam>";
+    for (int i = 0; i < 200; ++i)
+        many += "<city/>";
+    AIParams params;
+    const auto warnings = Apply(many + "</AIParam>", params);
+    const std::vector<AIParams::Key> keys = params.Keys();
+    const auto cityKeys = std::count_if(keys.begin(), keys.end(),
+                                        [](const AIParams::Key& key) { return std::string(key.section) == "city"; });
+    ASSERT_EQ(warnings.size(), AIParamsReader::MaxWarnings + 1);
+    EXPECT_EQ(warnings.back(), std::to_string(200 * cityKeys - AIParamsReader::MaxWarnings) +
+                                   " further warnings are not shown");
+
+    std::string deep = "<AIParam>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<x>";
+    deep += "<city CS_BPCR_END_TURN=\"20\"/>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</x>";
+    Apply(deep + "</AIParam>", params);
+    EXPECT_EQ(params.CS_BPCR_END_TURN, 20);
+}
+
 TEST(AIParamsTest, BrokenOrForeignFilesLeaveEveryValue)
 {
     const std::string full = "<params><AIParam><city" + AllKeys("city", false, "3") + "/></AIParam></params>";

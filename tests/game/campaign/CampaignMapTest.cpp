@@ -67,16 +67,24 @@ TEST_F(MapTest, DelayedArmiesUnderSpecialRules)
     struct Case {
         const char* name;
         bool specialRules;
-        bool waits;
+        u8 turnsToWait; // 0: the army is on the map from the start
     };
-    for (const Case& c : {Case{"Army_3", true, true}, Case{"Army_", true, false}, Case{"Army_x", true, false},
-                          Case{"Army_3", false, false}}) {
+    // The number read as "%d" reads it; one past the 32-bit range waits as long as any.
+    for (const Case& c : {Case{"Army_3", true, 2}, Case{"Army_", true, 0}, Case{"Army_x", true, 0},
+                          Case{"Army_3", false, 0}, Case{"Army_ +7", true, 6}, Case{"Army_+-7", true, 0},
+                          Case{"Army_1", true, 0}, Case{"Army_256", true, 255}, Case{"Army_2147483647", true, 255},
+                          Case{"Army_2147483648", true, 255}, Case{"Army_99999999999999999999", true, 255},
+                          Case{"Army_-2147483649", true, 0}, Case{"Army_-9223372036854775809", true, 0}}) {
         CampaignMapImage image = maptest::SmallMap();
         image.At(4, 0).army.name = c.name;
         Install(image, 2, 2);
         GameModeSettings::Instance()->SetSpecialRules(c.specialRules);
         ASSERT_TRUE(Load()) << screen->Error();
-        EXPECT_EQ(ArmiesManager::Instance()->WaitingArmies().size(), c.waits ? 1u : 0u) << c.name;
+        const std::vector<Army*>& waiting = ArmiesManager::Instance()->WaitingArmies();
+        ASSERT_EQ(waiting.size(), c.turnsToWait > 0 ? 1u : 0u) << c.name;
+        if (c.turnsToWait > 0) {
+            EXPECT_EQ(waiting[0]->appearanceLimit, c.turnsToWait) << c.name;
+        }
         screen.reset();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 using rulestest::Bytes;
 
@@ -66,6 +68,53 @@ TEST_F(SchemaConfigReaderTest, LevelElementsOverrideCostTimeAndPopulationWithThe
     EXPECT_EQ(mine.cost[2], 5);
     EXPECT_EQ(mine.time[2], 0);
     EXPECT_EQ(mine.info[2]->population, 0);
+}
+
+// The ends of the 32- and 64-bit ranges and numbers past them keep their low bits like any other
+// value (a number past 64 bits is held at the end of the range first), and no field overflows.
+TEST_F(SchemaConfigReaderTest, ExtremeNumbersKeepTheirLowBitsInEveryField)
+{
+    struct Case {
+        const char* value;
+        u16 cost; // low 16 bits
+        u8 low8;  // low 8 bits
+    };
+    const Case cases[] = {
+        {"9223372036854775807", 0xFFFF, 0xFF}, {"-9223372036854775808", 0, 0},
+        {"99999999999999999999", 0xFFFF, 0xFF}, {"-99999999999999999999", 0, 0},
+        {"2147483647", 0xFFFF, 0xFF}, {"-2147483648", 0, 0}, {"4294967296", 0, 0}, {"-2147483649", 0xFFFF, 0xFF},
+        {"65536", 0, 0}, {"256", 256, 0}, {"-1", 0xFFFF, 0xFF},
+    };
+    for (const Case& c : cases) {
+        const std::string v = c.value;
+        ASSERT_TRUE(LoadCosts("<units><unit id='2' cost='" + v + "' population='" + v + "' time='" + v +
+                              "'><building id='5' lvl='" + v + "'/></unit></units><buildings><building id='6'>"
+                              "<level1 cost='" + v + "' time='" + v + "' population='" + v + "'/></building></buildings>"))
+            << error;
+        const BuildingRecord& mine = *Cities().FindBuildingRecord(6);
+        EXPECT_EQ(mine.cost[1], c.cost) << v;
+        EXPECT_EQ(mine.time[1], c.low8) << v;
+        EXPECT_EQ(mine.info[1]->population, c.low8) << v;
+        UnitCost cost;
+        Cities().GetUnitCost(cost, nullptr, 2);
+        EXPECT_EQ(cost.cost, std::max<u16>(c.cost, 1)) << v << ": a recruit costs at least 1";
+        EXPECT_EQ(cost.population, c.low8) << v;
+        EXPECT_EQ(cost.time, c.low8) << v;
+        EXPECT_EQ(Required(2), (std::vector<BuildingLevel>{{5, c.low8}})) << v;
+    }
+}
+
+// Sections nested deeper than any stack holds are still found.
+TEST_F(SchemaConfigReaderTest, DeeplyNestedSectionsAreRead)
+{
+    std::string open, close;
+    for (int i = 0; i < 200000; ++i) {
+        open += "<x>";
+        close += "</x>";
+    }
+    ASSERT_TRUE(LoadCosts(open + "<buildings><building id='5'><level0 cost='77'/></building></buildings>" + close))
+        << error;
+    EXPECT_EQ(Cities().FindBuildingRecord(5)->cost[0], 77);
 }
 
 TEST_F(SchemaConfigReaderTest, TheEmptySlotsBlockServesEveryUniqueBuilding)
