@@ -242,10 +242,9 @@ TEST_F(UpkeepTest, UpkeepIsHalvedOnEasyAndTruncatedPerShare)
         u16 upkeep;
         TurnFinances recorded;
     };
-    // Normal: 0.2 x 160 = 32, 0.07 x 80 = 5.6, 0.05 x 203 = 10.15. Easy: unit values are what a
-    // computer pays, 1.25 times each price (199 and 99): 0.1 x 199 = 19.9, 0.035 x 99 = 3.465,
-    // 0.025 x 203 = 5.075.
-    const Case cases[] = {{1, 32 + 5 + 10, {200, 10, 5, 32}}, {0, 19 + 3 + 5, {200, 5, 3, 19}}};
+    // Normal: 0.2 x 160 = 32, 0.07 x 80 = 5.6, 0.05 x 203 = 10.15. Easy halves each share of the
+    // same plain prices: 0.1 x 160 = 16, 0.035 x 80 = 2.8, 0.025 x 203 = 5.075.
+    const Case cases[] = {{1, 32 + 5 + 10, {200, 10, 5, 32}}, {0, 16 + 2 + 5, {200, 5, 2, 16}}};
     for (const Case& c : cases) {
         GameModeSettings::Instance()->SetDifficulty(c.difficulty);
         EXPECT_EQ(Players().TurnUpkeep(players[1]), c.upkeep) << c.difficulty;
