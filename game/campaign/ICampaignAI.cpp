@@ -19,10 +19,3 @@ std::unique_ptr<Player> ICampaignAI::CreateComputerPlayer(PlayerIndex index, Nat
     return std::make_unique<Player>(index, nation);
 }
 
-ICampaignAI* ICampaignAI::Get()
-{
-    if (accessor_)
-        return accessor_();
-    static ICampaignAI none;
-    return &none;
-}

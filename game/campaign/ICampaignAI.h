@@ -9,6 +9,7 @@
 #include "campaign/AIParams.h"
 #include "campaign/CampaignIds.h"
 #include "campaign/HexCoord.h"
+#include "core/HandedIn.h"
 #include "core/Types.h"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ class City;
 class Player;
 class Serializable;
 
-class ICampaignAI {
+class ICampaignAI : public HandedIn<ICampaignAI> {
 public:
     virtual ~ICampaignAI() = default;
 
@@ -64,11 +65,6 @@ public:
     virtual std::string CheckManagerRecord(std::span<const u8>, u8 /*players*/) const { return {}; }
     virtual void ReadManagerRecord(std::span<const u8>) {}
 
-    // The computer players handed in (created on first use, as their manager is); without them an
-    // instance of this class itself, with the answers above.
-    static ICampaignAI* Get();
-    static void SetAccessor(ICampaignAI* (*accessor)()) { accessor_ = accessor; }
-
-private:
-    static inline ICampaignAI* (*accessor_)() = nullptr;
+    // Get() gives the computer players handed in (created on first use, as their manager is);
+    // without them an instance of this class itself, with the answers above.
 };

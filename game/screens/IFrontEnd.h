@@ -4,9 +4,11 @@
 // stops), and an upload of the ranking counters at a single player's turns. The front end
 // implements it and hands itself in through SetAccessor when it is part of the program; without it
 // there is no options page, no menu to stop at and nothing to upload.
+#include "core/HandedIn.h"
+
 class IGameState;
 
-class IFrontEnd {
+class IFrontEnd : public HandedIn<const IFrontEnd> {
 public:
     virtual ~IFrontEnd() = default;
 
@@ -17,10 +19,5 @@ public:
     // Asks the ranking's uploader, when there is one, for an upload pass.
     virtual void FlushRanking() const {}
 
-    // The front end handed in; without it an instance of this class itself.
-    static const IFrontEnd* Get();
-    static void SetAccessor(const IFrontEnd* (*accessor)()) { accessor_ = accessor; }
-
-private:
-    static inline const IFrontEnd* (*accessor_)() = nullptr;
+    // Get() gives the front end handed in; without it an instance of this class itself.
 };

@@ -3,9 +3,10 @@
 // of screens pauses and resumes, and the game mode and difficulty of each save slot that the slot
 // labels name. The settings record implements it and hands itself in through SetAccessor when it
 // is part of the program; without it no turn has a time limit and every slot reads as empty.
+#include "core/HandedIn.h"
 #include "core/Types.h"
 
-class IGameModeSettings {
+class IGameModeSettings : public HandedIn<IGameModeSettings> {
 public:
     static constexpr u8 SlotCount = 6;
 
@@ -19,11 +20,6 @@ public:
     // 0 easy, 1 normal, 2 hard.
     virtual u32 SlotDifficulty(u8) const { return 1; }
 
-    // The settings handed in (created on first use, as they are); without them an instance of
-    // this class itself, with the answers above.
-    static IGameModeSettings* Get();
-    static void SetAccessor(IGameModeSettings* (*accessor)()) { accessor_ = accessor; }
-
-private:
-    static inline IGameModeSettings* (*accessor_)() = nullptr;
+    // Get() gives the settings handed in (created on first use, as they are); without them an
+    // instance of this class itself, with the answers above.
 };
