@@ -4,7 +4,7 @@
 #include "core/Types.h"
 
 #include <array>
-#include <functional>
+#include <cstddef>
 #include <vector>
 
 namespace databuild {
@@ -63,12 +63,14 @@ public:
 
 private:
     // Blends colourAt(x, y) over every pixel of the box by the share of its 16 sub-points inside.
-    void FillCoverage(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
-                      const std::function<Rgba(int, int)>& colourAt);
-    void FillShape(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
-                   Rgba colour);
-    void FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const std::function<bool(f64, f64)>& inside,
-                          const std::function<Rgba(int, int)>& colourAt, bool middleInside);
+    // The tests are templates: they run for every sub-point of every pixel of every shape.
+    template <class Inside, class ColourAt>
+    void FillCoverage(f64 left, f64 top, f64 right, f64 bottom, const Inside& inside, const ColourAt& colourAt);
+    template <class Inside>
+    void FillShape(f64 left, f64 top, f64 right, f64 bottom, const Inside& inside, Rgba colour);
+    template <class Inside, class ColourAt>
+    void FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const Inside& inside, const ColourAt& colourAt,
+                          bool middleInside);
 
     int width_ = 0;
     int height_ = 0;
