@@ -62,18 +62,31 @@ void Blur(Plane& plane)
     }
 }
 
-// The plane's value at a pixel of the tile, between the samples.
-f64 Sample(const Plane& plane, f64 px, f64 py)
+// Where a pixel's middle falls between the samples along one direction: the sample before it and
+// the share of the way to the next. The tile is square, so one table serves both directions.
+struct Between {
+    int cell = 0;
+    f64 t = 0;
+};
+
+std::array<Between, WorldTileSize> BetweenSamples()
 {
-    const f64 fx = px / Cell + Margin - 0.5;
-    const f64 fy = py / Cell + Margin - 0.5;
-    const int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, Cells - 2);
-    const int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, Cells - 2);
-    const f64 tx = std::clamp(fx - x0, 0.0, 1.0);
-    const f64 ty = std::clamp(fy - y0, 0.0, 1.0);
-    const f64 top = plane.At(x0, y0) + (plane.At(x0 + 1, y0) - plane.At(x0, y0)) * tx;
-    const f64 bottom = plane.At(x0, y0 + 1) + (plane.At(x0 + 1, y0 + 1) - plane.At(x0, y0 + 1)) * tx;
-    return top + (bottom - top) * ty;
+    std::array<Between, WorldTileSize> table;
+    for (int p = 0; p < WorldTileSize; ++p) {
+        const f64 f = (p + 0.5) / Cell + Margin - 0.5;
+        const int cell = std::clamp(static_cast<int>(std::floor(f)), 0, Cells - 2);
+        table[static_cast<size_t>(p)] = {cell, std::clamp(f - cell, 0.0, 1.0)};
+    }
+    return table;
+}
+
+// The plane's value at a pixel of the tile, between the samples.
+f64 Sample(const Plane& plane, Between x, Between y)
+{
+    const int x0 = x.cell, y0 = y.cell;
+    const f64 top = plane.At(x0, y0) + (plane.At(x0 + 1, y0) - plane.At(x0, y0)) * x.t;
+    const f64 bottom = plane.At(x0, y0 + 1) + (plane.At(x0 + 1, y0 + 1) - plane.At(x0, y0 + 1)) * x.t;
+    return top + (bottom - top) * y.t;
 }
 
 // Smooth value noise in [0, 1) with the lattice every `scale` pixels.
@@ -117,16 +130,23 @@ f64 Pattern(u8 kind, f64 x, f64 y)
 
 f64 Channel(f64 value) { return std::clamp(value, 0.0, 255.0); }
 
-// The kind of the cell when the eight cells around it share it; otherwise exact().
-template <class Exact>
-u8 KindNear(const std::vector<u8>& kinds, int gx, int gy, Exact exact)
+// Per cell, its kind when the eight cells around it share it; otherwise Mixed (the cells on the
+// rim, which have no ring of neighbours, are never asked).
+constexpr u8 Mixed = 0xFF;
+
+std::vector<u8> KindsNear(const std::vector<u8>& kinds)
 {
-    const u8 kind = kinds[static_cast<size_t>(gy) * Cells + gx];
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (kinds[static_cast<size_t>(gy + dy) * Cells + gx + dx] != kind)
-                return exact();
-    return kind;
+    std::vector<u8> near(kinds.size(), Mixed);
+    for (int gy = 1; gy + 1 < Cells; ++gy)
+        for (int gx = 1; gx + 1 < Cells; ++gx) {
+            const u8 kind = kinds[static_cast<size_t>(gy) * Cells + gx];
+            bool shared = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    shared = shared && kinds[static_cast<size_t>(gy + dy) * Cells + gx + dx] == kind;
+            near[static_cast<size_t>(gy) * Cells + gx] = shared ? kind : Mixed;
+        }
+    return near;
 }
 
 } // namespace
@@ -151,6 +171,8 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
     for (Plane& plane : colour)
         Blur(plane);
     Blur(sea);
+    const std::vector<u8> near = KindsNear(kinds);
+    static const std::array<Between, WorldTileSize> between = BetweenSamples();
 
     Canvas tile(WorldTileSize, WorldTileSize);
     for (int y = 0; y < WorldTileSize; ++y) {
@@ -158,14 +180,17 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
         for (int x = 0; x < WorldTileSize; ++x, out += 4) {
             // The kind's pattern follows the model's own edges, not the samples': where the cells
             // around disagree the model is asked for the pixel itself.
-            const u8 kind = KindNear(kinds, x / Cell + Margin, y / Cell + Margin, [&] { return world.KindAt(left + x, top + y); });
+            const u8 shared = near[static_cast<size_t>(y / Cell + Margin) * Cells + x / Cell + Margin];
+            const u8 kind = shared != Mixed ? shared : world.KindAt(left + x, top + y);
             const f64 wx = left + x;
             const f64 wy = top + y;
             std::array<f64, 3> rgb;
+            const Between across = between[static_cast<size_t>(x)];
+            const Between down = between[static_cast<size_t>(y)];
             for (int c = 0; c < 3; ++c)
-                rgb[c] = Sample(colour[c], x + 0.5, y + 0.5);
+                rgb[c] = Sample(colour[c], across, down);
             // A pale shore on the land along the sea.
-            const f64 water = Sample(sea, x + 0.5, y + 0.5);
+            const f64 water = Sample(sea, across, down);
             if (kind != Sea && water > 0.02) {
                 const f64 shore = std::min(1.0, water * 2.5);
                 for (int c = 0; c < 3; ++c)
