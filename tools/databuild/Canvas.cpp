@@ -72,7 +72,7 @@ bool InsideRoundedRect(f64 px, f64 py, f64 x, f64 y, f64 w, f64 h, f64 r)
 
 u8 Mix(u8 a, u8 b, f64 t)
 {
-    return static_cast<u8>(std::lround(a + (b - a) * t));
+    return RoundedByte(a + (b - a) * t);
 }
 
 } // namespace
@@ -117,9 +117,9 @@ void Canvas::Blend(int x, int y, Rgba colour, f64 coverage)
     Rgba out{};
     for (int c = 0; c < 3; ++c) {
         const f64 value = (colour[c] * sourceAlpha + under[c] * underAlpha * (1 - sourceAlpha)) / alpha;
-        out[c] = static_cast<u8>(std::lround(std::clamp(value, 0.0, 255.0)));
+        out[c] = RoundedByte(std::clamp(value, 0.0, 255.0));
     }
-    out[3] = static_cast<u8>(std::lround(alpha * 255.0));
+    out[3] = RoundedByte(alpha * 255.0);
     Set(x, y, out);
 }
 

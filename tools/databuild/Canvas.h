@@ -16,6 +16,14 @@ struct Point {
     f64 y = 0;
 };
 
+// A value from 0 to 255 rounded to the nearest whole number, halves up: what std::lround gives,
+// without the library call that per-pixel painting would make millions of times.
+inline u8 RoundedByte(f64 value)
+{
+    const int whole = static_cast<int>(value);
+    return static_cast<u8>(whole + (value - whole >= 0.5 ? 1 : 0));
+}
+
 // The colour with its red, green and blue scaled by factor (clamped to 0..255), alpha kept.
 Rgba Shaded(Rgba colour, f64 factor);
 

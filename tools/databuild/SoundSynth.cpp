@@ -24,6 +24,15 @@ f64 Harmonic(Wave wave, int k)
     return 0.0;
 }
 
+// A sample within +-32767 rounded to the nearest whole number, halves away from zero, as
+// std::lround rounds it (the part after the point of a float of that size is itself exact).
+i16 RoundedSample(f32 value)
+{
+    const int whole = static_cast<int>(value);
+    const f32 rest = value - static_cast<f32>(whole);
+    return static_cast<i16>(whole + (rest >= 0.5f ? 1 : rest <= -0.5f ? -1 : 0));
+}
+
 // One-pole low-pass coefficient for a cutoff frequency.
 f32 PoleFor(f64 hz)
 {
@@ -113,7 +122,7 @@ std::vector<i16> MixBuffer::ToPcm16(f32 peak) const
     const f32 scale = loudest > 0.0f ? peak * 32767.0f / loudest : 0.0f;
     std::vector<i16> pcm(samples_.size());
     for (size_t i = 0; i < samples_.size(); ++i)
-        pcm[i] = static_cast<i16>(std::lround(std::clamp(samples_[i] * scale, -32767.0f, 32767.0f)));
+        pcm[i] = RoundedSample(std::clamp(samples_[i] * scale, -32767.0f, 32767.0f));
     return pcm;
 }
 

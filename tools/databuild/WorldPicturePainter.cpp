@@ -204,7 +204,7 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
             }
             const f64 shade = Pattern(kind, wx, wy);
             for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<u8>(std::lround(Channel(rgb[c] * shade)));
+                out[c] = RoundedByte(Channel(rgb[c] * shade));
             out[3] = 255;
         }
     }
