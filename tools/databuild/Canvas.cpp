@@ -112,6 +112,12 @@ void Canvas::Blend(int x, int y, Rgba colour, f64 coverage)
     if (sourceAlpha <= 0)
         return;
     const Rgba under = Get(x, y);
+    // Over nothing, or covering wholly, the mix below comes to the colour itself (its rounding
+    // error is far below half a step), so it is not worked out.
+    if (under[3] == 0 || sourceAlpha == 1.0) {
+        Set(x, y, {colour[0], colour[1], colour[2], RoundedByte(sourceAlpha * 255.0)});
+        return;
+    }
     const f64 underAlpha = under[3] / 255.0;
     const f64 alpha = sourceAlpha + underAlpha * (1 - sourceAlpha);
     Rgba out{};
