@@ -111,7 +111,8 @@ f64 ValueNoise(f64 x, f64 y, f64 scale, u32 seed)
 f64 Pattern(u8 kind, f64 x, f64 y)
 {
     const f64 broad = ValueNoise(x, y, 40, 11) - 0.5;
-    const f64 grain = PixelHash(static_cast<u32>(x), static_cast<u32>(y), 3) - 0.5;
+    // The fine grain only some kinds show.
+    const auto grain = [x, y] { return PixelHash(static_cast<u32>(x), static_cast<u32>(y), 3) - 0.5; };
     switch (kind) {
     case 1: // tree crowns, each lit on its upper left
         return 0.86 + 0.28 * ValueNoise(x + 1.5, y + 1.5, 4, 21) + 0.05 * broad;
@@ -120,11 +121,11 @@ f64 Pattern(u8 kind, f64 x, f64 y)
     case 2: // ridges
         return 0.97 + 0.08 * std::sin((x + 0.6 * y) / 11 + 4 * broad);
     case 3: // dunes
-        return 0.98 + 0.04 * std::sin((y + 0.35 * x) / 6 + 5 * broad) + 0.02 * grain;
+        return 0.98 + 0.04 * std::sin((y + 0.35 * x) / 6 + 5 * broad) + 0.02 * grain();
     case Sea: // waves
-        return 0.98 + 0.06 * (ValueNoise(x, y * 3, 9, 31) - 0.5) + 0.02 * grain;
+        return 0.98 + 0.06 * (ValueNoise(x, y * 3, 9, 31) - 0.5) + 0.02 * grain();
     default: // fields
-        return 1.0 + 0.08 * broad + 0.03 * grain;
+        return 1.0 + 0.08 * broad + 0.03 * grain();
     }
 }
 
