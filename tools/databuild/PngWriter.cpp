@@ -1,5 +1,28 @@
 // The one file of the builder that compiles the PNG writer; its functions stay private to this file,
 // so nothing else (and never the game) links an image library for it.
+#include "databuild/PngDeflate.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The writer's compressor as the writer calls it: the bytes in memory the writer frees.
+unsigned char* CompressForPng(unsigned char* data, int size, int* outLength, int quality)
+{
+    const std::vector<u8> stream =
+        databuild::DeflateAsImageWriter(std::span<const u8>(data, static_cast<size_t>(size)), quality);
+    auto* copy = static_cast<unsigned char*>(std::malloc(stream.size()));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, stream.data(), stream.size());
+    *outLength = static_cast<int>(stream.size());
+    return copy;
+}
+
+} // namespace
+
+#define STBIW_ZLIB_COMPRESS CompressForPng
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
