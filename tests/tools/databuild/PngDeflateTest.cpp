@@ -72,6 +72,7 @@ struct Case {
 TEST(PngDeflateTest, MakesTheImageWritersBytes)
 {
     const std::vector<u8> block = Noise(20000, 4, 3);
+    const std::vector<u8> edge = Noise(32767, 256, 19);
     const std::vector<Case> cases = {
         {"empty", {}},
         {"one byte", {42}},
@@ -82,6 +83,7 @@ TEST(PngDeflateTest, MakesTheImageWritersBytes)
         {"any bytes: stored, since the codes would make them larger", Noise(70000, 256, 11)},
         {"few values: short matches and the lazy choice", Noise(50000, 3, 13)},
         {"a block seen again only beyond the window", Joined(Joined(block, Noise(20000, 256, 17)), block)},
+        {"a block seen again at the window's far edge", Joined(edge, edge)},
         {"a page of flat colours", PageLike(300, 200)},
     };
     for (const Case& c : cases)
