@@ -89,15 +89,25 @@ f64 Sample(const Plane& plane, Between x, Between y)
     return top + (bottom - top) * y.t;
 }
 
+// std::floor of a point of the picture (far inside the range of a 64-bit integer), without the
+// library call: the noise takes it several times for every pixel.
+f64 Floor(f64 value)
+{
+    const f64 whole = static_cast<f64>(static_cast<i64>(value));
+    return whole > value ? whole - 1 : whole;
+}
+
 // Smooth value noise in [0, 1) with the lattice every `scale` pixels.
 f64 ValueNoise(f64 x, f64 y, f64 scale, u32 seed)
 {
     const f64 fx = x / scale;
     const f64 fy = y / scale;
-    const u32 ix = static_cast<u32>(std::floor(fx));
-    const u32 iy = static_cast<u32>(std::floor(fy));
-    const f64 tx = fx - std::floor(fx);
-    const f64 ty = fy - std::floor(fy);
+    const f64 wholeX = Floor(fx);
+    const f64 wholeY = Floor(fy);
+    const u32 ix = static_cast<u32>(wholeX);
+    const u32 iy = static_cast<u32>(wholeY);
+    const f64 tx = fx - wholeX;
+    const f64 ty = fy - wholeY;
     const f64 sx = tx * tx * (3 - 2 * tx);
     const f64 sy = ty * ty * (3 - 2 * ty);
     const f64 a = PixelHash(ix, iy, seed);
