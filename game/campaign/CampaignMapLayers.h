@@ -19,6 +19,8 @@
 // A hex puts its highlight sprite on layer 1 and each object registered on it (city, army, border
 // piece) on the layer that object names (`Renderable::MapLayer`). New kinds of map pictures take a
 // free layer or join the layer of their kind; HexMap::SetupLayerAppearances gives the shared looks.
+// The map screen marks layers 0 to 3 still (Scene2D::SetStill): what changes every frame belongs
+// on a layer above them.
 #include "core/Types.h"
 
 namespace CampaignMapLayer {

@@ -14,6 +14,7 @@
 #include "core/Engine.h"
 #include "files/CompressedFilesystemManager.h"
 #include "render/Renderer.h"
+#include "scene2d/Scene2D.h"
 #include "screens/CampaignAction.h"
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMapModes.h"
@@ -122,6 +123,11 @@ void CampaignMapScreen::Activate()
     }
     CampaignNode* selected = selected_;
     GLayerManager::Instance()->AddLayers(CampaignMapLayer::Count);
+    // The world picture, the hex highlights, the borders and the cities and armies change only
+    // when the view moves or a player or a computer acts: the renderer may show them from a kept
+    // drawing between changes, with the bobbing markers and the panels drawn over it.
+    for (u8 layer = CampaignMapLayer::Background; layer <= CampaignMapLayer::Pieces; ++layer)
+        GLayerManager::Instance()->Layer(layer)->SetStill(true);
     ContextMenuManager::Instance()->SetUp(GLayerManager::Instance()->MainFont());
     BuildGraphics();
     BuildPanels();
