@@ -81,6 +81,9 @@ Engine& Engine::Instance()
 bool Engine::Startup()
 {
     Engine& engine = Instance();
+    // The sound device opens on a worker while the window and its context are made; it is filed
+    // in its place below.
+    engine.creator->BeginSoundDevice();
     engine.platform = BaseImpl::Instance();
     engine.logSink = TheLogSink();
     engine.logger = new Logger(engine.logSink);
