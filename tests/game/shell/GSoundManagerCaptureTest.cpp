@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -89,9 +90,17 @@ TEST(GSoundManagerCapture, EffectAndMusicSoundAtTheirVolumesAndMuteIsSilent)
     const std::vector<f32> mix = capture.Read(&rate);
     ASSERT_GT(rate, 0u);
     ASSERT_FALSE(mix.empty());
+    // The recording starts when the device opens, a moment before `start` that grows on a busy
+    // machine: the parts are placed by where the reference effect begins in the recording.
+    size_t onset = 0;
+    while (onset < mix.size() && std::fabs(mix[onset]) < 0.05f)
+        ++onset;
+    ASSERT_LT(onset, mix.size()) << "the reference effect is not in the recording";
+    const f64 shift = static_cast<f64>(onset) / rate - marks[0].first.count();
     // Sample spans inside each part, leaving room for the mixer's latency at both ends.
     auto inner = [&](size_t part) {
-        const f64 from = marks[part].first.count() + 0.15, to = marks[part].second.count() - 0.1;
+        const f64 from = std::max(0.0, marks[part].first.count() + shift + 0.15);
+        const f64 to = std::max(from, marks[part].second.count() + shift - 0.1);
         return Span{static_cast<size_t>(from * rate), static_cast<size_t>(to * rate)};
     };
     const Span ref = inner(0), effect = inner(1), music = inner(2), muted = inner(3);
