@@ -81,15 +81,16 @@ Engine& Engine::Instance()
 bool Engine::Startup()
 {
     Engine& engine = Instance();
-    // The sound device opens on a worker while the window and its context are made; it is filed
-    // in its place below.
-    engine.creator->BeginSoundDevice();
     engine.platform = BaseImpl::Instance();
     engine.logSink = TheLogSink();
     engine.logger = new Logger(engine.logSink);
     engine.fileSystem = engine.creator->CreateFilesystem();
     ReadConfiguration(engine);
     engine.inputManager = engine.creator->CreateInputManager();
+    // The sound device opens on a worker while the OpenGL context is made; it is filed in its place
+    // below. Not before the window: starting the video may fork a helper (the desktop bus's
+    // launcher when no session bus is known), which is only safe while the process has one thread.
+    engine.creator->BeginSoundDevice();
     engine.cursor = engine.creator->CreateCursor();
     engine.assetLoader = AssetLoader::Instance();
     engine.assetLoader->SetFileSystem(engine.fileSystem);
