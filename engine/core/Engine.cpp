@@ -86,11 +86,8 @@ bool Engine::Startup()
     engine.logger = new Logger(engine.logSink);
     engine.fileSystem = engine.creator->CreateFilesystem();
     ReadConfiguration(engine);
+    // Making the window begins opening the sound device on a worker, filed in its place below.
     engine.inputManager = engine.creator->CreateInputManager();
-    // The sound device opens on a worker while the OpenGL context is made; it is filed in its place
-    // below. Not before the window: starting the video may fork a helper (the desktop bus's
-    // launcher when no session bus is known), which is only safe while the process has one thread.
-    engine.creator->BeginSoundDevice();
     engine.cursor = engine.creator->CreateCursor();
     engine.assetLoader = AssetLoader::Instance();
     engine.assetLoader->SetFileSystem(engine.fileSystem);

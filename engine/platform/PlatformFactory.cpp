@@ -19,7 +19,8 @@ BaseCreator::~BaseCreator() = default;
 
 InputManager* BaseCreator::CreateInputManager()
 {
-    SDL_Window* window = AcquireWindow();
+    // The sound device opens on a worker while the window and its OpenGL context are made.
+    SDL_Window* window = AcquireWindow([this] { BeginSoundDevice(); });
     auto* input = new InputManagerWin(window);
     BaseImpl::Instance()->inputManager = input;
     return input;

@@ -1,7 +1,7 @@
 #pragma once
-// Opens the engine's sound on a worker thread while the main thread makes the OpenGL context:
-// loading the library, probing every device and opening the chosen one takes about as long as the
-// context does. The main thread takes the result once, where start-up files the sound device; a
+// Opens the engine's sound on a worker thread while the main thread makes the window and its
+// OpenGL context: loading the library, probing every device and opening the chosen one takes
+// about as long as they do. The main thread takes the result once, where start-up files the sound device; a
 // warning the opening raised is logged then, by the taking thread, so it appears where it did when
 // the sound was opened in place.
 #include "sound/SoundSystem.h"
