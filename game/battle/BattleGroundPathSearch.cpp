@@ -30,7 +30,8 @@ struct SearchRequest {
 //
 // Entering a cell costs the same from every neighbour and cells leave the heap in order of
 // their steps, so no later offer ever beats the first one a cell got: a cell that has steps, or
-// that was once offered more than the limit, is passed over at once.
+// that was once offered more than the limit, is passed over at once. Most offers go to a free
+// or friendly cell within the limit; that path is the one laid out straight.
 u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u64& written)
 {
     const MoveCostTable& costs = request.unit->MoveCosts();
@@ -60,12 +61,12 @@ u64 SearchForUnit(const BattleSearchGrid& grid, const SearchRequest& request, u6
         const auto offer = [&](u8 n) {
             BattleCell& next = *grid.Cell(n);
             const u32 cost = top.steps + static_cast<u32>(costs[next.CostIndex()]);
-            if (cost > limit) {
+            if (cost > limit) [[unlikely]] {
                 // Later offers cost no less: the cell is closed.
                 offerable &= ~BitOf(n);
                 return;
             }
-            if (!next.unit || next.unit->Side() == side) {
+            if (!next.unit || next.unit->Side() == side) [[likely]] {
                 // Relaxed; units pass through cells of their own side.
                 set(n, next, static_cast<u8>(cost), current);
                 heap.Push(n, static_cast<u8>(cost));

@@ -61,16 +61,22 @@ private:
     static constexpr u8 StepsOf(Slot slot) { return static_cast<u8>(slot >> 8); }
 
     // The entry sinks from slot 1 towards the smaller child (the left one on a tie) while that
-    // child's steps are strictly smaller than its own.
+    // child's steps are strictly smaller than its own. Both children are read at once and the
+    // smaller one is picked from what was read, so that each level waits on one read, not on a
+    // second read of the slot just chosen.
     void SiftDown(Slot entry)
     {
         u32 slot = 1;
+        const u8 steps = StepsOf(entry);
         for (u32 child = 2; child <= count_; child = 2 * slot) {
-            child += StepsOf(slots_[child + 1]) < StepsOf(slots_[child]) ? 1u : 0u;
-            if (StepsOf(slots_[child]) >= StepsOf(entry))
+            const Slot left = slots_[child];
+            const Slot right = slots_[child + 1];
+            const bool takeRight = StepsOf(right) < StepsOf(left);
+            const Slot smaller = takeRight ? right : left;
+            if (StepsOf(smaller) >= steps)
                 break;
-            slots_[slot] = slots_[child];
-            slot = child;
+            slots_[slot] = smaller;
+            slot = child + (takeRight ? 1u : 0u);
         }
         slots_[slot] = entry;
     }

@@ -199,14 +199,6 @@ constexpr LayerKind kLayers[] = {
 
 } // namespace
 
-f64 PixelHash(u32 x, u32 y, u32 seed)
-{
-    u32 h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h & 0xFFFFFF) / static_cast<f64>(0x1000000);
-}
-
 void PaintBackgroundLayer(const RecipeLine& line, Canvas& picture)
 {
     for (const LayerKind& kind : kLayers)

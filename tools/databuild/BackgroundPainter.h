@@ -21,7 +21,14 @@ namespace databuild {
 //   and every shape of the atlas recipes.
 void PaintBackgroundLayer(const RecipeLine& line, Canvas& picture);
 
-// A repeatable pseudo-random number in [0, 1) for integer coordinates and a seed.
-f64 PixelHash(u32 x, u32 y, u32 seed);
+// A repeatable pseudo-random number in [0, 1) for integer coordinates and a seed (here, so that
+// the per-pixel painters inline it).
+inline f64 PixelHash(u32 x, u32 y, u32 seed)
+{
+    u32 h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / static_cast<f64>(0x1000000);
+}
 
 } // namespace databuild

@@ -4,7 +4,7 @@
 #include "core/Types.h"
 
 #include <array>
-#include <functional>
+#include <cstddef>
 #include <vector>
 
 namespace databuild {
@@ -15,6 +15,14 @@ struct Point {
     f64 x = 0;
     f64 y = 0;
 };
+
+// A value from 0 to 255 rounded to the nearest whole number, halves up: what std::lround gives,
+// without the library call that per-pixel painting would make millions of times.
+inline u8 RoundedByte(f64 value)
+{
+    const int whole = static_cast<int>(value);
+    return static_cast<u8>(whole + (value - whole >= 0.5 ? 1 : 0));
+}
 
 // The colour with its red, green and blue scaled by factor (clamped to 0..255), alpha kept.
 Rgba Shaded(Rgba colour, f64 factor);
@@ -63,12 +71,14 @@ public:
 
 private:
     // Blends colourAt(x, y) over every pixel of the box by the share of its 16 sub-points inside.
-    void FillCoverage(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
-                      const std::function<Rgba(int, int)>& colourAt);
-    void FillShape(f64 left, f64 top, f64 right, f64 bottom, const std::function<bool(f64, f64)>& inside,
-                   Rgba colour);
-    void FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const std::function<bool(f64, f64)>& inside,
-                          const std::function<Rgba(int, int)>& colourAt, bool middleInside);
+    // The tests are templates: they run for every sub-point of every pixel of every shape.
+    template <class Inside, class ColourAt>
+    void FillCoverage(f64 left, f64 top, f64 right, f64 bottom, const Inside& inside, const ColourAt& colourAt);
+    template <class Inside>
+    void FillShape(f64 left, f64 top, f64 right, f64 bottom, const Inside& inside, Rgba colour);
+    template <class Inside, class ColourAt>
+    void FillRoundedBands(f64 x, f64 y, f64 w, f64 h, f64 reach, const Inside& inside, const ColourAt& colourAt,
+                          bool middleInside);
 
     int width_ = 0;
     int height_ = 0;

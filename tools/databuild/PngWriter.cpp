@@ -1,5 +1,31 @@
 // The one file of the builder that compiles the PNG writer; its functions stay private to this file,
 // so nothing else (and never the game) links an image library for it.
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The PNG writer's compressed stream comes from zlib: several times faster than the writer's own
+// small compressor, and at zlib's fastest level the builder's flat-coloured art packs about as
+// well. The writer frees what this returns.
+unsigned char* CompressForPng(unsigned char* data, int size, int* outLength, int /*quality*/)
+{
+    uLongf length = compressBound(static_cast<uLong>(size));
+    auto* out = static_cast<unsigned char*>(std::malloc(length));
+    if (!out)
+        return nullptr;
+    if (compress2(out, &length, data, static_cast<uLong>(size), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(length);
+    return out;
+}
+
+} // namespace
+
+#define STBIW_ZLIB_COMPRESS CompressForPng
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -28,12 +54,10 @@ void AppendBytes(void* context, void* data, int size)
 
 std::vector<u8> EncodePng(const Canvas& picture)
 {
-    // No per-row filter search and a shorter match search: for the builder's flat-coloured art this
-    // compresses about as well and takes half the time. Set once: pictures are encoded on several
-    // threads.
+    // No per-row filter search: for the builder's flat-coloured art this compresses about as well
+    // and takes half the time. Set once: pictures are encoded on several threads.
     static const bool tuned = [] {
         stbi_write_force_png_filter = 0;
-        stbi_write_png_compression_level = 5;
         return true;
     }();
     (void)tuned;

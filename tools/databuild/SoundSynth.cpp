@@ -24,6 +24,15 @@ f64 Harmonic(Wave wave, int k)
     return 0.0;
 }
 
+// A sample within +-32767 rounded to the nearest whole number, halves away from zero, as
+// std::lround rounds it (the part after the point of a float of that size is itself exact).
+i16 RoundedSample(f32 value)
+{
+    const int whole = static_cast<int>(value);
+    const f32 rest = value - static_cast<f32>(whole);
+    return static_cast<i16>(whole + (rest >= 0.5f ? 1 : rest <= -0.5f ? -1 : 0));
+}
+
 // One-pole low-pass coefficient for a cutoff frequency.
 f32 PoleFor(f64 hz)
 {
@@ -86,8 +95,23 @@ void MixBuffer::Add(i64 position, f32 value)
 
 void MixBuffer::Mix(i64 start, std::span<const f32> sound)
 {
-    for (size_t i = 0; i < sound.size(); ++i)
-        Add(start + static_cast<i64>(i), sound[i]);
+    const i64 length = static_cast<i64>(samples_.size());
+    if (length == 0 || sound.empty())
+        return;
+    if (!looping_) {
+        const i64 first = std::max<i64>(0, -start);
+        const i64 end = std::min<i64>(static_cast<i64>(sound.size()), length - start);
+        for (i64 i = first; i < end; ++i)
+            samples_[static_cast<size_t>(start + i)] += sound[static_cast<size_t>(i)];
+        return;
+    }
+    // Round the loop: the place wraps to the start instead of being taken modulo every sample.
+    size_t at = static_cast<size_t>(((start % length) + length) % length);
+    for (const f32 value : sound) {
+        samples_[at] += value;
+        if (++at == samples_.size())
+            at = 0;
+    }
 }
 
 std::vector<i16> MixBuffer::ToPcm16(f32 peak) const
@@ -98,7 +122,7 @@ std::vector<i16> MixBuffer::ToPcm16(f32 peak) const
     const f32 scale = loudest > 0.0f ? peak * 32767.0f / loudest : 0.0f;
     std::vector<i16> pcm(samples_.size());
     for (size_t i = 0; i < samples_.size(); ++i)
-        pcm[i] = static_cast<i16>(std::lround(std::clamp(samples_[i] * scale, -32767.0f, 32767.0f)));
+        pcm[i] = RoundedSample(std::clamp(samples_[i] * scale, -32767.0f, 32767.0f));
     return pcm;
 }
 
@@ -109,14 +133,22 @@ std::vector<f32> RenderTone(Wave wave, f64 fromHz, f64 toHz, size_t length)
     const f64 step = length > 1 ? std::exp(std::log(toHz / fromHz) / static_cast<f64>(length - 1)) : 1.0;
     f64 hz = fromHz;
     f64 phase = 0.0; // in cycles
+    // A tone that does not glide keeps its step through the cycle.
+    const f64 steady = hz / SynthRate;
     for (size_t i = 0; i < length; ++i) {
         const f64 at = phase * WaveTableSize;
         const size_t index = static_cast<size_t>(at);
         const f32 fraction = static_cast<f32>(at - static_cast<f64>(index));
         sound[i] = table[index] + fraction * (table[index + 1] - table[index]);
-        phase += hz / SynthRate;
-        hz *= step;
-        phase -= std::floor(phase);
+        if (step == 1.0) {
+            phase += steady;
+        } else {
+            phase += hz / SynthRate;
+            hz *= step;
+        }
+        // Within the cycle already the whole part is 0, and taking it away changes nothing.
+        if (phase >= 1.0 || phase < 0.0)
+            phase -= std::floor(phase);
     }
     return sound;
 }

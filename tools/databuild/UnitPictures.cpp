@@ -216,7 +216,7 @@ Canvas UnitPicture(u32 type, Rgba colour)
             const Rgba light = drawn.white.Get(x, y);
             Rgba mixed{0, 0, 0, dark[3]};
             for (int k = 0; k < 3; ++k)
-                mixed[k] = static_cast<u8>(std::lround(dark[k] + (light[k] - dark[k]) * colour[k] / 255.0));
+                mixed[k] = RoundedByte(dark[k] + (light[k] - dark[k]) * colour[k] / 255.0);
             picture.Set(x, y, mixed);
         }
     }

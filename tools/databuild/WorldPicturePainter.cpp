@@ -62,18 +62,39 @@ void Blur(Plane& plane)
     }
 }
 
-// The plane's value at a pixel of the tile, between the samples.
-f64 Sample(const Plane& plane, f64 px, f64 py)
+// Where a pixel's middle falls between the samples along one direction: the sample before it and
+// the share of the way to the next. The tile is square, so one table serves both directions.
+struct Between {
+    int cell = 0;
+    f64 t = 0;
+};
+
+std::array<Between, WorldTileSize> BetweenSamples()
 {
-    const f64 fx = px / Cell + Margin - 0.5;
-    const f64 fy = py / Cell + Margin - 0.5;
-    const int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, Cells - 2);
-    const int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, Cells - 2);
-    const f64 tx = std::clamp(fx - x0, 0.0, 1.0);
-    const f64 ty = std::clamp(fy - y0, 0.0, 1.0);
-    const f64 top = plane.At(x0, y0) + (plane.At(x0 + 1, y0) - plane.At(x0, y0)) * tx;
-    const f64 bottom = plane.At(x0, y0 + 1) + (plane.At(x0 + 1, y0 + 1) - plane.At(x0, y0 + 1)) * tx;
-    return top + (bottom - top) * ty;
+    std::array<Between, WorldTileSize> table;
+    for (int p = 0; p < WorldTileSize; ++p) {
+        const f64 f = (p + 0.5) / Cell + Margin - 0.5;
+        const int cell = std::clamp(static_cast<int>(std::floor(f)), 0, Cells - 2);
+        table[static_cast<size_t>(p)] = {cell, std::clamp(f - cell, 0.0, 1.0)};
+    }
+    return table;
+}
+
+// The plane's value at a pixel of the tile, between the samples.
+f64 Sample(const Plane& plane, Between x, Between y)
+{
+    const int x0 = x.cell, y0 = y.cell;
+    const f64 top = plane.At(x0, y0) + (plane.At(x0 + 1, y0) - plane.At(x0, y0)) * x.t;
+    const f64 bottom = plane.At(x0, y0 + 1) + (plane.At(x0 + 1, y0 + 1) - plane.At(x0, y0 + 1)) * x.t;
+    return top + (bottom - top) * y.t;
+}
+
+// std::floor of a point of the picture (far inside the range of a 64-bit integer), without the
+// library call: the noise takes it several times for every pixel.
+f64 Floor(f64 value)
+{
+    const f64 whole = static_cast<f64>(static_cast<i64>(value));
+    return whole > value ? whole - 1 : whole;
 }
 
 // Smooth value noise in [0, 1) with the lattice every `scale` pixels.
@@ -81,10 +102,12 @@ f64 ValueNoise(f64 x, f64 y, f64 scale, u32 seed)
 {
     const f64 fx = x / scale;
     const f64 fy = y / scale;
-    const u32 ix = static_cast<u32>(std::floor(fx));
-    const u32 iy = static_cast<u32>(std::floor(fy));
-    const f64 tx = fx - std::floor(fx);
-    const f64 ty = fy - std::floor(fy);
+    const f64 wholeX = Floor(fx);
+    const f64 wholeY = Floor(fy);
+    const u32 ix = static_cast<u32>(wholeX);
+    const u32 iy = static_cast<u32>(wholeY);
+    const f64 tx = fx - wholeX;
+    const f64 ty = fy - wholeY;
     const f64 sx = tx * tx * (3 - 2 * tx);
     const f64 sy = ty * ty * (3 - 2 * ty);
     const f64 a = PixelHash(ix, iy, seed);
@@ -98,7 +121,8 @@ f64 ValueNoise(f64 x, f64 y, f64 scale, u32 seed)
 f64 Pattern(u8 kind, f64 x, f64 y)
 {
     const f64 broad = ValueNoise(x, y, 40, 11) - 0.5;
-    const f64 grain = PixelHash(static_cast<u32>(x), static_cast<u32>(y), 3) - 0.5;
+    // The fine grain only some kinds show.
+    const auto grain = [x, y] { return PixelHash(static_cast<u32>(x), static_cast<u32>(y), 3) - 0.5; };
     switch (kind) {
     case 1: // tree crowns, each lit on its upper left
         return 0.86 + 0.28 * ValueNoise(x + 1.5, y + 1.5, 4, 21) + 0.05 * broad;
@@ -107,26 +131,33 @@ f64 Pattern(u8 kind, f64 x, f64 y)
     case 2: // ridges
         return 0.97 + 0.08 * std::sin((x + 0.6 * y) / 11 + 4 * broad);
     case 3: // dunes
-        return 0.98 + 0.04 * std::sin((y + 0.35 * x) / 6 + 5 * broad) + 0.02 * grain;
+        return 0.98 + 0.04 * std::sin((y + 0.35 * x) / 6 + 5 * broad) + 0.02 * grain();
     case Sea: // waves
-        return 0.98 + 0.06 * (ValueNoise(x, y * 3, 9, 31) - 0.5) + 0.02 * grain;
+        return 0.98 + 0.06 * (ValueNoise(x, y * 3, 9, 31) - 0.5) + 0.02 * grain();
     default: // fields
-        return 1.0 + 0.08 * broad + 0.03 * grain;
+        return 1.0 + 0.08 * broad + 0.03 * grain();
     }
 }
 
 f64 Channel(f64 value) { return std::clamp(value, 0.0, 255.0); }
 
-// The kind of the cell when the eight cells around it share it; otherwise exact().
-template <class Exact>
-u8 KindNear(const std::vector<u8>& kinds, int gx, int gy, Exact exact)
+// Per cell, its kind when the eight cells around it share it; otherwise Mixed (the cells on the
+// rim, which have no ring of neighbours, are never asked).
+constexpr u8 Mixed = 0xFF;
+
+std::vector<u8> KindsNear(const std::vector<u8>& kinds)
 {
-    const u8 kind = kinds[static_cast<size_t>(gy) * Cells + gx];
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (kinds[static_cast<size_t>(gy + dy) * Cells + gx + dx] != kind)
-                return exact();
-    return kind;
+    std::vector<u8> near(kinds.size(), Mixed);
+    for (int gy = 1; gy + 1 < Cells; ++gy)
+        for (int gx = 1; gx + 1 < Cells; ++gx) {
+            const u8 kind = kinds[static_cast<size_t>(gy) * Cells + gx];
+            bool shared = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    shared = shared && kinds[static_cast<size_t>(gy + dy) * Cells + gx + dx] == kind;
+            near[static_cast<size_t>(gy) * Cells + gx] = shared ? kind : Mixed;
+        }
+    return near;
 }
 
 } // namespace
@@ -151,6 +182,8 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
     for (Plane& plane : colour)
         Blur(plane);
     Blur(sea);
+    const std::vector<u8> near = KindsNear(kinds);
+    static const std::array<Between, WorldTileSize> between = BetweenSamples();
 
     Canvas tile(WorldTileSize, WorldTileSize);
     for (int y = 0; y < WorldTileSize; ++y) {
@@ -158,14 +191,17 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
         for (int x = 0; x < WorldTileSize; ++x, out += 4) {
             // The kind's pattern follows the model's own edges, not the samples': where the cells
             // around disagree the model is asked for the pixel itself.
-            const u8 kind = KindNear(kinds, x / Cell + Margin, y / Cell + Margin, [&] { return world.KindAt(left + x, top + y); });
+            const u8 shared = near[static_cast<size_t>(y / Cell + Margin) * Cells + x / Cell + Margin];
+            const u8 kind = shared != Mixed ? shared : world.KindAt(left + x, top + y);
             const f64 wx = left + x;
             const f64 wy = top + y;
             std::array<f64, 3> rgb;
+            const Between across = between[static_cast<size_t>(x)];
+            const Between down = between[static_cast<size_t>(y)];
             for (int c = 0; c < 3; ++c)
-                rgb[c] = Sample(colour[c], x + 0.5, y + 0.5);
+                rgb[c] = Sample(colour[c], across, down);
             // A pale shore on the land along the sea.
-            const f64 water = Sample(sea, x + 0.5, y + 0.5);
+            const f64 water = Sample(sea, across, down);
             if (kind != Sea && water > 0.02) {
                 const f64 shore = std::min(1.0, water * 2.5);
                 for (int c = 0; c < 3; ++c)
@@ -179,7 +215,7 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
             }
             const f64 shade = Pattern(kind, wx, wy);
             for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<u8>(std::lround(Channel(rgb[c] * shade)));
+                out[c] = RoundedByte(Channel(rgb[c] * shade));
             out[3] = 255;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "databuild/BuildError.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace databuild {
@@ -56,25 +57,61 @@ WorldTerrain WorldTerrain::Parse(const std::string& text, const std::string& fil
     }
     if (world.width_ == 0)
         throw BuildError(file + ": no \"size\" line");
+    if (world.shapes_.size() > 0xFFFF)
+        throw BuildError(file + ": more than 65535 shapes");
+    world.IndexShapes();
     return world;
+}
+
+bool WorldTerrain::Shape::Covers(i32 x, i32 y) const
+{
+    if (ellipse) {
+        const double dx = static_cast<double>(x - a) / c;
+        const double dy = static_cast<double>(y - b) / d;
+        return dx * dx + dy * dy <= 1.0;
+    }
+    return x >= a && y >= b && x < c && y < d;
+}
+
+void WorldTerrain::IndexShapes()
+{
+    blocksAcross_ = static_cast<i32>((width_ + BlockSize - 1) / BlockSize);
+    const i32 blocksDown = static_cast<i32>((height_ + BlockSize - 1) / BlockSize);
+    blocks_.assign(static_cast<size_t>(blocksAcross_) * static_cast<size_t>(blocksDown), {});
+    allShapes_.clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        const Shape& shape = shapes_[i];
+        allShapes_.push_back(static_cast<u16>(i));
+        // The bounds hold every covered point: an ellipse's point lies within its radii of the
+        // centre, a rectangle's before its right and bottom edges.
+        const i64 left = shape.ellipse ? i64{shape.a} - shape.c : shape.a;
+        const i64 right = shape.ellipse ? i64{shape.a} + shape.c : i64{shape.c} - 1;
+        const i64 top = shape.ellipse ? i64{shape.b} - shape.d : shape.b;
+        const i64 bottom = shape.ellipse ? i64{shape.b} + shape.d : i64{shape.d} - 1;
+        const i64 firstColumn = std::max<i64>(0, left / BlockSize);
+        const i64 lastColumn = std::min<i64>(blocksAcross_ - 1, right / BlockSize);
+        const i64 firstRow = std::max<i64>(0, top / BlockSize);
+        const i64 lastRow = std::min<i64>(blocksDown - 1, bottom / BlockSize);
+        for (i64 row = firstRow; row <= lastRow; ++row)
+            for (i64 column = firstColumn; column <= lastColumn; ++column)
+                blocks_[static_cast<size_t>(row * blocksAcross_ + column)].push_back(static_cast<u16>(i));
+    }
+}
+
+u8 WorldTerrain::KindOver(const std::vector<u16>& shapes, i32 x, i32 y) const
+{
+    u8 kind = default_;
+    for (u16 i : shapes)
+        if (shapes_[i].Covers(x, y))
+            kind = shapes_[i].kind;
+    return kind;
 }
 
 u8 WorldTerrain::KindAt(i32 x, i32 y) const
 {
-    u8 kind = default_;
-    for (const Shape& shape : shapes_) {
-        bool inside;
-        if (shape.ellipse) {
-            const double dx = static_cast<double>(x - shape.a) / shape.c;
-            const double dy = static_cast<double>(y - shape.b) / shape.d;
-            inside = dx * dx + dy * dy <= 1.0;
-        } else {
-            inside = x >= shape.a && y >= shape.b && x < shape.c && y < shape.d;
-        }
-        if (inside)
-            kind = shape.kind;
-    }
-    return kind;
+    if (x < 0 || y < 0 || x >= static_cast<i64>(width_) || y >= static_cast<i64>(height_))
+        return KindOver(allShapes_, x, y);
+    return KindOver(blocks_[static_cast<size_t>((y / BlockSize) * blocksAcross_ + x / BlockSize)], x, y);
 }
 
 u8 WorldTerrain::HexKindAt(i32 x, i32 y) const

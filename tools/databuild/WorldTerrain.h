@@ -39,11 +39,21 @@ private:
         bool ellipse;
         u8 kind;
         i32 a, b, c, d; // ellipse: centre and radii; rect: left, top, right, bottom
+        bool Covers(i32 x, i32 y) const;
     };
+    // The picture is cut into square blocks; each lists, in order, the shapes whose bounds reach
+    // into it, so that a point inside the picture tests only those.
+    static constexpr i32 BlockSize = 128;
+    void IndexShapes();
+    u8 KindOver(const std::vector<u16>& shapes, i32 x, i32 y) const;
+
     u32 width_ = 0;
     u32 height_ = 0;
     u8 default_ = 0;
     std::vector<Shape> shapes_;
+    i32 blocksAcross_ = 0;
+    std::vector<std::vector<u16>> blocks_;
+    std::vector<u16> allShapes_;
 };
 
 } // namespace databuild
