@@ -86,6 +86,7 @@ bool Engine::Startup()
     engine.logger = new Logger(engine.logSink);
     engine.fileSystem = engine.creator->CreateFilesystem();
     ReadConfiguration(engine);
+    // Making the window begins opening the sound device on a worker, filed in its place below.
     engine.inputManager = engine.creator->CreateInputManager();
     engine.cursor = engine.creator->CreateCursor();
     engine.assetLoader = AssetLoader::Instance();

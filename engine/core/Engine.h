@@ -2,6 +2,7 @@
 #include "core/Types.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace Ostrel {
 
@@ -19,6 +20,7 @@ class ConfigStore;
 class AssetLoader;
 class SoundAssetsManager;
 class Cursor;
+class SoundSystemOpening;
 struct Engine;
 
 namespace Detail {
@@ -26,17 +28,23 @@ namespace Detail {
 // Creates the platform-dependent services.
 class BaseCreator {
 public:
-    explicit BaseCreator(Engine* engine) : engine_(engine) {}
-    virtual ~BaseCreator() = default;
+    explicit BaseCreator(Engine* engine);
+    virtual ~BaseCreator();
+    BaseCreator(const BaseCreator&) = delete;
+    BaseCreator& operator=(const BaseCreator&) = delete;
     virtual InputManager* CreateInputManager();
     virtual CompressedFilesystemManager* CreateFilesystem();
     virtual Renderer* CreateRenderer();
+    // Starts opening the sound device on a worker thread, for CreateSoundDevice to take over.
+    virtual void BeginSoundDevice();
+    // The device BeginSoundDevice opened, or one opened now when it was not begun.
     virtual SoundDevice* CreateSoundDevice();
     virtual SoundAssetsManager* CreateSoundAssets();
     virtual Cursor* CreateCursor();
 
 private:
     Engine* engine_;
+    std::unique_ptr<SoundSystemOpening> soundOpening_;
 };
 
 // Deletes what BaseCreator made.

@@ -9,12 +9,18 @@
 #include "sound/OALSoundDevice.h"
 #include "sound/SoundAssetsManager.h"
 #include "sound/SoundSystem.h"
+#include "sound/SoundSystemOpening.h"
 
 namespace Ostrel::Detail {
 
+BaseCreator::BaseCreator(Engine* engine) : engine_(engine) {}
+
+BaseCreator::~BaseCreator() = default;
+
 InputManager* BaseCreator::CreateInputManager()
 {
-    SDL_Window* window = AcquireWindow();
+    // The sound device opens on a worker while the window and its OpenGL context are made.
+    SDL_Window* window = AcquireWindow([this] { BeginSoundDevice(); });
     auto* input = new InputManagerWin(window);
     BaseImpl::Instance()->inputManager = input;
     return input;
@@ -32,10 +38,17 @@ Renderer* BaseCreator::CreateRenderer()
     return new RendererWin(window, state.width, state.height, state.fullScreen);
 }
 
+void BaseCreator::BeginSoundDevice()
+{
+    if (!soundOpening_)
+        soundOpening_ = std::make_unique<SoundSystemOpening>(OpenALLibraryName);
+}
+
 SoundDevice* BaseCreator::CreateSoundDevice()
 {
     // Without a usable sound device the failure is logged and the game runs silent.
-    const SoundSystem sound = CreateSoundSystem(OpenALLibraryName);
+    const SoundSystem sound = soundOpening_ ? soundOpening_->Take() : CreateSoundSystem(OpenALLibraryName);
+    soundOpening_.reset();
     BaseImpl::Instance()->openAL = sound.table;
     BaseImpl::Instance()->specialChannels = sound.provider;
     return sound.device;

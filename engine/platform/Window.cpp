@@ -37,11 +37,13 @@ void SetContextAttributes()
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
 }
 
-void CreateMainWindow()
+void CreateMainWindow(const std::function<void()>& videoStarted)
 {
     WindowState& window = Window();
     if (!EnsureSdlVideo())
         return;
+    if (videoStarted)
+        videoStarted();
     u32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (window.fullScreen) {
         SaveDesktopMode();
@@ -59,11 +61,11 @@ void CreateMainWindow()
 }
 } // namespace
 
-SDL_Window* AcquireWindow()
+SDL_Window* AcquireWindow(const std::function<void()>& videoStarted)
 {
     WindowState& window = Window();
     if (++window.referenceCount == 1)
-        CreateMainWindow();
+        CreateMainWindow(videoStarted);
     return window.handle;
 }
 

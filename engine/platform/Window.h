@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Types.h"
 
+#include <functional>
+
 struct SDL_Window;
 
 namespace Ostrel {
@@ -26,7 +28,10 @@ extern const char* const WindowTitle;
 // PC section; 1024 x 768 windowed when nothing is configured).
 void ConfigureWindow(i32 width, i32 height, bool fullScreen);
 
-SDL_Window* AcquireWindow();
+// videoStarted runs when this call creates the window, once the video system runs and before the
+// window is made: the first moment other threads may start (starting the video may fork a helper,
+// the desktop bus's launcher when no session bus is known, which is only safe with one thread).
+SDL_Window* AcquireWindow(const std::function<void()>& videoStarted = {});
 void ReleaseWindow();
 
 // Posts the destroy message to the window; false when no window exists.

@@ -22,7 +22,7 @@ OALSoundDevice* CreateOALSoundDevice(const std::optional<SoundDeviceInfo>& choic
     return new OALSoundDevice(*choice, table);
 }
 
-SoundSystem CreateSoundSystem(const std::string& libraryName)
+SoundSystem CreateSoundSystem(const std::string& libraryName, std::string& warning)
 {
     try {
         auto table = std::make_unique<OALFunctionTable>(libraryName);
@@ -36,9 +36,18 @@ SoundSystem CreateSoundSystem(const std::string& libraryName)
         system.table = table.release();
         return system;
     } catch (const std::exception& e) {
-        LogSoundWarning(std::string("no sound: ") + e.what());
+        warning = std::string("no sound: ") + e.what();
         return {};
     }
+}
+
+SoundSystem CreateSoundSystem(const std::string& libraryName)
+{
+    std::string warning;
+    SoundSystem system = CreateSoundSystem(libraryName, warning);
+    if (!warning.empty())
+        LogSoundWarning(warning);
+    return system;
 }
 
 void DestroySoundSystem(SoundSystem& system)

@@ -30,6 +30,8 @@ OALSoundDevice* CreateOALSoundDevice(const std::optional<SoundDeviceInfo>& choic
 // attached. Every failure of these steps (the exceptions of the sound set-up) is logged as a
 // warning; the result is then all null and the game plays no sound.
 SoundSystem CreateSoundSystem(const std::string& libraryName = OpenALLibraryName);
+// The same, with the warning handed back in place of logged (left as it was on success).
+SoundSystem CreateSoundSystem(const std::string& libraryName, std::string& warning);
 // Deletes the device, then the table (unloading the library), then the provider; all null after.
 void DestroySoundSystem(SoundSystem& system);
 

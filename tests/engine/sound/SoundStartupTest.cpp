@@ -3,6 +3,7 @@
 #include "sound/OALFunctionTable.h"
 #include "sound/OALSoundDevice.h"
 #include "sound/SoundSystem.h"
+#include "sound/SoundSystemOpening.h"
 #include "support/SoundTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -65,14 +66,41 @@ TEST(SoundStartup, ChosenDeviceComesWithItsChannelsProvider)
     EXPECT_EQ(system.device, nullptr);
 }
 
-// The platform factory's sound operations with and without a device. OpenAL Soft picks its
-// back-end once per process, so each case is a test of its own (ctest runs every test alone).
-static void CheckPlatformFactory(const char* backend, bool deviceExpected)
+TEST(SoundStartup, OpeningOnAWorkerLogsItsWarningOnceWhenTaken)
+{
+    ::testing::internal::CaptureStderr();
+    SoundSystemOpening opening("libopenal-missing.so.1");
+    SoundSystem system = opening.Take();
+    const SoundSystem again = opening.Take();
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(system.device, nullptr);
+    EXPECT_EQ(again.device, nullptr);
+    const std::string expected = "WARNING (Engine): no sound: Unable to open a dynamic library libopenal-missing.so.1";
+    const std::size_t first = warning.find(expected);
+    ASSERT_NE(first, std::string::npos) << warning;
+    EXPECT_EQ(warning.find(expected, first + 1), std::string::npos) << warning;
+}
+
+TEST(SoundStartup, OpeningNobodyTookIsClosed)
+{
+    testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", "null");
+    {
+        SoundSystemOpening opening;
+    }
+    EXPECT_EQ(OALFunctionTable::Current(), nullptr);
+}
+
+// The platform factory's sound operations with and without a device, the device opened in place
+// or begun early on a worker. OpenAL Soft picks its back-end once per process, so each case is a
+// test of its own (ctest runs every test alone).
+static void CheckPlatformFactory(const char* backend, bool deviceExpected, bool begunEarly = false)
 {
     testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", backend);
     Engine engine;
     Detail::BaseCreator creator(&engine);
     Detail::BaseDeleter deleter(&engine);
+    if (begunEarly)
+        creator.BeginSoundDevice();
     engine.soundDevice = creator.CreateSoundDevice();
     engine.soundAssets = creator.CreateSoundAssets();
     EXPECT_NE(engine.soundAssets, nullptr);
@@ -96,4 +124,14 @@ TEST(SoundStartup, PlatformFactoryFillsAndClearsTheSoundWords)
 TEST(SoundStartup, PlatformFactoryWithoutADeviceGivesNoDevice)
 {
     CheckPlatformFactory("no-such-backend", false);
+}
+
+TEST(SoundStartup, PlatformFactoryTakesTheDeviceBegunEarly)
+{
+    CheckPlatformFactory("null", true, true);
+}
+
+TEST(SoundStartup, PlatformFactoryBegunEarlyWithoutADeviceGivesNoDevice)
+{
+    CheckPlatformFactory("no-such-backend", false, true);
 }
