@@ -121,9 +121,9 @@ public:
         MixBuffer whole(cycle_->Length() * cycles_, true);
         const std::vector<f32>& once = cycle_->Samples();
         const std::vector<f32>& varied = melody_->Samples();
+        std::vector<f32> part(once.size());
         for (u32 cycle = 0; cycle < cycles_; ++cycle) {
             const size_t start = cycle * once.size();
-            std::vector<f32> part(once.size());
             for (size_t i = 0; i < once.size(); ++i)
                 part[i] = once[i] + varied[start + i];
             whole.Mix(static_cast<i64>(start), part);
