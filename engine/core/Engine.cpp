@@ -19,6 +19,7 @@
 #include "platform/SystemServices.h"
 #include "platform/Window.h"
 #include "render/AssetLoader.h"
+#include "render/PictureDecoding.h"
 #include "render/RendererWin.h"
 
 #include <cstdlib>
@@ -86,7 +87,8 @@ bool Engine::Startup()
     engine.logger = new Logger(engine.logSink);
     engine.fileSystem = engine.creator->CreateFilesystem();
     ReadConfiguration(engine);
-    // Making the window begins opening the sound device on a worker, filed in its place below.
+    // Making the window begins opening the sound device on a worker, filed in its place below, and
+    // decoding the first pictures on others, taken as their textures load.
     engine.inputManager = engine.creator->CreateInputManager();
     engine.cursor = engine.creator->CreateCursor();
     engine.assetLoader = AssetLoader::Instance();
@@ -108,6 +110,7 @@ bool Engine::Shutdown()
     if (!engine.initialised)
         return true;
     engine.deleter->DeleteCursor();
+    PictureDecoding::End();
     delete engine.reserved;
     engine.reserved = nullptr;
     engine.assetLoader->Clear();
@@ -148,12 +151,14 @@ void RunFrame(IGame& game)
         engine.renderer->EndFrame();
 }
 
-void StartEngine()
+void StartEngine(std::vector<std::string> firstPictures)
 {
     KeepDisplayOn(true);
     Engine& engine = Engine::Instance();
-    if (!engine.initialised)
+    if (!engine.initialised) {
+        engine.firstPictures = std::move(firstPictures);
         engine.initialised = Engine::Startup() ? 1 : 0;
+    }
     GameRandom::SeedFromTime();
 }
 
@@ -176,9 +181,9 @@ void EndGame(IGame* game)
     KeepDisplayOn(false);
 }
 
-int RunMain(IGame* (*createGame)())
+int RunMain(IGame* (*createGame)(), std::vector<std::string> firstPictures)
 {
-    StartEngine();
+    StartEngine(std::move(firstPictures));
     IGame* game = StartGame(createGame);
     while (PumpMessage() && game->IsRunning()) {
         if (Window().active)

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Ostrel {
 
@@ -37,6 +39,8 @@ public:
     virtual Renderer* CreateRenderer();
     // Starts opening the sound device on a worker thread, for CreateSoundDevice to take over.
     virtual void BeginSoundDevice();
+    // Starts decoding the engine's first pictures on worker threads, for their textures to take.
+    virtual void BeginFirstPictures();
     // The device BeginSoundDevice opened, or one opened now when it was not begun.
     virtual SoundDevice* CreateSoundDevice();
     virtual SoundAssetsManager* CreateSoundAssets();
@@ -86,6 +90,8 @@ struct Engine {
     u8* reserved = nullptr;
     Cursor* cursor = nullptr;
     IGame* game = nullptr;
+    // The picture files the game's first screens show, decoded ahead while the window is made.
+    std::vector<std::string> firstPictures;
 
     static Engine& Instance();
     static bool Startup();
@@ -94,15 +100,19 @@ struct Engine {
 
 // The game the executable plays; defined by the game.
 IGame* CreateGame();
+// The picture files the game's first screens show (each a package path of an image file), which
+// start-up decodes on workers while the window is made; defined by the game.
+std::vector<std::string> FirstPictureFiles();
 
 // The process's main function: StartEngine, StartGame, the frame loop, EndGame. Returns the game's
 // exit code (the one it quit with; 0 when it did not set one).
-int RunMain(IGame* (*createGame)());
+int RunMain(IGame* (*createGame)(), std::vector<std::string> firstPictures = {});
 // The steps of RunMain before and after its frame loop. StartEngine: the display is kept on, the
-// engine starts (unless it has) and the game random generator is seeded. StartGame: the game is
-// made, stored in the engine and initialised, and the main thread is pinned. EndGame: the game is
-// shut down and deleted and the display let go.
-void StartEngine();
+// engine starts (unless it has; the first pictures are decoded ahead from when the video system
+// runs) and the game random generator is seeded. StartGame: the game is made, stored in the engine
+// and initialised, and the main thread is pinned. EndGame: the game is shut down and deleted and
+// the display let go.
+void StartEngine(std::vector<std::string> firstPictures = {});
 IGame* StartGame(IGame* (*createGame)());
 void EndGame(IGame* game);
 

@@ -2,5 +2,5 @@
 
 int main()
 {
-    return Ostrel::RunMain(&Ostrel::CreateGame);
+    return Ostrel::RunMain(&Ostrel::CreateGame, Ostrel::FirstPictureFiles());
 }

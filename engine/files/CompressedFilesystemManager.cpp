@@ -34,7 +34,8 @@ bool CompressedFilesystemManager::IsRegistered(const std::string& package) const
 void CompressedFilesystemManager::Report(const std::string& package, const std::string& reason)
 {
     lastError_ = "Package \"" + package + "\" rejected: " + reason;
-    std::fprintf(stderr, "%s\n", lastError_.c_str());
+    if (reportsRejections_)
+        std::fprintf(stderr, "%s\n", lastError_.c_str());
 }
 
 bool CompressedFilesystemManager::RegisterPackage(const std::string& package)

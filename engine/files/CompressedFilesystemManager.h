@@ -32,6 +32,9 @@ public:
     const std::vector<std::string>& RegisteredPackages() const { return packages_; }
     // Why the last package was rejected (empty when none was).
     const std::string& LastError() const { return lastError_; }
+    // Whether a rejected package is reported on the error stream (it is unless told otherwise): a
+    // reader ahead of time stays silent, and the rejection is reported where the file is used.
+    void SetReportsRejections(bool reports) { reportsRejections_ = reports; }
 
 private:
     struct Entry {
@@ -45,6 +48,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::string> packages_;
     std::string lastError_;
+    bool reportsRejections_ = true;
 };
 
 } // namespace Ostrel

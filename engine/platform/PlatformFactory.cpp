@@ -5,6 +5,7 @@
 #include "platform/BaseImpl.h"
 #include "platform/Cursor.h"
 #include "platform/Window.h"
+#include "render/PictureDecoding.h"
 #include "render/RendererWin.h"
 #include "sound/OALSoundDevice.h"
 #include "sound/SoundAssetsManager.h"
@@ -19,8 +20,12 @@ BaseCreator::~BaseCreator() = default;
 
 InputManager* BaseCreator::CreateInputManager()
 {
-    // The sound device opens on a worker while the window and its OpenGL context are made.
-    SDL_Window* window = AcquireWindow([this] { BeginSoundDevice(); });
+    // The sound device opens and the first pictures decode on workers while the window and its
+    // OpenGL context are made (not before the video system runs: see AcquireWindow).
+    SDL_Window* window = AcquireWindow([this] {
+        BeginSoundDevice();
+        BeginFirstPictures();
+    });
     auto* input = new InputManagerWin(window);
     BaseImpl::Instance()->inputManager = input;
     return input;
@@ -42,6 +47,12 @@ void BaseCreator::BeginSoundDevice()
 {
     if (!soundOpening_)
         soundOpening_ = std::make_unique<SoundSystemOpening>(OpenALLibraryName);
+}
+
+void BaseCreator::BeginFirstPictures()
+{
+    const std::string root = engine_->fileSystem ? engine_->fileSystem->Root() : std::string();
+    PictureDecoding::Begin(root, engine_->firstPictures);
 }
 
 SoundDevice* BaseCreator::CreateSoundDevice()

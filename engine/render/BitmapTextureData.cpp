@@ -2,7 +2,7 @@
 
 #include "render/BitmapTextureData.h"
 
-#include "render/ImagePixels.h"
+#include "render/PictureDecoding.h"
 
 #include <SDL.h>
 
@@ -29,28 +29,19 @@ GLenum PixelFormat(i32 channels)
     }
 }
 
-// Whether no pixel of the image lets what lies under it show through.
-bool AllOpaque(const ImagePixels& image)
-{
-    if (image.channels != 2 && image.channels != 4)
-        return true;
-    const std::size_t step = static_cast<std::size_t>(image.channels);
-    for (std::size_t i = step - 1; i < image.bytes.size(); i += step) {
-        if (image.bytes[i] != 255)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& /*parameters*/)
 {
     if (!buffer || size == 0 || !SDL_GL_GetCurrentContext())
         return false;
-    const std::optional<ImagePixels> image = DecodeImagePixels(buffer, size, ImageRowOrder::BottomFirst);
-    if (!image)
+    // A picture start-up decoded ahead is taken as it is; any other is decoded here.
+    std::optional<DecodedPicture> picture = PictureDecoding::TakeBegun(FileName(), buffer, size);
+    if (!picture)
+        picture = DecodePicture(buffer, size);
+    if (!picture)
         return false;
+    const ImagePixels* image = &picture->image;
     // The upload leaves the bound texture and the unpack alignment as it found them.
     GLint previous = 0;
     GLint alignment = 4;
@@ -70,8 +61,8 @@ bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     glName_ = name;
-    SetImageInfo(static_cast<u32>(image->width), static_cast<u32>(image->height), AllOpaque(*image),
-                 TexelCoverage::Of(*image, ImageRowOrder::BottomFirst));
+    SetImageInfo(static_cast<u32>(image->width), static_cast<u32>(image->height), picture->opaque,
+                 std::move(picture->coverage));
     return true;
 }
 

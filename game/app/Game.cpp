@@ -37,6 +37,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 // Language 2 is English.
@@ -229,6 +231,21 @@ void Game::ReleaseAll()
     // The ranking manager lives on past the fixed order; its worker is woken, stopped and joined
     // here so that no upload runs while the process ends.
     GRankingManager::DeleteInstance();
+}
+
+std::vector<std::string> Ostrel::FirstPictureFiles()
+{
+    // The pages the data builder writes for the atlases and fonts start-up loads (an atlas's name
+    // with ".png", a font's file with "_0.png" in place of ".fnt"), then the logos. A page named
+    // otherwise is only decoded for nothing: its texture decodes its own file.
+    std::vector<std::string> files;
+    for (const AtlasId atlas : {AtlasIds::Interface, AtlasIds::Cursors})
+        files.push_back(std::string("atlas/") + GAtlasManager::AtlasName(atlas) + ".png");
+    for (const std::string font : {GLayerManager::SecondFontFile, GLayerManager::MainFontFile})
+        files.push_back(font.substr(0, font.size() - std::string_view(".fnt").size()) + "_0.png");
+    for (const LogoScreen::LogoPicture& logo : LogoScreen::Logos)
+        files.emplace_back(logo.texture);
+    return files;
 }
 
 Ostrel::IGame* Ostrel::CreateGame()

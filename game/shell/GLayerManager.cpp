@@ -181,14 +181,14 @@ void GLayerManager::CreateCamera()
 RefPtr<Ostrel::Font> GLayerManager::MainFont()
 {
     if (!mainFont_)
-        LoadMainFont("font/veravur_font.fnt");
+        LoadMainFont(MainFontFile);
     return mainFont_;
 }
 
 RefPtr<Ostrel::Font> GLayerManager::SecondFont()
 {
     if (!secondFont_)
-        LoadSecondFont("font/second_font.fnt");
+        LoadSecondFont(SecondFontFile);
     return secondFont_;
 }
 

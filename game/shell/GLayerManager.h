@@ -62,6 +62,9 @@ public:
     // Empty until CreateCamera.
     const Ostrel::RefPtr<Ostrel::CameraOrtho>& Camera() const { return camera_; }
 
+    // The fonts' files.
+    static constexpr const char* MainFontFile = "font/veravur_font.fnt";
+    static constexpr const char* SecondFontFile = "font/second_font.fnt";
     // Fonts, loaded on first use; empty while the font file cannot be read.
     Ostrel::RefPtr<Ostrel::Font> MainFont();
     Ostrel::RefPtr<Ostrel::Font> SecondFont();

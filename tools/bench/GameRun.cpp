@@ -34,7 +34,7 @@ GameRun::~GameRun()
 bool GameRun::Start()
 {
     const f64 begin = ClockMs(CLOCK_MONOTONIC);
-    Ostrel::StartEngine();
+    Ostrel::StartEngine(Ostrel::FirstPictureFiles());
     const f64 engineReady = ClockMs(CLOCK_MONOTONIC);
     game_ = Ostrel::StartGame(&Ostrel::CreateGame);
     gameInitMs_ = ClockMs(CLOCK_MONOTONIC) - engineReady;
