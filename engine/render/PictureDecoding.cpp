@@ -36,26 +36,41 @@ std::optional<DecodedPicture> DecodePicture(const u8* bytes, std::size_t size)
 
 PictureDecoding::PictureDecoding(const std::string& root, const std::vector<std::string>& names)
 {
+    std::vector<Work> work;
     for (const std::string& name : names) {
         if (pending_.count(name) != 0)
             continue;
-        try {
-            pending_.emplace(name, std::async(std::launch::async, &PictureDecoding::ReadAndDecode, root, name));
-        } catch (const std::system_error&) {
-            // No thread to spare: the picture is decoded where it is used.
-        }
+        std::promise<Decoded> promise;
+        pending_.emplace(name, promise.get_future());
+        work.push_back(Work{name, std::move(promise)});
+    }
+    if (work.empty())
+        return;
+    try {
+        worker_ = std::thread(&PictureDecoding::DecodeAll, root, std::move(work));
+    } catch (const std::system_error&) {
+        // No thread to spare: the pictures are decoded where they are used.
+        pending_.clear();
     }
 }
 
-PictureDecoding::Decoded PictureDecoding::ReadAndDecode(const std::string& root, const std::string& name)
+PictureDecoding::~PictureDecoding()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void PictureDecoding::DecodeAll(const std::string& root, std::vector<Work> work)
 {
     CompressedFilesystemManager files;
     files.SetRoot(root);
     files.SetReportsRejections(false);
-    Decoded decoded;
-    if (FilesystemManager::ReadWholeFile(files, name, &decoded.bytes) == FileResult::Ok)
-        decoded.picture = DecodePicture(decoded.bytes.data(), decoded.bytes.size());
-    return decoded;
+    for (Work& picture : work) {
+        Decoded decoded;
+        if (FilesystemManager::ReadWholeFile(files, picture.name, &decoded.bytes) == FileResult::Ok)
+            decoded.picture = DecodePicture(decoded.bytes.data(), decoded.bytes.size());
+        picture.promise.set_value(std::move(decoded));
+    }
 }
 
 std::optional<DecodedPicture> PictureDecoding::Take(const std::string& name, const u8* bytes, std::size_t size)
@@ -73,7 +88,7 @@ std::optional<DecodedPicture> PictureDecoding::Take(const std::string& name, con
 
 PictureDecoding::Process& PictureDecoding::TheProcess()
 {
-    // Destroyed at exit, waiting for workers that nobody took when the engine did not shut down.
+    // Destroyed at exit, waiting for a worker nobody took when the engine did not shut down.
     static Process process;
     return process;
 }
@@ -106,7 +121,7 @@ void PictureDecoding::End()
         const std::lock_guard<std::mutex> hold(process.lock);
         decoding = std::move(process.decoding);
     }
-    // The workers are waited for here, outside the lock.
+    // The worker is waited for here, outside the lock.
 }
 
 } // namespace Ostrel

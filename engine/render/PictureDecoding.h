@@ -1,10 +1,10 @@
 #pragma once
-// Pictures read and decoded on worker threads ahead of their first use. Start-up names the
+// Pictures read and decoded on a worker thread ahead of their first use. Start-up names the
 // pictures its first screens show once the video system runs, so that their decoding overlaps the
 // making of the window and its OpenGL context; a texture that loads one of them later takes the
 // pixels instead of decoding the file again, and uploads them on its own thread. A picture that
 // could not be read or decoded ahead is simply not there: its texture decodes (and fails) in place,
-// as it would have without the workers.
+// as it would have without the worker.
 #include "render/ImagePixels.h"
 #include "render/TexelCoverage.h"
 
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Ostrel {
@@ -31,16 +32,16 @@ std::optional<DecodedPicture> DecodePicture(const u8* bytes, std::size_t size);
 
 class PictureDecoding {
 public:
-    // Starts one worker per picture file, each reading its file through a file system of its own
-    // rooted at root (one that reports nothing: a damaged package is reported where it is used).
-    // A picture whose worker cannot be started is left out.
+    // Starts a worker that reads and decodes the picture files in their order, through a file
+    // system of its own rooted at root (one that reports nothing: a damaged package is reported
+    // where it is used). Without a thread to spare nothing is decoded ahead.
     PictureDecoding(const std::string& root, const std::vector<std::string>& names);
-    // Waits for the workers nobody took.
-    ~PictureDecoding() = default;
+    // Waits for the worker (what nobody took is dropped).
+    ~PictureDecoding();
     PictureDecoding(const PictureDecoding&) = delete;
     PictureDecoding& operator=(const PictureDecoding&) = delete;
 
-    // The picture decoded from the file when its bytes were exactly these, waiting for its worker;
+    // The picture decoded from the file when its bytes were exactly these, waiting for the worker;
     // handed out once. Nothing for a file not asked for or already taken, one that could not be
     // read or decoded, or one whose bytes differ from those given.
     std::optional<DecodedPicture> Take(const std::string& name, const u8* bytes, std::size_t size);
@@ -49,7 +50,7 @@ public:
 
     // The process's decoding ahead, for the textures to take from (from any thread): begun once
     // (a second Begin while one runs is ignored; no names, no decoding), ended when the engine
-    // shuts down, waiting for its workers and dropping what nobody took.
+    // shuts down, waiting for its worker and dropping what nobody took.
     static void Begin(const std::string& root, const std::vector<std::string>& names);
     static std::optional<DecodedPicture> TakeBegun(const std::string& name, const u8* bytes, std::size_t size);
     static void End();
@@ -59,7 +60,11 @@ private:
         std::vector<u8> bytes;
         std::optional<DecodedPicture> picture;
     };
-    static Decoded ReadAndDecode(const std::string& root, const std::string& name);
+    struct Work {
+        std::string name;
+        std::promise<Decoded> promise;
+    };
+    static void DecodeAll(const std::string& root, std::vector<Work> work);
 
     struct Process {
         std::mutex lock;
@@ -68,6 +73,7 @@ private:
     static Process& TheProcess();
 
     std::map<std::string, std::future<Decoded>> pending_;
+    std::thread worker_;
 };
 
 } // namespace Ostrel

@@ -95,7 +95,7 @@ TEST_F(PictureDecodingTest, ADamagedPackageIsReportedOnlyWhereItsFileIsUsed)
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Package \"bad\" rejected"), std::string::npos);
 }
 
-TEST_F(PictureDecodingTest, WorkersNobodyTookAreWaitedForWhenTheDecodingEnds)
+TEST_F(PictureDecodingTest, AWorkerNobodyTookIsWaitedForWhenTheDecodingEnds)
 {
     PictureDecoding::Begin("", {"pic/good.tga", "pic/half.tga"});
     PictureDecoding::Begin("", {"pic/broken.tga"}); // one decoding a process
