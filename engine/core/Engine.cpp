@@ -100,7 +100,7 @@ bool Engine::Startup()
     engine.fileSystem = engine.creator->CreateFilesystem();
     ReadConfiguration(engine);
     // Making the window begins opening the sound device on a worker, filed in its place below, and
-    // decoding the first pictures on others, taken as their textures load.
+    // decoding the first pictures on another, taken as their textures load.
     engine.inputManager = engine.creator->CreateInputManager();
     engine.cursor = engine.creator->CreateCursor();
     engine.assetLoader = AssetLoader::Instance();
