@@ -5,6 +5,7 @@
 #include "core/CameraOrtho.h"
 #include "core/Engine.h"
 #include "render/Renderer.h"
+#include "scene2d/DrawStateRecord.h"
 #include "render/TexturedArrays.h"
 
 namespace Ostrel::Graphics2D {
@@ -71,6 +72,7 @@ void String2D::SetLayoutFlags(u32 flags)
 
 void String2D::ClearGlyphs()
 {
+    ++layoutSerial_;
     mesh_->SetVertexCount(0);
     mesh_->ResetCounters();
 }
@@ -98,6 +100,7 @@ bool String2D::UpdateLayout()
     request.flags = layoutFlags_;
     request.colour = colour_;
     TextLayoutResult result = LayOutText(request, *mesh_);
+    ++layoutSerial_;
     glyphVertices_ = result.glyphVertices;
     lines_ = std::move(result.lines);
     textWidth_ = result.textWidth;
@@ -116,6 +119,21 @@ void String2D::Render(u8 /*useOwnAppearance*/, u8 /*useOwnMaterial*/)
     if (!page || mesh_->VertexCount() == 0 || !mesh_->HasArrays())
         return;
     DrawGlyphs(*page);
+}
+
+bool String2D::RecordDrawState(DrawStateRecord& record) const
+{
+    RecordPlacement(record);
+    if (DrawsBounds())
+        return false;
+    record.Add(static_cast<u32>(layoutDirty_));
+    record.Add(layoutSerial_);
+    record.Add(colour_);
+    const ITexture* page = font_ ? font_->FirstPage() : nullptr;
+    record.Add(static_cast<const void*>(page));
+    if (page)
+        record.Add(page->ContentSerial());
+    return true;
 }
 
 void String2D::DrawGlyphs(ITexture& page)

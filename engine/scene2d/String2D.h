@@ -67,6 +67,9 @@ class String2D : public IShape2D {
     // Lays out when needed and draws the glyphs; the arguments are ignored (a text never applies
     // its appearance).
     void Render(u8 useOwnAppearance, u8 useOwnMaterial) override;
+    // Where the glyphs are placed, whether they wait for a layout and which layout they are, the
+    // colour and the font's page: what Render draws follows from these.
+    bool RecordDrawState(DrawStateRecord& record) const override;
 
 private:
     void MarkDirty() { layoutDirty_ = 1; }
@@ -85,6 +88,8 @@ private:
     u8 layoutDirty_ = 1;
     u32 layoutFlags_ = 0;
     u32 glyphVertices_ = 0;
+    // Counts the glyph meshes made, so that a kept drawing knows a new layout from the old one.
+    u32 layoutSerial_ = 0;
     std::vector<TextLine> lines_;
     std::unique_ptr<VertexPositionColorTexture_MemoryBuffer> mesh_;
 };

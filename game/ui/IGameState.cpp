@@ -53,6 +53,8 @@ SpriteGroup* IGameState::OpenPage(u8 backgroundId)
     layers->AddLayers(1);
     SpriteGroup* background = GAtlasManager::Instance()->LoadBackground(backgroundId, NoVariant);
     layers->SetBackground(background->SpriteAt(0), background->SpriteAt(1));
+    layers->Background()->SetStill(true);
+    layers->Layer(static_cast<u8>(layers->LayerCount() - 1))->SetStill(true);
     return background;
 }
 

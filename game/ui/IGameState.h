@@ -32,7 +32,9 @@ protected:
     // The bottom menu's back button (corner slot, "Back"), leading to PopOneScreen, shown.
     void ShowBackButton();
     // One GUI layer and the screen's background picture (no variant) behind it; the caller owns the
-    // returned group and deletes it in Deactivate before ClosePage.
+    // returned group and deletes it in Deactivate before ClosePage. Both are still scenes: a page
+    // changes only when the player acts on it, so while it rests (or a dialog over it is open) the
+    // renderer shows it from a kept drawing.
     static SpriteGroup* OpenPage(u8 backgroundId);
     // Clears the background, removes the GUI layers and unloads the page's menu atlas.
     static void ClosePage(u8 menuAtlas);

@@ -43,8 +43,10 @@ RUSureDialogRequest::~RUSureDialogRequest()
     delete card;
 }
 
-RUSureDialog::RUSureDialog() : dimMaterial_(new Ostrel::Material()), scene_(new Scene2D())
+RUSureDialog::RUSureDialog()
+    : dimMaterial_(new Ostrel::Material()), backdrop_(new Scene2D()), scene_(new Scene2D())
 {
+    backdrop_->SetStill(true);
     GLayerManager* layers = GLayerManager::Instance();
     SetDimmed(*dimMaterial_, true);
     RefPtr<Ostrel::Appearance> appearance(new Ostrel::Appearance());
@@ -54,12 +56,7 @@ RUSureDialog::RUSureDialog() : dimMaterial_(new Ostrel::Material()), scene_(new 
     quad->SetSize(layers->ViewWidth(), layers->ViewHeight());
     quad->SetCorner(0.0f, 0.0f);
     quad->SetPosition(layers->ViewLeft(), layers->ViewTopEdge());
-    scene_->Add(quad.Get());
-
-    backdropPicture_ = GAtlasManager::Instance()->LoadBackground(SplashBackground, NoVariant);
-    for (u8 i = 0; i < 2; ++i)
-        if (Sprite* sprite = backdropPicture_->SpriteAt(i))
-            scene_->Add(sprite->Shape().Get());
+    backdrop_->Add(quad.Get());
 
     RUSureDialogRequest defaults;
     defaults.card = nullptr;
@@ -120,6 +117,17 @@ void RUSureDialog::Enqueue(RUSureDialogRequest* request)
         OpenFront();
 }
 
+void RUSureDialog::LoadBackdropPicture()
+{
+    // Loaded by the first dialog that hides the screen, not with the dialog: most never do.
+    if (backdropPicture_)
+        return;
+    backdropPicture_ = GAtlasManager::Instance()->LoadBackground(SplashBackground, NoVariant);
+    for (u8 i = 0; i < 2; ++i)
+        if (Sprite* sprite = backdropPicture_->SpriteAt(i))
+            backdrop_->Add(sprite->Shape().Get());
+}
+
 TexButton* RUSureDialog::MakeButton(const char16_t* label)
 {
     auto* button = new TexButton(0.0f, 0.0f, u"", {});
@@ -142,7 +150,10 @@ void RUSureDialog::OpenFront()
     area_[3] = request.height;
     twoButtons_ = request.twoButtons;
 
-    backdropPicture_->SetVisible(request.backdrop != 0);
+    if (request.backdrop != 0)
+        LoadBackdropPicture();
+    if (backdropPicture_)
+        backdropPicture_->SetVisible(request.backdrop != 0);
     SetDimmed(*dimMaterial_, request.backdrop == 0);
 
     delete okButton_;
@@ -280,6 +291,8 @@ void RUSureDialog::Update()
 
 void RUSureDialog::Draw()
 {
-    if (shown_)
-        QueueScene(scene_);
+    if (!shown_)
+        return;
+    QueueScene(backdrop_);
+    QueueScene(scene_);
 }

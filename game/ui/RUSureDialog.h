@@ -65,10 +65,15 @@ public:
     const Ostrel::RefPtr<Ostrel::Material>& DimMaterial() const { return dimMaterial_; }
     const HighlightPulse& Pulse() const { return pulse_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& Scene() const { return scene_; }
+    // What hides or dims the screen under the dialog, drawn before the dialog's scene. It is
+    // still (Scene2D::SetStill): the screen under a dialog is not updated, so when the screen's
+    // own scenes are still too the renderer keeps the dimmed picture and draws only the dialog.
+    const Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D>& BackdropScene() const { return backdrop_; }
 
 private:
     void Enqueue(RUSureDialogRequest* request);
     void OpenFront();
+    void LoadBackdropPicture();
     void LayoutFrame();
     void UpdateHover(f32 x, f32 y);
     void HoverButton(TexButton* hovered, TexButton* other);
@@ -83,6 +88,7 @@ private:
     Ostrel::RefPtr<Ostrel::Material> dimMaterial_;
     u32 twoButtons_ = 1;
     std::deque<RUSureDialogRequest*> queue_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D> backdrop_;
     Ostrel::RefPtr<Ostrel::Graphics2D::Scene2D> scene_;
     SpriteGroup* panel_ = nullptr;
     SpriteGroup* backdropPicture_ = nullptr;

@@ -109,6 +109,16 @@ Ostrel::Colour GlTestScreen::FramePixel(i32 x, i32 y) const
     return {frame[index], frame[index + 1], frame[index + 2], frame[index + 3]};
 }
 
+std::vector<Ostrel::Colour> GlTestScreen::FramePixels() const
+{
+    std::vector<Ostrel::Colour> pixels;
+    pixels.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    for (i32 y = 0; y < height_; ++y)
+        for (i32 x = 0; x < width_; ++x)
+            pixels.push_back(FramePixel(x, y));
+    return pixels;
+}
+
 u32 GlTestScreen::FramesSwapped() const
 {
     return static_cast<CapturingRenderer*>(renderer_)->swaps;

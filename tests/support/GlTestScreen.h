@@ -38,6 +38,8 @@ public:
     Ostrel::Colour ReadPixel(i32 x, i32 y) const;
     // The pixel at (x, y) of the last frame, as it was just before EndFrame swapped the buffers.
     Ostrel::Colour FramePixel(i32 x, i32 y) const;
+    // Every pixel of the last frame, row by row from the top-left.
+    std::vector<Ostrel::Colour> FramePixels() const;
     u32 FramesSwapped() const;
     // The pixel under the world point (x, y) of the GUI camera.
     void WorldToPixel(f32 worldX, f32 worldY, i32& x, i32& y) const;

@@ -4,9 +4,9 @@
 #include "render/RendererWin.h"
 #include "render/StillSceneCache.h"
 #include "render/TextureMaterial.h"
+#include "scene2d/Circle2D.h"
 #include "scene2d/Rectangle2D.h"
 #include "scene2d/Scene2D.h"
-#include "scene2d/String2D.h"
 #include "support/DrawingFakes.h"
 #include "support/GlTestScreen.h"
 
@@ -50,11 +50,7 @@ protected:
         for (Scene2D* scene : scenes)
             renderer.Queue2D(scene);
         renderer.EndFrame();
-        std::vector<Colour> pixels;
-        for (i32 y = 0; y < screen.Height(); ++y)
-            for (i32 x = 0; x < screen.Width(); ++x)
-                pixels.push_back(screen.FramePixel(x, y));
-        return pixels;
+        return screen.FramePixels();
     }
     std::vector<Colour> Frame() { return Frame({ground.Get(), overlay.Get()}); }
     // The same frame with the ground drawn as any other scene.
@@ -121,13 +117,13 @@ TEST_F(StillSceneCacheTest, OnlyLeadingStillScenesOfKnownDrawingAreKept)
     for (int frame = 0; frame < 3; ++frame)
         Frame({overlay.Get(), ground.Get()});
     EXPECT_FALSE(Keeps());
-    // A text does not tell what decides its drawing: nothing with it is kept.
-    RefPtr<Graphics2D::String2D> text = new Graphics2D::String2D();
-    ground->Add(text.Get());
+    // A disc does not tell what decides its drawing: nothing with it is kept.
+    RefPtr<Graphics2D::Circle2D> disc = new Graphics2D::Circle2D();
+    ground->Add(disc.Get());
     for (int frame = 0; frame < 3; ++frame)
         Frame();
     EXPECT_FALSE(Keeps());
-    ground->Remove(text.Get());
+    ground->Remove(disc.Get());
     Frame();
     Frame();
     EXPECT_TRUE(Keeps());

@@ -1,7 +1,11 @@
 #include "render/AssetLoader.h"
 #include "render/BitmapTextureData.h"
+#include "render/RendererWin.h"
+#include "render/StillSceneCache.h"
 #include "scene2d/Font.h"
 #include "scene2d/Scene2D.h"
+#include "scene2d/String2D.h"
+#include "scene2d/TextLayout.h"
 #include "scene2d/TextureAtlasData.h"
 #include "support/DataFolderAssets.h"
 #include "support/GlTestScreen.h"
@@ -12,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace Ostrel;
 using namespace Ostrel::Graphics2D;
@@ -119,6 +126,69 @@ TEST_F(DataDrawingTest, AtlasSpritesAndTextLandWhereAndInTheColourExpected)
     }
     EXPECT_EQ(CountFramePixels(*screen_, 500 + 4 * glyph.xAdvance + 2, 90, 560, 130, yellow, 80), 0)
         << "nothing right of the text";
+}
+
+// A still scene's drawing is kept by the renderer (Scene2D::SetStill): with a text in it, the
+// kept picture is the drawn one, and each change to the text shows on the very next frame.
+TEST_F(DataDrawingTest, AKeptTextIsTheDrawnOneAndEveryChangeShowsAtOnce)
+{
+    AssetLoader& loader = *AssetLoader::Instance();
+    RefPtr<Font> font = loader.Load<Font>("font/veravur_font.fnt");
+    RefPtr<Font> second = loader.Load<Font>("font/second_font.fnt");
+    ASSERT_TRUE(font && font->IsLoaded() && second && second->IsLoaded());
+    RefPtr<String2D> text = testsupport::MakeText(font, u"Kept words", {255, 220, 0, 255}, *grid_, 400, 300);
+    scene_->Add(text.Get());
+    // The band of the screen the text can reach, row by row.
+    const auto frame = [this] {
+        DrawFrame();
+        std::vector<Colour> pixels;
+        for (i32 y = 250; y < 400; ++y)
+            for (i32 x = 300; x < 800; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    const auto drawnEveryTime = [this, &frame] {
+        scene_->SetStill(false);
+        std::vector<Colour> pixels = frame();
+        scene_->SetStill(true);
+        return pixels;
+    };
+    const auto keeps = [this] { return screen_->Renderer().StillScenes().Keeps(); };
+    scene_->SetStill(true);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"new words", [&] { text->SetText(u"Other words"); }},
+        {"recoloured", [&] { text->SetColour({40, 200, 255, 255}); }},
+        {"moved", [&] { text->Move(grid_->Width(30), 0.0f); }},
+        {"origin", [&] { text->SetOrigin(0.0f, grid_->Height(12)); }},
+        {"boxed and centred", [&] { text->SetBox(grid_->Width(300), 0.0f), text->SetLayoutFlags(CentreHorizontally); }},
+        {"other font", [&] { text->SetFont(second); }},
+        {"laid out at once", [&] { text->SetText(u"Sized first"), text->UpdateLayout(); }},
+        {"emptied", [&] { text->SetText(u""); }},
+        {"words back", [&] { text->SetText(u"Back again"); }},
+        {"hidden", [&] { text->SetVisible(false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        // A text waiting for its layout gets it while drawn: the frame after shows the new glyphs
+        // again, and only the one after that can be kept.
+        const std::vector<Colour> before = frame();
+        frame();
+        frame();
+        ASSERT_TRUE(keeps());
+        EXPECT_EQ(frame(), before) << "shown from the kept drawing";
+        c.apply();
+        const std::vector<Colour> expected = drawnEveryTime();
+        if (std::string_view(c.change) != "nothing") {
+            EXPECT_NE(expected, before) << "the change is seen";
+        }
+        EXPECT_EQ(frame(), expected) << "on the very next frame";
+        EXPECT_EQ(frame(), expected);
+        EXPECT_EQ(frame(), expected);
+    }
 }
 
 TEST_F(DataDrawingTest, AtlasesAndFontsThatDoNotLoadAreHandedOutUnloaded)

@@ -92,14 +92,22 @@ protected:
         clock_.Advance(realFrameMs_);
         EXPECT_TRUE(Injector().Frame(game));
     }
-    // A left click at the world point, as the player makes it: move, press, release, one frame each.
-    void RealClick(f32 x, f32 y)
+    // The pointer moved onto the world point, one frame.
+    void PointAtWorld(f32 x, f32 y)
     {
         i32 px = 0;
         i32 py = 0;
         screen->WorldToPixel(x, y, px, py);
         Injector().MouseMove(px, py);
         RealFrame();
+    }
+    // A left click at the world point, as the player makes it: move, press, release, one frame each.
+    void RealClick(f32 x, f32 y)
+    {
+        PointAtWorld(x, y);
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(x, y, px, py);
         Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
         RealFrame();
         Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
@@ -144,14 +152,7 @@ protected:
         ClickRow(row);
     }
     // The pointer moved onto the row, one frame.
-    void PointAt(const ListItem& row)
-    {
-        i32 px = 0;
-        i32 py = 0;
-        screen->WorldToPixel(row.x + row.width / 2.0f, row.y + row.height / 2.0f, px, py);
-        Injector().MouseMove(px, py);
-        RealFrame();
-    }
+    void PointAt(const ListItem& row) { PointAtWorld(row.x + row.width / 2.0f, row.y + row.height / 2.0f); }
     // Enter until no dialog is shown (at most ten times).
     void CloseDialogs()
     {

@@ -19,11 +19,7 @@ protected:
     {
         game.Draw();
         screen->Renderer().EndFrame();
-        std::vector<Ostrel::Colour> pixels;
-        for (i32 y = 0; y < static_cast<i32>(screenHeight); ++y)
-            for (i32 x = 0; x < 1024; ++x)
-                pixels.push_back(screen->FramePixel(x, y));
-        return pixels;
+        return screen->FramePixels();
     }
     // The same frame with every layer drawn as any other scene.
     std::vector<Ostrel::Colour> DrawnEveryTime()

@@ -191,13 +191,26 @@ TEST_F(RUSureDialogTest, PanelFitsTheCardWithinThePictureAndTheButtons)
 
 TEST_F(RUSureDialogTest, BackdropHidesTheScreenOrDimsIt)
 {
+    // The dim quad, then whatever of the splash picture is in the backdrop scene and shown.
+    const auto backdrop = [this] {
+        std::vector<bool> shown;
+        for (const auto& component : Dialog().BackdropScene()->Components())
+            shown.push_back(component->IsVisible());
+        return shown;
+    };
+    EXPECT_TRUE(Dialog().BackdropScene()->IsStill()) << "the screen under a dialog is not updated";
     Dialog().Show(new LogCard("dim", log), 0, {}, {}, 0, 0);
     EXPECT_EQ(Dialog().DimMaterial()->background, (Ostrel::Colour{100, 100, 100, 150}));
     EXPECT_EQ(Dialog().DimMaterial()->blend, 1);
+    EXPECT_EQ(backdrop(), std::vector<bool>{true}) << "no splash picture is loaded for a dimmed screen";
     Key(InputCode::Enter);
     Dialog().Show(new LogCard("backdrop", log), 0, {}, {}, 0, 1);
     EXPECT_EQ(Dialog().DimMaterial()->background, (Ostrel::Colour{0, 0, 0, 0}));
     EXPECT_EQ(Dialog().DimMaterial()->blend, 0);
+    EXPECT_EQ(backdrop(), (std::vector<bool>{true, true, true})) << "the splash pair over the quad";
+    Key(InputCode::Enter);
+    Dialog().Show(new LogCard("dim again", log), 0, {}, {}, 0, 0);
+    EXPECT_EQ(backdrop(), (std::vector<bool>{true, false, false}));
     Key(InputCode::Enter);
 }
 
