@@ -40,7 +40,8 @@ Renderer* BaseCreator::CreateRenderer()
 {
     const WindowState& state = Window();
     SDL_Window* window = AcquireWindow();
-    return new RendererWin(window, state.width, state.height, state.fullScreen);
+    return new RendererWin(window, state.width, state.height, state.fullScreen,
+                           RendererWin::SharedContextOffer::AfterFirstFrame);
 }
 
 void BaseCreator::BeginSoundDevice()

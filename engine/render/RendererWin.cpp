@@ -30,10 +30,13 @@ f32 PixelsPerUnit(i32 pixels, f32 extent)
 }
 } // namespace
 
-RendererWin::RendererWin(SDL_Window* window, i32 width, i32 height, bool /*fullScreen*/)
+RendererWin::RendererWin(SDL_Window* window, i32 width, i32 height, bool /*fullScreen*/, SharedContextOffer offer)
     : width_(width), height_(height), window_(window)
 {
     CreateContext();
+    if (context_ && offer == SharedContextOffer::AtOnce)
+        CreateSharedContext();
+    sharedContextDue_ = context_ && offer == SharedContextOffer::AfterFirstFrame;
     if (context_)
         SetInitialState();
     SetScreenAspectSource([this] { return GetAspect(); });
@@ -62,8 +65,6 @@ void RendererWin::CreateContext()
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
-    if (context_)
-        CreateSharedContext();
 }
 
 // SDL makes a context on a window, so the shared context gets a hidden 1 x 1 window of its own.
@@ -173,9 +174,14 @@ void RendererWin::SwapBuffers()
 {
     if (!context_)
         return;
+    if (sharedContextDue_ && frameShown_) {
+        sharedContextDue_ = false;
+        CreateSharedContext();
+    }
     if (!vsync_)
         WaitForFrameSlot();
     SDL_GL_SwapWindow(window_);
+    frameShown_ = true;
 }
 
 void RendererWin::WaitForFrameSlot()

@@ -10,10 +10,15 @@ namespace Ostrel {
 
 class RendererWin : public Renderer {
 public:
+    // When the shared context goes into the pool: with the main context, or once the first frame
+    // has been shown (start-up shows its first frame sooner; nothing in it needs the pool).
+    enum class SharedContextOffer : u8 { AtOnce, AfterFirstFrame };
+
     // The full-screen flag is not used: the window and display mode are already prepared. Without
     // a window (or when any step of the context creation fails) the renderer has no context and
     // draws nothing. Installs the renderer's aspect as the cameras' screen aspect.
-    RendererWin(SDL_Window* window, i32 width, i32 height, bool fullScreen);
+    RendererWin(SDL_Window* window, i32 width, i32 height, bool fullScreen,
+                SharedContextOffer offer = SharedContextOffer::AtOnce);
     // Empties the asset caches while the context is still current, deletes the free shared
     // contexts and the main context, and removes the screen-aspect source.
     ~RendererWin() override;
@@ -52,6 +57,8 @@ private:
     i32 height_;
     SDL_Window* window_;
     void* context_ = nullptr;
+    bool sharedContextDue_ = false;
+    bool frameShown_ = false;
     bool vsync_ = false;
     u64 lastSwapTicks_ = 0;
     StillSceneCache stillScenes_;

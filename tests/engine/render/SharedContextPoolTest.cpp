@@ -1,7 +1,10 @@
 #include <epoxy/gl.h>
 
+#include "core/Engine.h"
+#include "render/Renderer.h"
 #include "render/SharedContextPool.h"
 #include "support/GlTestScreen.h"
+#include "support/ScopedEngine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -73,6 +76,26 @@ TEST(SharedContextPoolTest, TheRendererDeletesItsFreeContextWhenItGoes)
     testsupport::GlTestScreen again;
     ASSERT_TRUE(again.Ready());
     EXPECT_EQ(SharedContextPool::FreeCount(), 1u);
+}
+
+// The engine's renderer shows its first frame without the shared context and offers it from the
+// next frame on; shutting down takes it away again.
+TEST(SharedContextPoolTest, TheEnginesRendererOffersItsContextOnceAFrameWasShown)
+{
+    {
+        testsupport::ScopedEngine engine;
+        ASSERT_TRUE(engine.Started());
+        Renderer* renderer = Engine::Instance().renderer;
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(SharedContextPool::FreeCount(), 0u);
+        renderer->SwapBuffers();
+        EXPECT_EQ(SharedContextPool::FreeCount(), 0u);
+        renderer->SwapBuffers();
+        EXPECT_EQ(SharedContextPool::FreeCount(), 1u);
+        renderer->SwapBuffers();
+        EXPECT_EQ(SharedContextPool::FreeCount(), 1u);
+    }
+    EXPECT_EQ(SharedContextPool::FreeCount(), 0u);
 }
 
 } // namespace
