@@ -37,6 +37,7 @@ bool BitmapTextureData::Load(const u8* buffer, u32 size, const RefPtr<IObject>& 
         return false;
     // A picture start-up decoded ahead is taken as it is; any other is decoded here.
     std::optional<DecodedPicture> picture = PictureDecoding::TakeBegun(FileName(), buffer, size);
+    tookDecodedAhead_ = picture.has_value();
     if (!picture)
         picture = DecodePicture(buffer, size);
     if (!picture)

@@ -27,9 +27,13 @@ class BitmapTextureData : public ITexture {
     void Bind(u32 unit) override;
     void Unbind() override;
     u32 GLName() const override { return glName_; }
+    // The last Load took the picture start-up decoded ahead (see PictureDecoding) rather than
+    // decoding its bytes itself.
+    bool TookPictureDecodedAhead() const { return tookDecodedAhead_; }
 
 private:
     u32 glName_ = NoTexture;
+    bool tookDecodedAhead_ = false;
 };
 
 } // namespace Ostrel

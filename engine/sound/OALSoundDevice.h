@@ -10,6 +10,7 @@
 
 #include <AL/alc.h>
 
+#include <thread>
 #include <vector>
 
 namespace Ostrel {
@@ -45,6 +46,8 @@ public:
     SoundChannel* AcquireChannel(Sound* sound);
 
     const SoundDeviceInfo& Info() const { return info_; }
+    // The thread that opened the device: start-up opens it on a worker while the window is made.
+    std::thread::id OpenedOn() const { return openedOn_; }
     OALFunctionTable* Table() const { return table_; }
     OggService& Service() { return service_; }
     bool EfxUsable() const { return efxUsable_ != 0; }
@@ -70,6 +73,7 @@ private:
     void FreeNumber(const ChannelRecord& record);
     static i32 TakeLowest(std::vector<u8>& inUse);
 
+    std::thread::id openedOn_ = std::this_thread::get_id();
     i32 wavCount_ = WavChannelCount;
     i32 streamCount_ = StreamedChannelCount;
     std::vector<u8> wavInUse_;

@@ -101,9 +101,15 @@ bool SaveGameManager::LoadSlotFile(u8 slot, ICampaignScreen* screen)
     if (!problem.empty())
         return Fail(path + ": refused: " + problem);
     // A stamped slot is continued with the description it was saved with, which must be of the
-    // campaign whose map was just built.
+    // campaign whose map was just built. An unstamped one can only be a file of an older game,
+    // into whose slot no save of this game was counted: once settings.sav counts one, the file
+    // was written stamped, and bytes 0 to 59 at 0 are damage.
     const SlotStamp::Reading stamp = SlotStamp::Read(*bytes);
     GameModeSettings* settings = GameModeSettings::Instance();
+    const u8 counted = settings->Slot(slot).saveSerial;
+    if (stamp.kind == SlotStamp::Reading::Unstamped && counted != 0)
+        return Fail(path + ": refused: bytes 0 to 59 are 0, but settings.sav counts " + std::to_string(counted) +
+                    " saves into the slot, each of which wrote the game's description there: the file is damaged");
     if (stamp.kind == SlotStamp::Reading::Sound) {
         if (stamp.slot.campaignId != settings->CampaignId() || stamp.slot.gameMode != settings->GameMode())
             return Fail(path + ": refused: it holds a game of campaign " + std::to_string(stamp.slot.campaignId) +

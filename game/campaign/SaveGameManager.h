@@ -79,6 +79,10 @@ public:
     // The name under which the last reading of settings.sav kept a file it could not read, for the
     // slot page to tell the player once; empty when there is none. Taking it clears it.
     std::string TakeSettingsKeptAs();
+    // The slot files the last reading found but could not list, settings.sav listing nothing for
+    // them and their own description being damaged or missing ("slot1.sav, slot4.sav"), for the
+    // slot page to name once; empty when there are none. Taking it clears it.
+    std::string TakeUnlistedSlotFiles();
 
     // Every file is written through this (a whole file, safely): tests put in one that fails or
     // stops the process at a chosen file.
@@ -102,6 +106,7 @@ private:
     std::string saveFolder_;
     FileWriter writer_;
     std::string settingsKeptAs_;
+    std::string unlistedSlotFiles_;
     bool listNotUpdated_ = false;
     // The slot file between the two phases of loading.
     std::vector<u8> loadedImage_;

@@ -46,6 +46,7 @@ void SaveGameManager::RemoveInterruptedSaves()
 void SaveGameManager::ReadSettingsFile()
 {
     settingsKeptAs_.clear();
+    unlistedSlotFiles_.clear();
     std::string message;
     const std::string path = saveFolder_ + SettingsFile::FileName;
     const SettingsFile::ReadResult result = SettingsFile::Read(saveFolder_, *GameModeSettings::Instance(), &message);
@@ -85,12 +86,20 @@ void SaveGameManager::MendSlotList(bool listKnown)
     bool mended = false;
     for (u8 slot = 0; slot < SlotCount; ++slot) {
         const std::optional<std::vector<u8>> bytes = SaveSlotFile::Read(saveFolder_ + SlotFileName(slot));
-        if (!bytes || bytes->size() != SaveSlotLayout::Size)
+        if (!bytes)
             continue;
-        const SlotStamp::Reading stamp = SlotStamp::Read(*bytes);
         const GameModeSettings::SlotDescription& listed = settings->Slot(slot);
+        const SlotStamp::Reading stamp = bytes->size() == SaveSlotLayout::Size ? SlotStamp::Read(*bytes)
+                                                                               : SlotStamp::Reading{};
+        if (stamp.kind != SlotStamp::Reading::Sound) {
+            // Without a list to name it, a slot file that cannot describe itself would silently
+            // drop off the slot page.
+            if (!listKnown && listed.IsEmpty())
+                unlistedSlotFiles_ += (unlistedSlotFiles_.empty() ? "" : ", ") + SlotFileName(slot);
+            continue;
+        }
         const bool emptied = listKnown && listed.IsEmpty() && listed.saveSerial == stamp.slot.saveSerial;
-        if (stamp.kind != SlotStamp::Reading::Sound || stamp.slot == listed || emptied)
+        if (stamp.slot == listed || emptied)
             continue;
         settings->SetSlot(slot, stamp.slot);
         mended = true;
@@ -106,6 +115,11 @@ void SaveGameManager::MendSlotList(bool listKnown)
 std::string SaveGameManager::TakeSettingsKeptAs()
 {
     return std::exchange(settingsKeptAs_, std::string());
+}
+
+std::string SaveGameManager::TakeUnlistedSlotFiles()
+{
+    return std::exchange(unlistedSlotFiles_, std::string());
 }
 
 bool SaveGameManager::WriteSettingsFile(u32)

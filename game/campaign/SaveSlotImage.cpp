@@ -105,6 +105,12 @@ std::string SaveSlotImage::Check(const HexMap& map) const
 {
     if (image_.size() != Layout::Size)
         return "the file has " + std::to_string(image_.size()) + " bytes, a saved game " + std::to_string(Layout::Size);
+    // A file the game wrote always holds a game: a zeroed one (bytes 0 to 59 at 0 read as a slot
+    // file of an older game) would otherwise pass every record's check.
+    const std::span<const u8> body = image_.subspan(Layout::Header);
+    if (std::all_of(body.begin(), body.end(), [](u8 byte) { return byte == 0; }))
+        return "bytes " + std::to_string(Layout::Header) + " to " + std::to_string(Layout::Size - 1) +
+               " are all 0: the file holds no game";
     GameSaveParams header(GameSaveParams::Reading);
     header.DeserializeFrom(image_.subspan(Layout::Header, GameSaveParams::RecordSize));
     std::string problem = header.Check();
@@ -114,6 +120,8 @@ std::string SaveSlotImage::Check(const HexMap& map) const
     problem = CheckCities(header);
     if (problem.empty())
         problem = CheckArmies(header, map);
+    if (problem.empty())
+        problem = CheckHumansPlay(header);
     if (problem.empty())
         problem = CheckComputerPlayers(header);
     if (problem.empty())
@@ -159,6 +167,31 @@ std::string SaveSlotImage::CheckArmies(const GameSaveParams& header, const HexMa
             return Numbered("army", i, problem);
     }
     return {};
+}
+
+std::string SaveSlotImage::CheckHumansPlay(const GameSaveParams& header) const
+{
+    // A game goes on while a human holds a city or a field army (a dead human of a hot-seat game
+    // is passed over); a slot in which no human holds either describes no game to play.
+    const auto ownedByHuman = [&header](u32 owner) {
+        return owner == header.firstHuman || (header.HumanCount() == 2 && owner == header.lastHuman);
+    };
+    for (std::size_t i = 0; i < CitiesManager::Instance()->AllCities().size(); ++i) {
+        RecordStream stream(CityBytes(i));
+        CityRecord record;
+        record.Read(stream);
+        if (ownedByHuman(record.owner))
+            return {};
+    }
+    for (std::size_t i = 0; i < header.armyCount; ++i) {
+        RecordStream stream(ArmyBytes(i));
+        ArmyRecord record;
+        record.Read(stream);
+        if (ownedByHuman(record.owner))
+            return {};
+    }
+    return "save header: no human player (first human " + std::to_string(header.firstHuman) +
+           ") holds a city or an army: the file describes no game to play";
 }
 
 std::string SaveSlotImage::CheckArmyHex(const HexCoord& hex, const HexMap& map)

@@ -49,6 +49,8 @@ private:
     std::span<const u8> ArmyBytes(std::size_t i) const;
     std::string CheckCities(const GameSaveParams& header) const;
     std::string CheckArmies(const GameSaveParams& header, const HexMap& map) const;
+    // Empty when a human of the header holds a city or a field army.
+    std::string CheckHumansPlay(const GameSaveParams& header) const;
     // Empty when a field army may stand on the hex.
     static std::string CheckArmyHex(const HexCoord& hex, const HexMap& map);
     // Where the computer players' records end once the slot's humans are human.

@@ -47,6 +47,7 @@ constexpr u32 ModeText = 43;
 constexpr u32 DeleteQuestion = 15;
 constexpr u32 DeleteFailedMessage = 72;
 constexpr u32 SettingsKeptAsideMessage = 74;
+constexpr u32 UnlistedSlotsMessage = 78;
 constexpr u32 TitleText = 0;
 constexpr u32 TitleFlags = 0x90; // centred both ways
 constexpr u32 LabelCapacity = 128;
@@ -185,13 +186,18 @@ void SlotSelectionScreen::Activate()
 
 void SlotSelectionScreen::TellSettingsKeptAside()
 {
-    const std::string keptAs = SaveGameManager::Instance()->TakeSettingsKeptAs();
-    if (keptAs.empty())
-        return;
-    std::u16string name;
-    Ostrel::Utf8ToWideString(keptAs.c_str(), name);
-    const std::u16string text = GameTexts::Instance()->MessageText(SettingsKeptAsideMessage, name.c_str());
-    RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {}, {}, 0);
+    SaveGameManager* saves = SaveGameManager::Instance();
+    const std::pair<u32, std::string> told[] = {{SettingsKeptAsideMessage, saves->TakeSettingsKeptAs()},
+                                                {UnlistedSlotsMessage, saves->TakeUnlistedSlotFiles()}};
+    for (const auto& [message, names] : told) {
+        if (names.empty())
+            continue;
+        std::u16string wide;
+        Ostrel::Utf8ToWideString(names.c_str(), wide);
+        const std::u16string text = GameTexts::Instance()->MessageText(message, wide.c_str());
+        RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {},
+                                       {}, 0);
+    }
 }
 
 void SlotSelectionScreen::Deactivate()

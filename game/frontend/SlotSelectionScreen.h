@@ -63,8 +63,8 @@ public:
 
 private:
     static bool IsEmpty(u8 slot);
-    // A settings.sav that could not be read was kept aside and the slots listed from their files:
-    // the player is told once, on a card over the slots.
+    // A settings.sav that could not be read was kept aside and the slots listed from their files,
+    // or slot files could not be listed: the player is told once, on cards over the slots.
     static void TellSettingsKeptAside();
     void PushSetUpScreen();
 

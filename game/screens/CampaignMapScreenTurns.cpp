@@ -118,6 +118,8 @@ void CampaignMapScreen::Activate()
     dialogsFramed_ = true;
     if (pendingLoadError_) {
         pendingLoadError_ = false;
+        // The "Loading..." notice the slot page put up goes: nothing is loading behind the card.
+        BusyStateNotifier::Instance()->Hide();
         ShowCard(Widen(error_), 0, {});
         return;
     }

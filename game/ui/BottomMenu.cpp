@@ -76,6 +76,8 @@ void BottomMenu::HideMiddleButton()
 void BottomMenu::Hide()
 {
     shown_ = 0;
+    // A press begun on the previous screen ends with it.
+    pressStarted_ = 0;
     for (u8 slot = 0; slot < SlotCount; ++slot) {
         buttons_[slot]->HideHighlight();
         buttons_[slot]->SetEnabled(0);
@@ -121,8 +123,10 @@ bool BottomMenu::HandleInput()
     UpdateHover(input->pointerPosition.x, input->pointerPosition.y);
     const f32 x = input->pressPosition.x;
     const f32 y = input->pressPosition.y;
-    if (input->PrimaryPressed() && InPressArea(x, y))
-        pressStarted_ = 1;
+    // A new press ends any earlier one: a release the bar did not see (a card took it, or the
+    // screen changed) would otherwise leave the press started and swallow the next click anywhere.
+    if (input->PrimaryPressed())
+        pressStarted_ = InPressArea(x, y) ? 1 : 0;
     if (!input->PrimaryReleased() || !pressStarted_)
         return false;
     pressStarted_ = 0;

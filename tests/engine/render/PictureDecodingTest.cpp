@@ -121,18 +121,22 @@ TEST_F(PictureDecodingTest, TexturesTakeTheirPicturesAndOthersLoadAsBefore)
     loader.SetEnabled(true);
     PictureDecoding::Begin("", {"pic/good.tga", "pic/half.tga", "pic/broken.tga"});
 
+    // (The sizes are the same whichever way a picture came: the hand-over itself is observed.)
     RefPtr<BitmapTextureData> taken = loader.Load<BitmapTextureData>("pic/good.tga");
     ASSERT_TRUE(taken && taken->IsLoaded());
+    EXPECT_TRUE(taken->TookPictureDecodedAhead());
     EXPECT_EQ(taken->Width(), 3u);
     EXPECT_EQ(taken->Height(), 5u);
     EXPECT_TRUE(taken->Opaque());
     RefPtr<BitmapTextureData> changed = loader.Load<BitmapTextureData>("pic/half.tga");
     ASSERT_TRUE(changed && changed->IsLoaded());
+    EXPECT_FALSE(changed->TookPictureDecodedAhead());
     EXPECT_EQ(changed->Width(), 6u);
     EXPECT_EQ(changed->Height(), 7u);
     RefPtr<BitmapTextureData> broken = loader.Load<BitmapTextureData>("pic/broken.tga");
     ASSERT_TRUE(broken);
     EXPECT_FALSE(broken->IsLoaded());
+    EXPECT_FALSE(broken->TookPictureDecodedAhead());
     EXPECT_FALSE(AssetsManager<BitmapTextureData>::Instance().Find("pic/broken.tga"));
     AssetLoader::DeleteInstance();
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace Ostrel;
 
@@ -105,6 +106,10 @@ static void CheckPlatformFactory(const char* backend, bool deviceExpected, bool 
     engine.soundAssets = creator.CreateSoundAssets();
     EXPECT_NE(engine.soundAssets, nullptr);
     EXPECT_EQ(engine.soundDevice != nullptr, deviceExpected);
+    // The device begun early is the one filed: it was opened on the worker, not here.
+    if (const auto* device = dynamic_cast<const OALSoundDevice*>(engine.soundDevice)) {
+        EXPECT_EQ(device->OpenedOn() != std::this_thread::get_id(), begunEarly);
+    }
     EXPECT_EQ(BaseImpl::Instance()->openAL != nullptr, deviceExpected);
     EXPECT_EQ(BaseImpl::Instance()->specialChannels != nullptr, deviceExpected);
     deleter.DeleteSoundDevice();

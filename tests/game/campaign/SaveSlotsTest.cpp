@@ -13,15 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include "files/Checksum.h"
 #include "files/SafeFileWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +124,18 @@ protected:
         Settings()->LoadSlotOptions(slot, true);
         Settings()->SetCampaignId(Settings()->SlotCampaignId(slot));
         return Continue(slot);
+    }
+
+    // Slot 0 holding the file is continued (as the slot page does, when listed) and refused with a
+    // message naming the file and saying message; the refusal leaves no campaign.
+    void ExpectRefused(const std::vector<u8>& file, bool listed, const std::string& what, const std::string& message)
+    {
+        testsupport::WriteFileBytes(SlotPath(0), file);
+        EXPECT_FALSE(listed ? ContinueListed(0) : Continue(0)) << what;
+        const std::string& error = screen->Error();
+        EXPECT_NE(error.find("slot0.sav"), std::string::npos) << what << ": " << error;
+        EXPECT_NE(error.find(message), std::string::npos) << what << ": " << error;
+        EXPECT_TRUE(ManagersEmpty()) << what << ": a refused slot leaves no campaign";
     }
 
     testsupport::TempFolder folder_;
@@ -333,12 +348,7 @@ TEST_F(SaveSlotsTest, AMissingShortOrDamagedSlotIsRefusedNamingTheFileAndTheFiel
     for (const Case& c : cases) {
         std::vector<u8> file = good;
         c.damage(file);
-        testsupport::WriteFileBytes(SlotPath(0), file);
-        EXPECT_FALSE(Continue(0)) << c.what;
-        const std::string& error = screen->Error();
-        EXPECT_NE(error.find("slot0.sav"), std::string::npos) << c.what << ": " << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
-        EXPECT_TRUE(ManagersEmpty()) << c.what << ": a refused slot leaves no campaign";
+        ExpectRefused(file, false, c.what, c.message);
     }
     std::remove(SlotPath(0).c_str());
     EXPECT_FALSE(Continue(0));
@@ -547,10 +557,20 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
         (std::chrono::steady_clock::now() - start) / 4);
     const u32 window = static_cast<u32>(std::max<long long>(2 * oneSave.count(), 1));
     std::mt19937 random(5);
-    u32 saved = 0, cutBetween = 0, mixed = 0;
+    // Where the child was when it was killed: inside a save, inside the writing of one of its files.
+    struct Moment {
+        std::atomic<u32> inSave{0};
+        std::atomic<u32> inWrite{0};
+    };
+    void* shared = mmap(nullptr, sizeof(Moment), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Moment* moment = new (shared) Moment;
+    u32 saved = 0, cutBetween = 0, mixed = 0, insideSave = 0, insideWrite = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::vector<u8> before = SlotBytes(0);
         const u32 first = static_cast<u32>(random() % 512);
+        moment->inSave = 0;
+        moment->inWrite = 0;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -559,10 +579,19 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
             // Save i: year counter i and treasury 1000 + i, so that a year of one save beside the
             // treasury of another shows. The parent's clock starts when the saving starts.
             close(ready[0]);
+            Saves()->SetFileWriter([moment](const std::string& path, std::span<const u8> data, std::string* error) {
+                moment->inWrite = 1;
+                const bool written = Ostrel::WriteWholeFileSafely(path, data, error);
+                moment->inWrite = 0;
+                return written;
+            });
             const u8 go = 1;
             (void)!write(ready[1], &go, 1);
-            for (u32 i = first;; i = (i + 1) % 512)
+            for (u32 i = first;; i = (i + 1) % 512) {
+                moment->inSave = 1;
                 SaveTurn({static_cast<u16>(i), static_cast<u16>(1000 + i)});
+                moment->inSave = 0;
+            }
         }
         close(ready[1]);
         u8 go = 0;
@@ -573,6 +602,8 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
+        insideSave += moment->inSave;
+        insideWrite += moment->inWrite;
         const std::vector<u8> file = SlotBytes(0);
         ASSERT_EQ(file.size(), L::Size) << "round " << round;
         if (file != before)
@@ -586,10 +617,17 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyMomentLeavesTheSlotWholeAndLoadable)
         if (turn.treasury != 1000 + turn.elapsed)
             ++mixed;
     }
+    munmap(shared, sizeof(Moment));
     EXPECT_EQ(mixed, 0u);
-    std::printf("%d kills, %u after a new slot file: %u cut between the slot file and settings.sav (finished at the "
-                "next start), %u games continued with parts of two saves\n",
-                rounds, saved, cutBetween, mixed);
+    std::printf("%d kills, %u inside a save, %u inside the writing of a file, %u after a new slot file: %u cut "
+                "between the slot file and settings.sav (finished at the next start), %u games continued with "
+                "parts of two saves\n",
+                rounds, insideSave, insideWrite, saved, cutBetween, mixed);
+    // The kills must fall where a save can be cut: a run whose kills all missed the saves would
+    // prove nothing. The child does nothing but save, so nearly every kill falls inside one; about
+    // one in five falls inside the writing of a file (most of a save is the building of its image).
+    EXPECT_GE(insideSave, static_cast<u32>(rounds) / 2);
+    EXPECT_GE(insideWrite, 1u);
     // What the killed saves left behind goes at the next start.
     testsupport::WriteFileBytes(folder_ / "notes.txt", {1});
     Saves()->RemoveInterruptedSaves();
@@ -682,6 +720,118 @@ TEST_F(SaveSlotsTest, AnUnreadableSettingsFileIsKeptAsideAndTheSlotsAreListedFro
     Restart();
     EXPECT_EQ(Saves()->TakeSettingsKeptAs(), "settings.sav.damaged-2");
     EXPECT_EQ(ReadFileBytes(folder_ / "settings.sav.damaged"), damaged);
+}
+
+// A slot file zeroed on the disk, or one whose description was zeroed, must not be continued as a
+// game (and then saved over the good list as a whole, stamped slot). bytes 0 to 59 at 0 are taken
+// only where they can be a slot file of an older game: settings.sav counts no save into the slot.
+TEST_F(SaveSlotsTest, AZeroedSlotOrOneThatHoldsNoGameIsRefusedNamingTheFile)
+{
+    StartNewGame();
+    ASSERT_TRUE(SaveTurn({4, 500}));
+    const std::vector<u8> good = SlotBytes(0);
+    constexpr std::size_t header = 60, army0 = 744;
+    const auto unstamp = [](std::vector<u8>& f) { std::fill(f.begin(), f.begin() + SlotStamp::Size, 0); };
+    // Every army of the human (player index 2, who holds no city) goes to player 0.
+    const auto humanLosesAll = [](std::vector<u8>& f) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(f[header] >> 1); ++i)
+            if (f[army0 + 14 * i] >> 4 == 2)
+                SetBits(f, army0 + 14 * i, 0, 4, 0);
+    };
+    const auto zero = [](std::vector<u8>& f) { std::fill(f.begin(), f.end(), 0); };
+    struct Case {
+        const char* what;
+        u8 countedSaves; // settings.sav's count of saves into the slot
+        std::function<void(std::vector<u8>&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2,886 zero bytes", 1, zero, "bytes 60 to 2885 are all 0: the file holds no game"},
+        {"2,886 zero bytes where no save was counted", 0, zero, "bytes 60 to 2885 are all 0"},
+        {"the description zeroed", 1, unstamp, "bytes 0 to 59 are 0, but settings.sav counts 1 saves"},
+        {"the description zeroed and a treasury changed", 7,
+         [&](auto& f) {
+             unstamp(f);
+             SetBits(f, header, 16, 15, 1234);
+         },
+         "bytes 0 to 59 are 0, but settings.sav counts 7 saves"},
+        {"no human holds a city or an army", 1,
+         [&](auto& f) {
+             humanLosesAll(f);
+             SlotStamp::Seal(f);
+         },
+         "save header: no human player (first human 2) holds a city or an army"},
+        {"the same in a file of an older game", 0,
+         [&](auto& f) {
+             unstamp(f);
+             humanLosesAll(f);
+         },
+         "save header: no human player (first human 2) holds a city or an army"},
+    };
+    const GameModeSettings::SlotDescription listed = Settings()->Slot(0);
+    for (const Case& c : cases) {
+        GameModeSettings::SlotDescription counted = listed;
+        counted.saveSerial = c.countedSaves;
+        Settings()->SetSlot(0, counted);
+        std::vector<u8> file = good;
+        c.damage(file);
+        ExpectRefused(file, true, c.what, std::string("refused: ") + c.message);
+    }
+    Settings()->SetSlot(0, listed);
+    testsupport::WriteFileBytes(SlotPath(0), good);
+    ASSERT_TRUE(ContinueListed(0)) << screen->Error();
+    EXPECT_EQ(ContinuedTurn(), (Turn{4, 500}));
+}
+
+// A slot file of an older game (bytes 0 to 59 at 0, no save counted into its slot) is continued
+// with the options settings.sav lists, and its next save describes it. The description's bytes
+// are pinned by a stamp made here bit by bit.
+TEST_F(SaveSlotsTest, ASlotFileOfAnOlderGameContinuesAndTheDescriptionHasItsExactBytes)
+{
+    StartNewGame();
+    ASSERT_TRUE(SaveTurn({7, 700}));
+    std::vector<u8> older = SlotBytes(0);
+    std::fill(older.begin(), older.begin() + SlotStamp::Size, 0);
+    testsupport::WriteFileBytes(SlotPath(0), older);
+    GameModeSettings::SlotDescription listed = Settings()->Slot(0);
+    listed.saveSerial = 0;
+    Settings()->SetSlot(0, listed);
+    ASSERT_TRUE(Saves()->WriteSettingsFile());
+    Restart();
+    EXPECT_EQ(Settings()->Slot(0), listed) << "listed as settings.sav lists it";
+    ASSERT_TRUE(ContinueListed(0)) << screen->Error();
+    EXPECT_EQ(ContinuedTurn(), (Turn{7, 700}));
+    ASSERT_TRUE(Save(0)) << Saves()->LastError();
+    EXPECT_EQ(SlotStamp::Read(SlotBytes(0)).kind, SlotStamp::Reading::Sound);
+    EXPECT_EQ(StampOnDisk(0).saveSerial, 1);
+    EXPECT_EQ(SlotOnDisk(0).saveSerial, 1);
+
+    // 18 bits of magic 0x2A6F1, the save count (8 bits), campaign id (5), game mode (2), the four
+    // option flags (city management, human alliance, reserved, special rules), actions per turn
+    // and left (3 each), turn time limit (8), battle time limit (7), turn time left (8), elapsed
+    // turns (9), endless play (1), the two nation choices (3 each), difficulty (2); 0 up to byte
+    // 56; then the CRC-32 of bytes 0 to 55 and 60 to the end, most significant byte first.
+    GameModeSettings::SlotDescription described;
+    described.saveSerial = 0xA5;
+    described.campaignId = 21;
+    described.gameMode = 3;
+    described.options = {true, false, true, 5, 2, 200, 90, 17, 301, true, false};
+    described.firstNationChoice = 6;
+    described.secondNationChoice = 3;
+    described.difficulty = 2;
+    std::vector<u8> made = older;
+    const u8 stamp[] = {0xA9, 0xBC, 0x69, 0x6B, 0xD5, 0x59, 0x16, 0x84, 0x65, 0xBC, 0xE0};
+    std::copy(std::begin(stamp), std::end(stamp), made.begin());
+    const std::span<const u8> all(made);
+    const u32 crc = Ostrel::Crc32(all.subspan(SlotStamp::Size), Ostrel::Crc32(all.first(56)));
+    for (std::size_t i = 0; i < 4; ++i)
+        made[56 + i] = static_cast<u8>(crc >> (24 - 8 * i));
+    const SlotStamp::Reading read = SlotStamp::Read(made);
+    ASSERT_EQ(read.kind, SlotStamp::Reading::Sound) << read.problem;
+    EXPECT_EQ(read.slot, described);
+    std::vector<u8> written = older;
+    SlotStamp::Write(written, described);
+    EXPECT_EQ(written, made);
 }
 
 } // namespace

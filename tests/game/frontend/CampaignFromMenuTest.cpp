@@ -98,6 +98,32 @@ protected:
         ASSERT_TRUE(SettingsFile::Write(SaveFolder(), *Settings()));
     }
 
+    // A new campaign in slot 2 started from the menu, its cards closed, then left by clicks on the
+    // side menu's Exit and the card's OK: the first click on the main menu's Campaign button after
+    // that opens the slots.
+    void LeaveACampaignByClicksThenOpenTheSlotsWithOneClick()
+    {
+        PushMenu();
+        SlotSelectionScreen* slots = OpenSlots();
+        ASSERT_NE(slots, nullptr);
+        Click(slots->SlotButton(2));
+        auto* setUp = Top<LargeCampaignScreen>();
+        ASSERT_NE(setUp, nullptr);
+        const ListItem* row0 = setUp->GetItems()[0];
+        ClickRowTwice(*row0);
+        RealFrame();
+        auto* map = Top<CampaignMapScreen>();
+        ASSERT_NE(map, nullptr);
+        while (Dialog()->IsShown())
+            RealKey(SDL_SCANCODE_RETURN);
+        Click(map->Menu()->ButtonAt(CampaignMenu::Exit));
+        ASSERT_TRUE(Dialog()->IsShown());
+        Click(Dialog()->OkButton());
+        RealFrame();
+        ASSERT_EQ(Stack()->Size(), 1u) << "leaving lands on the main menu";
+        EXPECT_NE(OpenSlots(), nullptr) << "the first click on Campaign opens the slots";
+    }
+
     // The campaign list's title at least six pixels clear of the list's scroll arrow and of its
     // rows.
     static void ExpectTheListTitleStandsClear(LargeCampaignScreen& setUp)
@@ -401,6 +427,8 @@ TEST_F(CampaignFromMenuTest, ARefusedSlotFileBringsThePlayerBackToTheSlotsWithAC
     ASSERT_NE(Top<CampaignMapScreen>(), nullptr);
     ASSERT_TRUE(Dialog()->IsShown());
     EXPECT_NE(CardText().find(u"slot5.sav"), std::u16string::npos);
+    EXPECT_EQ(BusyStateNotifier::Instance()->GetState(), BusyHidden) << "no \"Loading...\" behind the card";
+    Screenshot("slot_refused_card_768.png");
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     EXPECT_EQ(Top<SlotSelectionScreen>(), slots);
@@ -424,6 +452,9 @@ TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameS
         return file;
     };
     const std::vector<u8> slot0 = stampedSlot(28), slot4 = stampedSlot(2);
+    // Slot 2's own description is damaged too: without a list it cannot be offered, and says so.
+    std::vector<u8> slot2 = stampedSlot(11);
+    slot2[5] ^= 0x04;
     Settings()->SetSlot(0, SlotStamp::Read(slot0).slot);
     Settings()->SetSlot(4, SlotStamp::Read(slot4).slot);
     const std::vector<u8> good = Settings()->SerializeToBytes();
@@ -442,6 +473,7 @@ TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameS
         return std::u16string(texts->OtherText(41)) + u": " + texts->CampaignName(campaign);
     };
     const std::string slotPath0 = SaveFolder() + "slot0.sav", slotPath4 = SaveFolder() + "slot4.sav";
+    const std::string slotPath2 = SaveFolder() + "slot2.sav";
     for (const Case& c : cases) {
         // A new start of the game over the damaged file.
         GameStateManager::DeleteInstance();
@@ -453,6 +485,7 @@ TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameS
         testsupport::WriteFileBytes(SettingsPath(), damaged);
         testsupport::WriteFileBytes(slotPath0, slot0);
         testsupport::WriteFileBytes(slotPath4, slot4);
+        testsupport::WriteFileBytes(slotPath2, slot2);
         PushMenu();
         // (The tutorial hints start again with the damaged file: the welcome hint is closed.)
         CloseDialogs();
@@ -463,7 +496,12 @@ TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameS
         if (&c == &cases[0])
             Screenshot("slot_selection_settings_damaged_768.png");
         RealKey(SDL_SCANCODE_RETURN);
-        EXPECT_FALSE(Dialog()->IsShown()) << c.what << ": the card is shown once";
+        ASSERT_TRUE(Dialog()->IsShown()) << c.what;
+        EXPECT_EQ(CardText(), texts->MessageText(78, u"slot2.sav")) << c.what;
+        if (&c == &cases[0])
+            Screenshot("slot_selection_unlisted_slot_768.png");
+        RealKey(SDL_SCANCODE_RETURN);
+        EXPECT_FALSE(Dialog()->IsShown()) << c.what << ": the cards are shown once";
         EXPECT_EQ(std::u16string(slots->SlotButton(0)->Label()->GetText()), label(28)) << c.what;
         EXPECT_EQ(std::u16string(slots->SlotButton(4)->Label()->GetText()), label(2)) << c.what;
         EXPECT_EQ(std::u16string(slots->SlotButton(1)->Label()->GetText()), texts->ButtonText(62)) << c.what;
@@ -474,6 +512,7 @@ TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameS
         EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), std::vector<u8>{}) << c.what;
         EXPECT_EQ(testsupport::ReadFileBytes(slotPath0), slot0) << c.what;
         EXPECT_EQ(testsupport::ReadFileBytes(slotPath4), slot4) << c.what;
+        EXPECT_EQ(testsupport::ReadFileBytes(slotPath2), slot2) << c.what;
     }
     // Leaving the options is the player's change: settings.sav lists both games again.
     Click(Top<MainMenuScreen>()->Button(3));
@@ -484,6 +523,11 @@ TEST_F(CampaignFromMenuTest, ADamagedSettingsFileIsToldOnACardAndEverySavedGameS
     ASSERT_EQ(SettingsFile::Read(SaveFolder(), onDisk), SettingsFile::ReadResult::Loaded);
     EXPECT_EQ(onDisk.Slot(0), SlotStamp::Read(slot0).slot);
     EXPECT_EQ(onDisk.Slot(4), SlotStamp::Read(slot4).slot);
+}
+
+TEST_F(CampaignFromMenuTest, TheFirstClickOnTheMainMenuAfterLeavingACampaignCounts)
+{
+    LeaveACampaignByClicksThenOpenTheSlotsWithOneClick();
 }
 
 class CampaignFromMenuShortTest : public CampaignFromMenuTest {
@@ -506,6 +550,11 @@ TEST_F(CampaignFromMenuShortTest, TheSlotsAndTheCampaignListFitA600PixelScreen)
     RealFrame();
     ExpectTheListTitleStandsClear(*setUp);
     Screenshot("campaign_setup_600.png");
+}
+
+TEST_F(CampaignFromMenuShortTest, TheFirstClickOnTheMainMenuAfterLeavingACampaignCounts)
+{
+    LeaveACampaignByClicksThenOpenTheSlotsWithOneClick();
 }
 
 } // namespace
