@@ -306,9 +306,11 @@ void AIPlayer::AssignCandidate(const AICandidate& c)
         } else {
             groups.LinkPair(a, b);
             if (!HasActed(b)) {
+                // b is sent to a whatever it was sent to before.
                 AITarget* back = ArmyTargetFor(a, Index());
                 AddCandidate({b, back, JoinScore});
-                Assign(b, back);
+                back->AssignArmy(b);
+                assignments_[b] = back;
             }
         }
     }

@@ -167,6 +167,10 @@ public:
     // A unit died: the panels and the pointer's label say again what stands under the pointer
     // (the panels would keep a repeated pair of cells, and no hover comes while orders play).
     void RefreshHover();
+    // Once per frame after the input: when the selection or the side to move changed and the
+    // pointer gave the panels nothing since, they describe the cell under the pointer, else the
+    // selected unit alone (else the last hovered cell), never a unit no longer selected.
+    void KeepPanelsCurrent(u8 phase);
     bool ClickAt(u8 phase, u8 side, f32 x, f32 y, u8 primary);
     bool ClickCell(BattleCell* cell, u8 side);
     // The first option of the context menu.
@@ -238,6 +242,23 @@ private:
     void OpenContextMenu(BattleCell& cell);
     void ShowMenu(BattleCell& cell, u32 firstText, MovementQueue::Action second);
     void UpdateHoverCursor(BattleCell& cell, u8 phase);
+    // The cells the panels describe with the pointer over the cell (null: off the field): no
+    // hovered cell when the pointer asks nothing new of them.
+    struct PanelCells {
+        const BattleCell* hovered = nullptr;
+        const BattleCell* other = nullptr;
+        u8 paired = 0;
+    };
+    PanelCells PanelCellsAt(const BattleCell* cell, u8 phase) const;
+    void ShowPanels(const PanelCells& cells);
+    // What the panels were last given for: the selected cell and unit and the side to move.
+    struct PanelSubject {
+        const BattleCell* cell = nullptr;
+        const BattleUnit* unit = nullptr;
+        u8 side = 255;
+        bool operator==(const PanelSubject&) const = default;
+    };
+    PanelSubject CurrentPanelSubject() const;
     // Forgets the selected and target cells after un-highlighting them.
     void ForgetSelection();
     // The unit's cell link changes; its picture stays where it is (it walks there).
@@ -295,4 +316,5 @@ private:
     u8 unitDied_ = 0;
     u8 battleOver_ = 0;
     u8 winningSide_ = 0;
+    PanelSubject panelSubject_;
 };

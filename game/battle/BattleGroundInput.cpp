@@ -309,28 +309,60 @@ void BattleGround::RefreshHover()
     input->SetCursorLabel(cell ? HoverLabel(*cell).c_str() : u"");
 }
 
+BattleGround::PanelCells BattleGround::PanelCellsAt(const BattleCell* cell, u8 phase) const
+{
+    if (!cell)
+        return {};
+    if (phase == DeploymentPhase)
+        return dragged_ ? PanelCells{cell, dragged_->Cell(), 1} : PanelCells{cell, cell, 0};
+    if (!selected_ || !selected_->unit)
+        return {cell, cell, 0};
+    // With a unit selected, a cell it can neither enter nor face leaves the panels as they are.
+    if (!cell->Reachable() && !cell->unit)
+        return {};
+    return {cell, selected_, 1};
+}
+
+BattleGround::PanelSubject BattleGround::CurrentPanelSubject() const
+{
+    return {selected_, selected_ ? selected_->unit : nullptr, sideToMove_};
+}
+
+void BattleGround::ShowPanels(const PanelCells& cells)
+{
+    if (!panels_ || !cells.hovered)
+        return;
+    panels_->Update(cells.hovered, cells.other, cells.paired);
+    if (cells.paired)
+        panels_->ShowCurrent();
+    panelSubject_ = CurrentPanelSubject();
+}
+
+void BattleGround::KeepPanelsCurrent(u8 phase)
+{
+    if (!panels_ || battleOver_ || CurrentPanelSubject() == panelSubject_)
+        return;
+    const GInputManager* input = GInputManager::Instance();
+    PanelCells cells = PanelCellsAt(CellAtPoint(input->pointerPosition.x, input->pointerPosition.y), phase);
+    if (!cells.hovered) {
+        const BattleCell* alone = selected_ && selected_->unit ? selected_ : hovered_;
+        cells = {alone, alone, 0};
+    }
+    ShowPanels(cells);
+    panelSubject_ = CurrentPanelSubject();
+}
+
 void BattleGround::UpdateHoverCursor(BattleCell& cell, u8 phase)
 {
     GInputManager* input = GInputManager::Instance();
-    const auto show = [this](const BattleCell* a, const BattleCell* b, u8 hint) {
-        if (!panels_)
-            return;
-        panels_->Update(a, b, hint);
-        if (hint)
-            panels_->ShowCurrent();
-    };
+    ShowPanels(PanelCellsAt(&cell, phase));
     if (phase == DeploymentPhase) {
         const bool drop = cell.InZone() && cell.ZoneSide() != sideToMove_;
         input->SetCursor(drop ? CursorFrames::Pointer : CursorFrames::Blocked);
-        if (dragged_)
-            show(&cell, dragged_->Cell(), 1);
-        else
-            show(&cell, &cell, 0);
         return;
     }
     const BattleUnit* selectedUnit = selected_ ? selected_->unit : nullptr;
     if (!selectedUnit) {
-        show(&cell, &cell, 0);
         if (!cell.unit)
             input->SetCursor(CursorFrames::Pointer);
         return;
@@ -339,7 +371,6 @@ void BattleGround::UpdateHoverCursor(BattleCell& cell, u8 phase)
         input->SetCursor(CursorFrames::Blocked);
         return;
     }
-    show(&cell, selected_, 1);
     if (IsEnemyOf(cell, selectedUnit->Side())) {
         if (cell.unit->MeleeTarget() && IsNeighbour(*selected_, cell))
             input->SetCursor(CursorFrames::Attack);

@@ -112,8 +112,28 @@ IHideable* BattleInfoPanels::PanelOf(u32 mode) const
     return terrainInfo_.get();
 }
 
+BattleInfoPanels::ShownUnit BattleInfoPanels::ShownUnitOn(const BattleCell* cell)
+{
+    const BattleUnit* unit = cell ? cell->LivingUnit() : nullptr;
+    if (!unit)
+        return {};
+    return {unit, unit->Strength(), unit->RemainingMoves(), unit->Ammunition(),
+            static_cast<u32>(unit->MeleeTarget()) | static_cast<u32>(unit->RangedTarget()) << 1};
+}
+
+void BattleInfoPanels::ForgetCells()
+{
+    unitStats_->ForgetCells();
+    terrainInfo_->ForgetCells();
+    estimations_->ForgetCells();
+}
+
 void BattleInfoPanels::Update(const BattleCell* hovered, const BattleCell* other, u8 paired)
 {
+    const std::array<ShownUnit, 2> units{ShownUnitOn(hovered), ShownUnitOn(other)};
+    if (units != shownUnits_)
+        ForgetCells();
+    shownUnits_ = units;
     shownCell_ = hovered;
     shownReference_ = other;
     shownPaired_ = paired;
@@ -148,9 +168,7 @@ void BattleInfoPanels::Refresh()
 {
     if (!shownCell_)
         return;
-    unitStats_->ForgetCells();
-    terrainInfo_->ForgetCells();
-    estimations_->ForgetCells();
+    ForgetCells();
     Update(shownCell_, shownReference_, shownPaired_);
 }
 

@@ -6,12 +6,14 @@
 // tooltips name every field.
 #include "core/Types.h"
 
+#include <array>
 #include <memory>
 
 class BattleCell;
 class BattleEstimations;
 class BattleSideBanner;
 class BattleTerrainInfo;
+class BattleUnit;
 class BattleUnitStats;
 class FactionSpriteCache;
 class HotAreaSet;
@@ -56,6 +58,18 @@ public:
     const BattleCell* ShownReference() const { return shownReference_; }
 
 private:
+    // What the panels show of a cell's unit: a change of any of it is news even for the same
+    // pair of cells (a unit walked in, was struck, or is no longer a target).
+    struct ShownUnit {
+        const BattleUnit* unit = nullptr;
+        i32 strength = 0;
+        u32 moves = 0;
+        u32 ammunition = 0;
+        u32 marks = 0;
+        bool operator==(const ShownUnit&) const = default;
+    };
+    static ShownUnit ShownUnitOn(const BattleCell* cell);
+    void ForgetCells();
     void BuildTooltips();
     IHideable* PanelOf(u32 mode) const;
 
@@ -72,4 +86,5 @@ private:
     const BattleCell* shownCell_ = nullptr;
     const BattleCell* shownReference_ = nullptr;
     u8 shownPaired_ = 0;
+    std::array<ShownUnit, 2> shownUnits_{};
 };

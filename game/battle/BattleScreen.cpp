@@ -342,6 +342,7 @@ void BattleScreen::HandlePointer(f32 x, f32 y)
 void BattleScreen::Update()
 {
     ground_->Update(sideToMove_);
+    ground_->KeepPanelsCurrent(static_cast<u8>(phase_));
     panels_->UpdateSlides();
     if (banner_->IsShown())
         banner_->Update();

@@ -72,6 +72,7 @@ void PlayersManager::Clear()
     computers_.clear();
     humans_.clear();
     finances_.clear();
+    awaitingHex_ = nullptr;
     owned_.clear();
 }
 
@@ -257,6 +258,8 @@ TurnFinances PlayersManager::UpkeepBases(const Player* player) const
     }
     for (const Army* army : player->Armies())
         bases.armyUpkeep = static_cast<u16>(bases.armyUpkeep + army->UpkeepBase());
+    if (awaitingHex_ && awaitingHex_->Owner() == player->NationId())
+        bases.armyUpkeep = static_cast<u16>(bases.armyUpkeep + awaitingHex_->UpkeepBase());
     return bases;
 }
 

@@ -77,6 +77,10 @@ public:
 
     // Finances of a human player: the upkeep is the one the economy step charges.
     u16 TurnUpkeep(Player* player) const;
+    // A new army that waits for its hex belongs to no army list and no garrison for that while,
+    // but its units are paid for all the same: it counts as the field army it is about to be.
+    void SetArmyAwaitingHex(const Army* army) { awaitingHex_ = army; }
+    const Army* ArmyAwaitingHex() const { return awaitingHex_; }
     void RecordTurnFinances(Player* player);
     // Null when none was recorded.
     const TurnFinances* FinancesOf(const Player* player) const;
@@ -97,4 +101,5 @@ private:
     PlayerIndex roundStart_ = 0;
     ICampaignScreen* campaignScreen_ = nullptr;
     bool movesDonePrompted_ = false;
+    const Army* awaitingHex_ = nullptr;
 };

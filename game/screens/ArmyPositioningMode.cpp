@@ -12,14 +12,31 @@
 
 ArmyPositioningMode::ArmyPositioningMode(CampaignMapScreen* screen) : screen_(screen) {}
 
-ArmyPositioningMode::~ArmyPositioningMode() = default;
+ArmyPositioningMode::~ArmyPositioningMode()
+{
+    if (pending_ && PlayersManager::Exists())
+        PlayersManager::Instance()->SetArmyAwaitingHex(nullptr);
+}
+
+void ArmyPositioningMode::Hold(std::unique_ptr<Army> pending)
+{
+    pending_ = std::move(pending);
+    PlayersManager::Instance()->SetArmyAwaitingHex(pending_.get());
+}
+
+std::unique_ptr<Army> ArmyPositioningMode::Release()
+{
+    if (pending_)
+        PlayersManager::Instance()->SetArmyAwaitingHex(nullptr);
+    return std::move(pending_);
+}
 
 void ArmyPositioningMode::SetUp(HexMap* map, HexCoord source, std::unique_ptr<Army> pending,
                                 std::optional<u8> receiverMovement)
 {
     map_ = map;
     source_ = source;
-    pending_ = std::move(pending);
+    Hold(std::move(pending));
     receiverMovement_ = receiverMovement;
     candidates_.clear();
 }
@@ -98,7 +115,7 @@ void ArmyPositioningMode::Place(CampaignNode* hex)
     Army* army = pending_.get();
     const NationId owner = army->Owner();
     army->RefreshMapIcon();
-    ArmiesManager::Instance()->AddArmy(std::move(pending_), hex->coord, true);
+    ArmiesManager::Instance()->AddArmy(Release(), hex->coord, true);
     map_->RefreshVisibleHexes(true);
     controller->RedrawMinimap();
     GameModeSettings::Instance()->UseActionIfLimited();
@@ -118,15 +135,15 @@ void ArmyPositioningMode::ReturnUnits()
     City* city = receiver ? nullptr : CitiesManager::Instance()->FindCity(source_, pending_->Owner());
     if (city)
         receiver = city->Garrison();
+    const std::unique_ptr<Army> returning = Release();
     if (receiver) {
-        for (std::unique_ptr<UnitLite>& unit : pending_->ClearUnits())
+        for (std::unique_ptr<UnitLite>& unit : returning->ClearUnits())
             receiver->AddUnit(std::move(unit), false);
         if (receiverMovement_)
             receiver->movementLeft = std::min(*receiverMovement_, receiver->movementPerTurn);
         else
             receiver->StartTurn();
     }
-    pending_.reset();
     controller->ToDefaultMode();
     if (map_)
         map_->RefreshMarker(source_);
@@ -141,6 +158,6 @@ void ArmyPositioningMode::Clear()
         node->SetHighlighted(false);
     candidates_.clear();
     map_ = nullptr;
-    pending_.reset();
+    Release();
     receiverMovement_.reset();
 }

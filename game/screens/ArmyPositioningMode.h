@@ -43,6 +43,9 @@ public:
     static std::vector<HexCoord> NeighboursInOrder(const HexMap& map, HexCoord hex);
 
 private:
+    // The pending army taken and given up; while it is held its units count in its owner's upkeep.
+    void Hold(std::unique_ptr<Army> pending);
+    std::unique_ptr<Army> Release();
     void CollectFreeNeighbours();
     bool IsTarget(const CampaignNode* hex) const;
     void Place(CampaignNode* hex);

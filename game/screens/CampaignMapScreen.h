@@ -242,6 +242,8 @@ private:
     void ReleasePanels();
     void UpdatePanels();
     bool HandlePanelInput();
+    // The army, action-position or attack-position interaction is current.
+    bool ChoosingHex() const;
     // Neither the side menu under the pointer nor the minimap being pressed or dragged.
     bool PanelsAtRest() const;
     // Whether the hover panel may show this frame, then the panel follows the pointer.

@@ -6,6 +6,10 @@
 #include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignObjectives.h"
 #include "campaign/GameModeSettings.h"
+#include "screens/ActionPositionInteractionMode.h"
+#include "screens/ArmyInteractionMode.h"
+#include "screens/AttackPositionInteractionMode.h"
+#include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignMenu.h"
 #include "screens/CampaignMinimap.h"
 #include "screens/DiplomacyScreen.h"
@@ -78,10 +82,22 @@ bool CampaignMapScreen::HandlePanelInput()
 {
     const GInputManager* input = GInputManager::Instance();
     const Ostrel::Vector2 at = input->pointerPosition;
-    const bool button = input->PrimaryPressed() || input->PrimaryHeld() || input->PrimaryReleased();
-    if (minimap_ && button && minimap_->Contains(at.x, at.y) && minimap_->HandlePointer(at.x, at.y))
+    // The minimap follows the left button held or released over it (the press itself belongs to
+    // the map), and not while a hex is being chosen for an army or an attack.
+    const bool button = input->PrimaryHeld() || input->PrimaryReleased();
+    if (minimap_ && button && !ChoosingHex() && minimap_->Contains(at.x, at.y) &&
+        minimap_->HandlePointer(input->pressPosition.x, input->pressPosition.y))
         return true;
     return menu_ && menu_->HandleInput(input->pressPosition.x, input->pressPosition.y);
+}
+
+bool CampaignMapScreen::ChoosingHex() const
+{
+    if (!interactions_)
+        return false;
+    const CampaignInteractionMode* current = &interactions_->Current();
+    return current == &interactions_->ArmyMode() || current == &interactions_->ActionPosition() ||
+           current == &interactions_->AttackPosition();
 }
 
 bool CampaignMapScreen::PanelsAtRest() const

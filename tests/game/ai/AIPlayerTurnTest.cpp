@@ -141,6 +141,24 @@ TEST_F(AIPlayerTurnTest, AFollowUpOnAnOwnArmyJoinsItInsteadOfAttacking)
     EXPECT_TRUE(Me().HasActed(friendArmy));
 }
 
+TEST_F(AIPlayerTurnTest, LinkingTwoOwnArmiesForAJoinSendsTheOtherArmyToTheFirstWhateverItHadBefore)
+{
+    Army* a = Add(4, {1, 1}, {3, 3});
+    Army* b = Add(4, {2, 1}, {3});
+    while (Me().State() != AIPlayer::Sort)
+        Me().Update();
+    // b already goes elsewhere when a's join with it is planned.
+    static HexTarget earlier({5, 5});
+    Me().Assign(b, &earlier);
+    AITarget* toB = ArmyTargetFor(b, Me().Index());
+    Me().AddCandidate({a, toB, 100.0f});
+    EXPECT_EQ(Frames(2), (std::vector<u32>{AIPlayer::JoinGroupsState, AIPlayer::AssignState})) << "sorted, then joined";
+    ASSERT_EQ(Me().Assignments().count(a), 1u);
+    EXPECT_EQ(Me().Assignments().at(a), toB);
+    ASSERT_EQ(Me().Assignments().count(b), 1u);
+    EXPECT_EQ(Me().Assignments().at(b), ArmyTargetFor(a, Me().Index())) << "the join replaces b's earlier target";
+}
+
 TEST_F(AIPlayerTurnTest, LosingAnArmyDuringTheOrdersRebuildsThePlan)
 {
     Army* mover = Add(4, {1, 1}, {3});

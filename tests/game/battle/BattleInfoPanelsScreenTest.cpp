@@ -7,9 +7,11 @@
 #include "battle/BattleScreen.h"
 #include "battle/BattleSideBanner.h"
 #include "battle/BattleTerrainInfo.h"
+#include "battle/BattleUnit.h"
 #include "battle/BattleUnitStats.h"
 #include "game/battle/BattleScreenFixture.h"
 #include "shell/GLayerManager.h"
+#include "shell/GameTexts.h"
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
 
@@ -48,6 +50,17 @@ protected:
         screen->WorldToPixel(at.x, at.y, px, py);
         Injector().MouseMove(px, py);
         Settle();
+    }
+    void RightClick(const BattleCell& cell)
+    {
+        const Ostrel::Vector2 at = PointOf(cell);
+        i32 px = 0;
+        i32 py = 0;
+        screen->WorldToPixel(at.x, at.y, px, py);
+        Injector().ButtonDown(SDL_BUTTON_RIGHT, px, py);
+        RealFrame();
+        Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
+        RealFrame();
     }
     Ostrel::Colour Frame(const Sprite* sprite, i32 dx, i32 dy) const
     {
@@ -112,10 +125,16 @@ TEST_F(BattleInfoPanelsScreenTest, HoversBringTheTerrainAndUnitPanelsAndTheBanne
     const Ostrel::Colour plate = Frame(panels.RightBanner().Plate(), 300, 45);
     EXPECT_GT(plate.r, plate.b + 8) << "the brown plate";
 
-    // The terrain panel has slid in and stays over an empty cell out of the selected unit's reach.
+    // A unit is selected: no terrain panel. A secondary click on an empty cell out of its reach lets
+    // the selection go: the terrain panel slides in and stays over that cell.
     const BattleCell* empty = EmptyCell();
     ASSERT_NE(empty, nullptr);
     HoverAndSettle(*empty);
+    ASSERT_NE(Field().SelectedCell(), nullptr);
+    EXPECT_NE(panels.Mode(), TerrainPanelMode);
+    RightClick(*empty);
+    Settle();
+    ASSERT_EQ(Field().SelectedCell(), nullptr);
     EXPECT_EQ(panels.Mode(), TerrainPanelMode);
     EXPECT_EQ(panels.Current(), &panels.TerrainInfo());
     EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.TerrainInfo().Background()).x, panels.TerrainInfo().AnchorX());
@@ -202,6 +221,58 @@ TEST_F(BattleInfoPanelsScreenTest, HoversOverMarkedEnemiesBringTheEstimationsPan
     ASSERT_FALSE(shooter.RangedTarget());
     const Column melee{u"8", u"-", u"10", u"12", u"-"};
     hoverTarget(fighter, shooter, melee, melee, "battle_panels_estimations_melee.png");
+}
+
+TEST_F(BattleInfoPanelsScreenTest, TheSelectionMovingAwayOrTheTurnPassingRefreshesThePanels)
+{
+    // Side 1 (the first army) has a far shooter and a second unit of another kind.
+    ArmiesManager::Instance()->UnitTypeRecordOf(3) = {UnitTypeClass(3), 4, 12, 12, 1, 6, 30, 3};
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushBattle(1, {3, 2}, {1, 1});
+    RealFrame();
+    DeployBoth();
+    ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
+    ASSERT_EQ(battle.SideToMove(), 1);
+    BattleInfoPanels& panels = Panels();
+    BattleUnit& shooter = *battle.FirstArmyUnits()[0];
+    BattleUnit& second = *battle.FirstArmyUnits()[1];
+    BattleUnit& fighter = *battle.SecondArmyUnits()[0];
+    const auto shows = [&](const BattleUnit& unit, const std::string& shot) {
+        Settle();
+        ScreenshotOf(shot);
+        EXPECT_EQ(panels.Mode(), UnitPanelMode);
+        EXPECT_EQ(panels.Current(), &panels.UnitStats());
+        EXPECT_EQ(panels.UnitStats().ShownUnit(), &unit);
+        EXPECT_EQ(std::u16string(panels.UnitStats().Text(0)->GetText()),
+                  std::u16string(GameTexts::Instance()->UnitName(static_cast<u8>(unit.UnitType()))));
+        EXPECT_TRUE(Reddish(Frame(panels.UnitStats().Background(), 20, 200))) << "the unit panel drawn at rest";
+    };
+    // The shooter aims at the fighter: the estimations compare the two.
+    if (Field().SelectedCell() != shooter.Cell())
+        Click(*shooter.Cell());
+    ASSERT_EQ(Field().SelectedCell(), shooter.Cell());
+    HoverAndSettle(*fighter.Cell());
+    ASSERT_EQ(panels.Mode(), EstimationPanelMode);
+
+    // The banner button moves the selection to the other unit; the pointer, on the button, is over
+    // no cell: the panels show the unit now selected, not the old pair.
+    const MenuSprites::Rect r = MenuSprites::QuadRect(Panels().RightBanner().Button());
+    const f32 x = r.x + r.w / 2.0f;
+    const f32 y = r.y + r.h / 2.0f;
+    ASSERT_EQ(Field().CellAtPoint(x, y), nullptr);
+    RealClick(x, y);
+    ASSERT_EQ(Field().SelectedCell(), second.Cell());
+    shows(second, "battle_panels_selection_moved.png");
+
+    // The turn passes with the pointer still off the field: the next side's selected unit.
+    Enter();
+    Enter();
+    PlayOutOrders();
+    ASSERT_EQ(battle.SideToMove(), 0);
+    ASSERT_NE(Field().SelectedCell(), nullptr);
+    ASSERT_EQ(Field().SelectedCell()->unit->Side(), 0);
+    shows(*Field().SelectedCell()->unit, "battle_panels_next_turn.png");
 }
 
 class BattleInfoPanelsShortScreenTest : public BattleInfoPanelsScreenTest {

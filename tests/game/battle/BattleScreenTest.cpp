@@ -198,6 +198,58 @@ TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
     EXPECT_GT(first_->UnitCount() + second_->UnitCount(), 0u);
 }
 
+TEST_F(BattleScreenTest, AfterTheAutomaticResolutionTheSurvivorsStandWhereTheyStoodBehindTheResult)
+{
+    MakeHuman(1);
+    // The player's army (the second) outnumbers the computer's: the player's survivors stand.
+    BattleScreen& battle = PushBattle(0, {3, 3}, {3, 3, 3, 3, 3, 3});
+    RealFrame();
+    Enter();
+    Enter();
+    RealFrame();
+    PlayOutOrders();
+    ASSERT_FALSE(Field().BattleOver());
+    ASSERT_EQ(battle.SideToMove(), 1) << "the player's turn";
+    std::vector<BattleUnit*> units = OnField(battle.FirstArmyUnits());
+    for (BattleUnit* unit : OnField(battle.SecondArmyUnits()))
+        units.push_back(unit);
+    struct Place {
+        const BattleCell* cell;
+        Ostrel::Vector2 at;
+    };
+    std::vector<Place> before;
+    for (const BattleUnit* unit : units)
+        before.push_back({unit->Cell(), unit->GetSprite()->Shape()->GetPosition()});
+    ClickButton(BottomMenu::Middle);
+    RealFrame();
+    ASSERT_TRUE(Field().BattleOver());
+    RealFrame();
+    RealFrame();
+    Screenshot("battle_auto_resolved.png");
+    ASSERT_NE(battle.ResultPlate(), nullptr);
+    u32 survivors = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const BattleUnit& unit = *units[i];
+        SCOPED_TRACE(testing::Message() << "unit " << i);
+        const auto& shape = unit.GetSprite()->Shape();
+        const bool onLayer = GLayerManager::Instance()->Layer(unit.PictureLayer())->Contains(shape.Get());
+        if (!unit.IsAlive()) {
+            EXPECT_FALSE(onLayer) << "the fallen are taken off the field";
+            continue;
+        }
+        ++survivors;
+        EXPECT_EQ(unit.Cell(), before[i].cell);
+        ASSERT_NE(unit.Cell(), nullptr);
+        EXPECT_EQ(unit.Cell()->unit, &unit);
+        EXPECT_FALSE(unit.Hidden());
+        EXPECT_TRUE(onLayer) << "its picture is on its layer";
+        EXPECT_TRUE(shape->IsVisible());
+        EXPECT_EQ(shape->GetPosition().x, before[i].at.x);
+        EXPECT_EQ(shape->GetPosition().y, before[i].at.y);
+    }
+    EXPECT_GT(survivors, 0u);
+}
+
 TEST_F(BattleScreenTest, TheBattleTimeLimitCountsTheMovingPlayersSecondsAndEndsTheTurnAtZero)
 {
     Settings()->SetBattleTimeLimit(30);

@@ -1,11 +1,14 @@
 // A newly formed army placed next to where it came from, with real clicks on the map: the free
 // neighbours offered, a placement that spends both armies' turn, cancels (silent on an army or a
 // city, with sound 2 on an empty hex not offered) that give back the movement the army had, and
-// a garrison's sortie from the city screen.
+// a garrison's sortie from the city screen; the side menu's net income counts the new army's
+// units while it waits for its hex.
 #include "ArmyScreensFixture.h"
 #include "campaign/HexMap.h"
 #include <optional>
 #include "screens/ArmyPositioningMode.h"
+#include "screens/CampaignMenu.h"
+#include "scene2d/String2D.h"
 #include "screens/CityManagementMode.h"
 #include "screens/CityScreen.h"
 #include "screens/SplitArmiesMode.h"
@@ -106,6 +109,48 @@ TEST_F(ArmyPositioningModeTest, ANewArmyIsPlacedOnAnOfferedHexAndCancelsGiveBack
     EXPECT_EQ(TypesOf(army), (std::vector<UnitTypeId>{A, C}));
     const std::vector<AINotice>& notices = AIManager::Instance()->Notices();
     EXPECT_NE(std::find(notices.begin(), notices.end(), AINotice{AINotice::ArmyAdded, placed}), notices.end());
+}
+
+TEST_F(ArmyPositioningModeTest, TheSideMenusNetIncomeCountsANewArmyWhileItWaitsForItsHex)
+{
+    const auto shown = [this] {
+        RealFrame();
+        return std::u16string(map_->Menu()->Treasury()->GetText());
+    };
+    PlayersManager* players = PlayersManager::Instance();
+    Player* player = players->PlayerByNation(human_);
+    const auto place = [this] {
+        ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+        ClickHex(Modes().Positioning().Candidates().front()->coord);
+        ASSERT_TRUE(Modes().IsDefault());
+    };
+
+    // Split off a field army: the same units paid for before, while waiting and once placed.
+    Army& army = HumanArmyAt(OpenHex(), {A, B, C});
+    const std::u16string whole = shown();
+    const u16 upkeep = players->TurnUpkeep(player);
+    SplitSecondUnit(army);
+    ASSERT_GT(CitiesManager::UpkeepShare(CitiesManager::FieldArmyUpkeepRate,
+                                         Modes().Positioning().PendingArmy()->UpkeepBase()), 0)
+        << "the split unit costs something";
+    EXPECT_EQ(players->TurnUpkeep(player), upkeep);
+    EXPECT_EQ(shown(), whole) << "waiting for its hex";
+    place();
+    EXPECT_EQ(shown(), whole) << "placed";
+
+    // A garrison's sortie counts as the field army it is about to be.
+    City& city = HumanCity();
+    SetUnits(*city.Garrison(), {A, B});
+    city.SetVisitable(true);
+    Controller().ToCityManagementMode(&city, false);
+    RealFrame();
+    Modes().CityManagement().RequestGarrisonSortie();
+    Escape();
+    const std::u16string waiting = shown();
+    EXPECT_NE(waiting, whole) << "the garrison's units cost more in the field";
+    place();
+    EXPECT_EQ(shown(), waiting);
+    EXPECT_EQ(players->ArmyAwaitingHex(), nullptr);
 }
 
 TEST_F(ArmyPositioningModeTest, AGarrisonLeavesItsCityAsANewArmyOnlyWhileTheNationMayRaiseOne)

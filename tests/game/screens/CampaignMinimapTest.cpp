@@ -203,7 +203,8 @@ TEST_F(CampaignMinimapTest, AClickOrADragOnTheThumbnailScrollsThereClampedToTheM
     RealFrame();
     Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
     RealFrame();
-    EXPECT_EQ(scroller.TargetX(), 0);
+    RealFrame();
+    EXPECT_EQ(scroller.TargetX(), 0) << "held over the thumbnail";
     // Dragged to the right along the picture, the view follows; the map is not dragged.
     const CampaignNode* selected = map_->SelectedHex();
     const i32 step = screen->Width() / 100;

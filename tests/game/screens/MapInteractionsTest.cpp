@@ -1,8 +1,11 @@
 // Commanding on the campaign map with real clicks: selecting an own army and its reach, walking
 // and the follow-up choice, merges, attacks (asked first when not at war), the city menus with the
 // garrison's sortie, and spying on foreign armies and cities (from the idle map or past a selected
-// army's reach) with the gold it costs and the anger a caught spy causes.
+// army's reach) with the gold it costs and the anger a caught spy causes; the minimap, which takes
+// no button while a hex is being chosen.
 #include "MapInteractionsFixture.h"
+#include "screens/CampaignMinimap.h"
+#include "shell/GLayerManager.h"
 
 namespace {
 
@@ -565,6 +568,47 @@ TEST_F(MapInteractionsTest, BackFromAnotherScreenTheSelectedArmyIsTakenUpAgain)
     RealFrame();
     EXPECT_EQ(&Logics().Current(), static_cast<CampaignInteractionMode*>(&Logics().ArmyMode()));
     EXPECT_TRUE(Node(target).HasFlag(CampaignNodeFlag::Highlighted)) << "the reach lights up again";
+}
+
+TEST_F(MapInteractionsTest, TheMinimapFollowsTheHeldOrReleasedButtonOnlyWhileNoHexIsBeingChosen)
+{
+    CampaignMinimap& minimap = *map_->Minimap();
+    MapScroller& scroller = *map_->Scroller();
+    const auto toFarCorner = [&] {
+        scroller.ClampedScroll(static_cast<i16>(scroller.MaxX()), static_cast<i16>(scroller.MaxY()));
+        Rest();
+    };
+    ASSERT_GT(scroller.MaxX(), 0);
+    // Next to the thumbnail's left edge: the view would go to the map's left edge.
+    const Ostrel::Vector2 corner = minimap.Position();
+    const Ostrel::Vector2 left{corner.x + GLayerManager::Instance()->PixelsToWorldX(2),
+                               corner.y + minimap.Picture()->Shape()->Height() * 0.15f};
+    i32 px = 0, py = 0;
+    screen->WorldToPixel(left.x, left.y, px, py);
+    const auto pressHoldRelease = [&](const char* step) {
+        SCOPED_TRACE(step);
+        toFarCorner();
+        const i32 before = scroller.TargetX();
+        Injector().MouseMove(px, py);
+        RealFrame();
+        Injector().ButtonDown(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+        EXPECT_EQ(scroller.TargetX(), before) << "the press alone";
+        RealFrame();
+        const i32 held = scroller.TargetX();
+        Injector().ButtonUp(SDL_BUTTON_LEFT, px, py);
+        RealFrame();
+        return held;
+    };
+    EXPECT_EQ(pressHoldRelease("nothing selected"), 0) << "held over the thumbnail, the view goes there";
+
+    // An own army chosen: its reach waits for a hex and the thumbnail takes no button.
+    Army& army = HumanArmyAt(OpenHex(), {A});
+    Controller().CentreOnHex(army.Position());
+    Rest();
+    ClickHex(army.Position());
+    ASSERT_EQ(&Logics().Current(), static_cast<CampaignInteractionMode*>(&Logics().ArmyMode()));
+    EXPECT_GT(pressHoldRelease("an army chosen"), 0);
 }
 
 } // namespace
