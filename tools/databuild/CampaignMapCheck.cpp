@@ -5,9 +5,11 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "campaign/MapBackground.h"
+#include "campaign/Player.h"
 #include "campaign/ScriptedCampaignSetup.h"
 #include "campaign/UnitTypes.h"
 #include "databuild/BuildError.h"
+#include "databuild/ColourDifference.h"
 
 #include <algorithm>
 #include <map>
@@ -51,6 +53,7 @@ public:
         CheckCities();
         CheckArmies();
         CheckNations();
+        CheckSideColours();
         CheckScriptedSetUp();
         CheckObjectives();
         CheckCalendar();
@@ -176,6 +179,70 @@ private:
         for (NationId nation : choosable_)
             if (!owners.count(nation))
                 Fail("nation " + std::to_string(nation) + ", which a human may choose, owns no city");
+    }
+
+    // Each hex of a city's territory or with an army on it, by the nation it shows.
+    std::map<u16, NationId> GroundOwners() const
+    {
+        std::map<u16, NationId> ground;
+        for (const auto& [packed, city] : cities_)
+            for (const MapTerritoryEntry& entry : city->territory)
+                if (entry.kind == TerritoryHex)
+                    ground[HexCoord{static_cast<u8>(entry.column), static_cast<u8>(entry.row)}.Packed()] = city->owner;
+        for (const auto& [packed, army] : armies_)
+            ground[packed] = army->owner;
+        return ground;
+    }
+
+    // The pairs of nations whose ground touches, the lower id first.
+    std::set<std::pair<NationId, NationId>> MeetingNations() const
+    {
+        const std::map<u16, NationId> ground = GroundOwners();
+        std::set<std::pair<NationId, NationId>> pairs;
+        std::vector<HexCoord> around;
+        for (const auto& [packed, owner] : ground) {
+            grid_.NeighbourCoords(around, HexCoord::FromPacked(packed));
+            for (const HexCoord& next : around) {
+                const auto found = ground.find(next.Packed());
+                if (found != ground.end() && found->second != owner)
+                    pairs.insert(std::minmax(owner, found->second));
+            }
+        }
+        return pairs;
+    }
+
+    // The nations the game's own rules name for this campaign: those a human may choose and those
+    // whose armies its script places. The data cannot renumber them.
+    std::set<NationId> NamedNations() const
+    {
+        std::set<NationId> named = choosable_;
+        for (bool alliance : {false, true})
+            for (const ScriptedArmy& army : ScriptedArmies(id_, alliance))
+                named.insert(army.nation);
+        return named;
+    }
+
+    // The game gives the map's nations their colours by ascending id. A nation a human may choose
+    // must not meet a nation whose colour looks like its own, unless the game's rules name both.
+    void CheckSideColours() const
+    {
+        std::set<NationId> nations = CityOwners();
+        for (const auto& [packed, army] : armies_)
+            nations.insert(army->owner);
+        const auto colour = [&nations](NationId nation) {
+            const auto index = static_cast<u8>(std::distance(nations.begin(), nations.find(nation)));
+            const Ostrel::Colour c = PlayerColour(index);
+            return Rgb{c.r, c.g, c.b};
+        };
+        const std::set<NationId> named = NamedNations();
+        std::string clashes;
+        for (const auto& [a, b] : MeetingNations()) {
+            const bool chosen = choosable_.count(a) || choosable_.count(b);
+            if (chosen && !(named.count(a) && named.count(b)) && SideColoursLookAlike(colour(a), colour(b)))
+                clashes += (clashes.empty() ? "" : ", ") + std::to_string(a) + " and " + std::to_string(b);
+        }
+        if (!clashes.empty())
+            Fail("nations that meet take look-alike colours: " + clashes);
     }
 
     void CheckScriptedSetUp() const

@@ -25,11 +25,12 @@ constexpr std::array<Rgba, 6> KindColours = {{
     {52, 96, 48, 255},    // 1 woods
     {150, 122, 84, 255},  // 2 hills
     {214, 188, 128, 255}, // 3 desert
-    {88, 132, 112, 255},  // 4 marsh and river land
+    {100, 126, 76, 255},  // 4 marsh and river land: reed beds, green like the land around
     {38, 70, 122, 255},   // 5 sea
 }};
 constexpr std::array<f64, 3> ShoreColour = {206, 192, 146};
-constexpr std::array<f64, 3> MarshWater = {70, 112, 140};
+// Murky, weed-green water: a marsh's pools must not read as the open water of the sea.
+constexpr std::array<f64, 3> MarshWater = {66, 92, 78};
 
 struct Plane {
     std::vector<f64> values = std::vector<f64>(static_cast<size_t>(Cells) * Cells, 0.0);
@@ -209,7 +210,7 @@ Canvas PaintWorldTile(const WorldTerrain& world, u32 column, u32 row)
             }
             // Pools among the reeds of the marshes, fading in at their rims.
             if (kind == 4) {
-                const f64 pool = std::clamp((ValueNoise(wx, wy, 6, 41) - 0.7) * 8.0, 0.0, 0.6);
+                const f64 pool = std::clamp((ValueNoise(wx, wy, 6, 41) - 0.76) * 6.0, 0.0, 0.4);
                 for (int c = 0; c < 3; ++c)
                     rgb[c] += (MarshWater[c] - rgb[c]) * pool;
             }

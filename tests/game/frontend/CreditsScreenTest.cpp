@@ -53,6 +53,27 @@ protected:
         const u32 frames = FramesUntilAbove(*credits, 0, Top() + 1e-4f);
         EXPECT_NEAR(frames, 200u, 1u) << "20 s from the bottom edge to the top edge";
     }
+    // Every credits text, set on a rolling line, is written whole within the column, centred in
+    // it, and clear of the Back button on either side, which every line passes on its way up.
+    void EveryTextFitsItsLineClearOfTheBackButton()
+    {
+        CreditsScreen* credits = PushCredits();
+        Tick(100);
+        const auto& line = credits->Lines()[0];
+        const MenuSprites::Rect back = MenuSprites::QuadRect(BottomMenu::Instance()->Button(BottomMenu::Corner)->NormalSprite());
+        const GameTexts& texts = *GameTexts::Instance();
+        for (u8 i = 0; i < texts.CreditsCount(); ++i) {
+            line->SetText(texts.CreditsText(i));
+            line->UpdateLayout();
+            const f32 width = line->TextWidth() * line->GetScale().x;
+            const f32 left = line->GetPosition().x + (line->BoxWidth() * line->GetScale().x - width) / 2.0f;
+            const std::string text = "text " + std::to_string(i);
+            EXPECT_LE(line->TextHeight(), line->BoxHeight() * 1.01f) << text << " is one line";
+            EXPECT_GE(left, line->GetPosition().x) << text << " fits its column";
+            EXPECT_LE(left + width, GLayerManager::Instance()->ViewRight()) << text;
+            EXPECT_TRUE(left + width <= back.x || left >= back.x + back.w) << text << " runs into the Back button";
+        }
+    }
 };
 
 class CreditsScreenAt600Test : public CreditsScreenTest {
@@ -68,6 +89,16 @@ TEST_F(CreditsScreenTest, FifteenLinesRollOneViewHeightInTwentySecondsAt768)
 TEST_F(CreditsScreenAt600Test, TwelveLinesRollOneViewHeightInTwentySecondsAt600)
 {
     RollsAViewHeightInTwentySeconds(12);
+}
+
+TEST_F(CreditsScreenTest, EveryTextRollsWholeAndClearOfTheBackButtonAt768)
+{
+    EveryTextFitsItsLineClearOfTheBackButton();
+}
+
+TEST_F(CreditsScreenAt600Test, EveryTextRollsWholeAndClearOfTheBackButtonAt600)
+{
+    EveryTextFitsItsLineClearOfTheBackButton();
 }
 
 TEST_F(CreditsScreenTest, LinesFadeInAtTheBottomAndOutAtTheTopAndComeBackWithTheNextText)

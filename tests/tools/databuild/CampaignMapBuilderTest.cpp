@@ -127,6 +127,11 @@ TEST(CampaignMapBuilderTest, ASplitMapJoinsHexesToTheCityOnTheirSide)
 TEST(CampaignMapBuilderTest, TheSmallSourcePassesItsChecks)
 {
     EXPECT_NO_THROW(Check(SmallSource()));
+    // Two more nations after the others: the lime and dark green fall to them, and they do not meet.
+    CampaignSource more = SmallSource();
+    more.cities.push_back({{0, 3}, 30, "Far", 0, {{0, 0}}, {}, {}});
+    more.cities.push_back({{7, 0}, 31, "Near", 0, {{0, 0}}, {}, {}});
+    EXPECT_NO_THROW(Check(more));
 }
 
 struct Fault {
@@ -165,6 +170,13 @@ TEST(CampaignMapBuilderTest, MapsTheGameCouldNotPlayAreRefused)
         {"a tribe not on the map", [](CampaignSource& s) { s.objectives.push_back({4, 295, 0, 30}); }, "defeat nation 30"},
         {"most cities held by a human", [](CampaignSource& s) { s.cities[3].owner = 12; s.objectives = {{6, 290}}; },
          "most cities is met at once for nation 12"},
+        {"a chosen nation beside a look-alike colour",
+         [](CampaignSource& s) {
+             // Nations 1 and 2 come first: 11 takes the lime of index 3, 12 the dark green of 4.
+             s.cities.push_back({{0, 3}, 1, "Far", 0, {{0, 0}}, {}, {}});
+             s.cities.push_back({{7, 0}, 2, "Near", 0, {{0, 0}}, {}, {}});
+         },
+         "look-alike colours: 11 and 12"},
         {"512 rounds", [](CampaignSource& s) { s.endYear = 811; }, "more rounds than a save counts"},
         {"a scripted garrison's hex without a city", [](CampaignSource&) {},
          "(10, 3) holds no city", World(), 28},

@@ -5,6 +5,7 @@
 #include "campaign/MapBackground.h"
 #include "databuild/CampaignMapCheck.h"
 #include "databuild/CampaignMapStep.h"
+#include "databuild/ColourDifference.h"
 #include "databuild/WorldPicturePainter.h"
 #include "databuild/WorldPictureStep.h"
 #include "render/AssetLoader.h"
@@ -71,6 +72,26 @@ TEST(WorldPictureTest, EveryKindHasItsLookAndKindsMeetInSoftEdges)
     for (int c : {0, 2})
         EXPECT_TRUE((edge[c] > std::min(plains[c], sea[c])) && (edge[c] < std::max(plains[c], sea[c])))
             << "channel " << c << ": " << +plains[c] << " " << +edge[c] << " " << +sea[c];
+}
+
+TEST(WorldPictureTest, AMarshReadsAsLandAndNotAsOpenWater)
+{
+    // Tile (0, 0) all marsh: its reeds and pools must keep the green of the land, with none of
+    // the blue of the sea, or an army in it seems to stand in a lake.
+    const WorldTerrain world = WorldTerrain::Parse("size 3584 3584\ndefault 4\n", "world");
+    const Canvas tile = PaintWorldTile(world, 0, 0);
+    u32 bluish = 0;
+    u32 pixels = 0;
+    for (int y = 0; y < WorldTileSize; y += 2)
+        for (int x = 0; x < WorldTileSize; x += 2) {
+            const Rgba colour = tile.Get(x, y);
+            const f64 hue = LabHue(ToLab({colour[0], colour[1], colour[2]}));
+            bluish += hue > 170.0 && hue < 330.0;
+            ++pixels;
+        }
+    EXPECT_LT(bluish, pixels / 100) << bluish << " of " << pixels << " pixels";
+    const Rgba sea = WorldTerrainColour(WorldTerrain::Impassable);
+    EXPECT_GT(LabHue(ToLab({sea[0], sea[1], sea[2]})), 170.0);
 }
 
 TEST(WorldPictureTest, TheLandUnderEachHexCentreIsTheHexsTerrain)
