@@ -55,6 +55,9 @@ public:
     const BattleCell* ShownCell() const { return shownCell_; }
     const BattleCell* ShownReference() const { return shownReference_; }
 
+    // The tooltip areas; null while the graphics are not built.
+    const HotAreaSet* TooltipAreas() const { return tooltips_.get(); }
+
 private:
     void BuildTooltips();
     IHideable* PanelOf(u32 mode) const;
