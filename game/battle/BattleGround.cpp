@@ -145,6 +145,12 @@ BattleCell* BattleGround::CellAtPoint(f32 x, f32 y) const
     return found;
 }
 
+GInputManager::Area BattleGround::CellArea(const BattleCell& cell) const
+{
+    const f32 s = cell.Scale();
+    return {cell.X(), cell.Y() + PixelsY(CellSpacing / 3.0f * s), PixelsX(CellSpacing * s), PixelsY(CellSpacing * s)};
+}
+
 BattleUnit* BattleGround::PlaceUnit(std::unique_ptr<BattleUnit> unit, BattleCell& cell)
 {
     BattleUnit* placed = unit.get();

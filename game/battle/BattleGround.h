@@ -11,6 +11,7 @@
 #include "battle/MovementQueue.h"
 #include "battle/ProjectileAnimator.h"
 #include "core/Types.h"
+#include "shell/GInputManager.h"
 
 #include <array>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     bool IsEngaged(const BattleUnit& unit) const;
     // The first cell, columns then rows in order, whose hit box holds the point; null if none.
     BattleCell* CellAtPoint(f32 x, f32 y) const;
+    // The cell's hit box on screen (world units).
+    GInputManager::Area CellArea(const BattleCell& cell) const;
     const std::array<Column, ColumnCount>& Columns() const { return columns_; }
     // Every cell, columns then rows in order.
     template <class Fn>

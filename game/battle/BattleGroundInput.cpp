@@ -292,7 +292,8 @@ void BattleGround::HoverAt(f32 x, f32 y, u8 phase)
         hovered_ = cell;
         Highlight(cell);
     }
-    input->SetCursorLabel(HoverLabel(*cell).c_str());
+    // Under the cell, on its plate: the unit it names stays in sight.
+    input->SetCursorLabel(HoverLabel(*cell).c_str(), CellArea(*cell));
     UpdateHoverCursor(*cell, phase);
 }
 
@@ -306,7 +307,10 @@ void BattleGround::RefreshHover()
         return;
     GInputManager* input = GInputManager::Instance();
     const BattleCell* cell = CellAtPoint(input->pointerPosition.x, input->pointerPosition.y);
-    input->SetCursorLabel(cell ? HoverLabel(*cell).c_str() : u"");
+    if (cell)
+        input->SetCursorLabel(HoverLabel(*cell).c_str(), CellArea(*cell));
+    else
+        input->SetCursorLabel(u"");
 }
 
 BattleGround::PanelCells BattleGround::PanelCellsAt(const BattleCell* cell, u8 phase) const

@@ -57,6 +57,9 @@ public:
     const BattleCell* ShownCell() const { return shownCell_; }
     const BattleCell* ShownReference() const { return shownReference_; }
 
+    // The tooltip areas; null while the graphics are not built.
+    const HotAreaSet* TooltipAreas() const { return tooltips_.get(); }
+
 private:
     // What the panels show of a cell's unit: a change of any of it is news even for the same
     // pair of cells (a unit walked in, was struck, or is no longer a target).

@@ -30,9 +30,12 @@ void BattleTerrainInfo::Build(u8 layer)
     GLayerManager* layers = GLayerManager::Instance();
     BuildBackground(layer, TerrainBackgroundFrame);
     title_ = AddTitle(GameTexts::Instance()->OtherText(TitleText));
+    // Until a cell is pointed at the table has no terrain to tell of: a dash marks each value.
     for (auto& column : grid_)
-        for (auto& value : column)
+        for (auto& value : column) {
             value = AddText(0.9f, layers->PixelsToWorldX(48), layers->PixelsToWorldY(46));
+            value->SetText(u"-");
+        }
     Layout(ParkedOffset());
 }
 

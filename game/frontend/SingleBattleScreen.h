@@ -93,6 +93,9 @@ public:
     static f32 SlotY(u32 slot);
     static f32 NationButtonY();
 
+    // The tooltip areas; null while the graphics are not built.
+    const HotAreaSet* TooltipAreas() const { return tooltips_.get(); }
+
 private:
     Sprite* MakeSlotIcon(u32 type, bool sideA) const;
     void BuildStatTexts();

@@ -385,7 +385,7 @@ void ArmiesManagementScreen::ShowUnitInfo(ListItem* row)
     if (!panel_ || !description_)
         return;
     if (!IsRealUnit(row)) {
-        panel_->Hide();
+        panel_->ShowNoUnit();
         SetScreenText(description_.Get(), u" ");
         return;
     }
@@ -469,7 +469,7 @@ void ArmiesManagementScreen::Confirm()
 {
     plainClose_ = true;
     if (!RightHoldsRealUnit() || !changed_) {
-        ShowMessageCard(openedFromMap_ ? NothingChangedMapMessage : NothingChangedCityMessage, 1, [this] { Close(); });
+        ShowMessageCard(openedFromMap_ ? NoNewArmyMapMessage : NoNewArmyCityMessage, 1, [this] { Close(); });
         return;
     }
     if (!isMerge_ && !ArmiesManager::Instance()->CanCreateArmy(left_->Owner())) {

@@ -32,8 +32,8 @@ public:
     static constexpr u32 ArmyCapMessage = 5;
     static constexpr u32 DisbandMessage = 27;
     static constexpr u32 NewArmyMessage = 31;
-    static constexpr u32 NothingChangedCityMessage = 32;
-    static constexpr u32 NothingChangedMapMessage = 43;
+    static constexpr u32 NoNewArmyCityMessage = 32;
+    static constexpr u32 NoNewArmyMapMessage = 43;
     static constexpr u32 MergeMessage = 67;
     static constexpr u8 RowCount = 6;
 

@@ -212,6 +212,19 @@ void ArmyUnitsPanel::Hide()
     ShowSprite(background_, false);
 }
 
+void ArmyUnitsPanel::ShowNoUnit()
+{
+    if (!IsBuilt())
+        return;
+    SetLabel(NameLabel, u" ");
+    SetLabel(ClassLabel, u" ");
+    for (u32 i = FirstValueLabel; i < LabelCount; ++i)
+        SetLabel(i, u"-");
+    for (const auto& mark : marks_)
+        ShowSprite(mark, false);
+    ShowPortrait(nullptr);
+}
+
 void ArmyUnitsPanel::UpdateCursorLabel(f32 x, f32 y)
 {
     if (hotAreas_)

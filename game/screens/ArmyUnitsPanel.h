@@ -43,6 +43,9 @@ public:
     void ShowPortrait(Sprite* portrait);
     // Everything hidden; the tooltips still work.
     void Hide();
+    // A row without a unit: no portrait, name or marks, and a dash in every value, so that the
+    // value names of the frame around the panel never stand beside blank cells.
+    void ShowNoUnit();
     // The tooltip under the pointer (world units) becomes the cursor label.
     void UpdateCursorLabel(f32 x, f32 y);
     // Everything off the layers and deleted; Build may follow again.

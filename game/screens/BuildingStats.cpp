@@ -217,8 +217,11 @@ void BuildingStats::ShowBuilding(const Building& building, bool showRefund)
     }
     if (showRefund) {
         SetNumber(*texts_[CostText], u"%i", building.DemolishValue());
-        texts_[TimeText]->SetText(u"-");
+    } else {
+        // Nothing is bought here: the cost and time boxes say so rather than stand empty.
+        texts_[CostText]->SetText(u"-");
     }
+    texts_[TimeText]->SetText(u"-");
     ReplacePicture(MakeBuildingPicture(building.SpriteFrame()));
     Show();
 }

@@ -15,7 +15,9 @@
 #include "screens/DiplomacyScreen.h"
 #include "screens/IFrontEnd.h"
 #include "shell/GInputManager.h"
+#include "ui/ContextMenuManager.h"
 #include "ui/GameStateManager.h"
+#include "ui/MenuSprites.h"
 #include "shell/GameTexts.h"
 
 namespace {
@@ -50,6 +52,11 @@ void CampaignMapScreen::BuildPanels()
     menu_->SetSaveButton(texts->ButtonText(SaveLabel), [this] { SaveNow(); });
     menu_->SetExitButton(texts->ButtonText(ExitLabel), [this] { AskLeaveCampaign(); });
     RefreshTurnInfo();
+    // Menus opened on the map stay clear of the side menu and its buttons.
+    if (const Sprite* panel = menu_->Panel()) {
+        const MenuSprites::Rect area = MenuSprites::QuadRect(panel);
+        ContextMenuManager::Instance()->KeepOut(area.x, area.y, area.w, area.h);
+    }
 }
 
 void CampaignMapScreen::ReleasePanels()

@@ -83,6 +83,9 @@ public:
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Population() const { return population_; }
     f32 Pulse() const { return pulse_.value; }
 
+    // The tooltip areas; null while the graphics are not built.
+    const HotAreaSet* TooltipAreas() const { return hotAreas_.get(); }
+
 private:
     void SetCommand(u8 button, const char16_t* text, UiCallback callback);
     // An arrow: the player's next or previous city or army, and its sound.

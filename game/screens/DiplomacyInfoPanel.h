@@ -61,6 +61,9 @@ public:
     std::u16string ShownText(ShownField field) const;
     std::u16string ViewerText(ViewerField field) const;
 
+    // The tooltip areas; null while the graphics are not built.
+    const HotAreaSet* TooltipAreas() const { return tooltips_.get(); }
+
 private:
     // The war frame while the viewer and the shown player are at war, else the peace frame.
     u16 FrameIdNow() const;

@@ -3,12 +3,16 @@
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
 #include "screens/ScreenText.h"
+#include "shell/GLayerManager.h"
 #include "shell/GameTexts.h"
 #include "ui/ContextMenuManager.h"
 
 namespace {
 
 constexpr u32 CloseText = 1;
+// The width of a hex on screen, and the room between it and a menu beside it.
+constexpr i32 HexWidthPixels = 76;
+constexpr i32 MenuGapPixels = 14;
 
 const char16_t* Button(u32 text) { return GameTexts::Instance()->ButtonText(text); }
 
@@ -22,13 +26,30 @@ UiCallback& Chosen()
 
 } // namespace
 
+InteractionMenu::InteractionMenu(const CampaignNode& hex)
+{
+    // Beside the hex, on its right, or on its left where the right has no room: never over the
+    // army or city the menu is about.
+    Ostrel::Vector2 at;
+    hex.ScreenPosition(at);
+    const GLayerManager* layers = GLayerManager::Instance();
+    const f32 right = at.x + layers->PixelsToWorldX(HexWidthPixels);
+    Open(right + layers->PixelsToWorldX(MenuGapPixels), at.y);
+    ContextMenuManager::Instance()->KeepBeside(at.x, right);
+}
+
 InteractionMenu::InteractionMenu(const CampaignNode& hex, f32 dx, f32 dy)
+{
+    Ostrel::Vector2 at;
+    hex.ScreenPosition(at);
+    Open(at.x + dx, at.y + dy);
+}
+
+void InteractionMenu::Open(f32 x, f32 y)
 {
     ContextMenuManager* menus = ContextMenuManager::Instance();
     menus->CloseAll();
-    Ostrel::Vector2 at;
-    hex.ScreenPosition(at);
-    menu_ = menus->Open(at.x + dx, at.y + dy, true);
+    menu_ = menus->Open(x, y, true);
 }
 
 void InteractionMenu::Add(u32 text, UiCallback action, const std::u16string& value)

@@ -13,9 +13,10 @@ class ContextMenu;
 
 class InteractionMenu {
 public:
-    // Closes every open menu and opens a new one at the hex's screen position, moved by (dx, dy)
-    // world units.
-    explicit InteractionMenu(const CampaignNode& hex, f32 dx = 0.0f, f32 dy = 0.0f);
+    // Closes every open menu and opens a new one beside the hex, level with its top.
+    explicit InteractionMenu(const CampaignNode& hex);
+    // Likewise at the hex's screen position moved by (dx, dy) world units.
+    InteractionMenu(const CampaignNode& hex, f32 dx, f32 dy);
     void Add(u32 text, UiCallback action, const std::u16string& value = {});
     void AddGreyed(u32 text, UiCallback action, const std::u16string& value = {});
     void AddLabel(u32 text, const std::u16string& value = {});
@@ -27,6 +28,7 @@ public:
     static void RunChosen();
 
 private:
+    void Open(f32 x, f32 y);
     static UiCallback Deferred(UiCallback action);
 
     ContextMenu* menu_;

@@ -5,10 +5,14 @@
 #include "input/InputManagerWin.h"
 #include "platform/Cursor.h"
 #include "platform/VirtualKeys.h"
+#include "render/Appearance.h"
+#include "render/Material.h"
 #include "render/Renderer.h"
 #include "shell/GAtlasManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
+
+#include <algorithm>
 
 using Ostrel::PointerState;
 using Ostrel::Vector2;
@@ -46,6 +50,10 @@ constexpr f32 LabelScale = 0.75f;
 // The label sits 10 pixels right of the pointer and 15 pixels up.
 constexpr i32 LabelOffsetX = 10;
 constexpr i32 LabelOffsetY = -15;
+// The plate reaches this far around the label's glyphs, and stands this far from what it explains.
+constexpr i32 PlatePadding = 4;
+constexpr i32 PlateGap = 6;
+constexpr Ostrel::Colour PlateColour{18, 16, 24, 225};
 
 // Pixels from the client centre, truncated toward zero, in world units.
 Vector2 ToWorld(const PointerState& state)
@@ -74,6 +82,17 @@ void GInputManager::Init()
     DestroyOwnedSprite(&cursorSprite_);
     cursorSprite_ = GAtlasManager::Instance()->MakeSprite(AtlasIds::Cursors, CursorFrames::Pointer, 0);
     cursorScene_->Add(cursorSprite_->Shape().Get());
+    plate_ = new Ostrel::Graphics2D::Rectangle2D();
+    Ostrel::RefPtr<Ostrel::Material> material(new Ostrel::Material());
+    material->blend = 1;
+    material->blendMode = 2;
+    material->background = PlateColour;
+    Ostrel::RefPtr<Ostrel::Appearance> appearance(new Ostrel::Appearance());
+    appearance->material = material;
+    plate_->SetAppearance(appearance);
+    plate_->SetCorner(0.0f, 0.0f);
+    plate_->SetVisible(false);
+    cursorScene_->Add(plate_.Get());
     label_ = new Ostrel::Graphics2D::String2D();
     label_->SetFont(GLayerManager::Instance()->SecondFont());
     label_->SetColour({255, 255, 255, 255});
@@ -119,6 +138,7 @@ void GInputManager::Shutdown()
 {
     DestroyOwnedSprite(&cursorSprite_);
     label_ = nullptr;
+    plate_ = nullptr;
     cursorScene_ = nullptr;
 }
 
@@ -152,8 +172,10 @@ void GInputManager::SetCursor(u8 frame)
     cursorSprite_ = GAtlasManager::Instance()->MakeSprite(AtlasIds::Cursors, frame, 0);
     cursorSprite_->Shape()->SetPosition(pointerPosition);
     cursorScene_->Add(cursorSprite_->Shape().Get());
-    // Added again so that the label stays above the new sprite.
+    // Added again so that the plate and the label stay above the new sprite.
+    cursorScene_->Remove(plate_.Get());
     cursorScene_->Remove(label_.Get());
+    cursorScene_->Add(plate_.Get());
     cursorScene_->Add(label_.Get());
 }
 
@@ -161,8 +183,30 @@ void GInputManager::SetCursorLabel(const char16_t* text)
 {
     if (!label_)
         return;
+    const bool moved = explained_.has_value();
+    explained_.reset();
     label_->SetText(text);
+    if (moved)
+        PlaceLabel();
     KeepLabelOnScreen();
+}
+
+void GInputManager::SetCursorLabel(const char16_t* text, const Area& explained)
+{
+    if (!label_)
+        return;
+    explained_ = explained;
+    label_->SetText(text);
+    PlaceLabel();
+    KeepLabelOnScreen();
+}
+
+GInputManager::Area GInputManager::CursorLabelPlate() const
+{
+    if (!plate_ || !plate_->IsVisible())
+        return {};
+    const Vector2 at = plate_->GetPosition();
+    return {at.x, at.y, plate_->Width(), plate_->Height()};
 }
 
 void GInputManager::SetMaskBit(u16& mask, u8 code)
@@ -216,26 +260,85 @@ void GInputManager::PlaceLabel()
     if (!label_)
         return;
     const GLayerManager* layers = GLayerManager::Instance();
-    label_->SetPosition(pointerPosition.x + layers->PixelsToWorldX(LabelOffsetX),
-                        pointerPosition.y + layers->PixelsToWorldY(LabelOffsetY));
+    const f32 x = pointerPosition.x + layers->PixelsToWorldX(LabelOffsetX);
+    if (!explained_) {
+        label_->SetPosition(x, pointerPosition.y + layers->PixelsToWorldY(LabelOffsetY));
+        return;
+    }
+    // Under the area: the plate's top edge one gap below it (KeepLabelOnScreen moves it over the
+    // area where the screen ends first).
+    const Area ink = LabelInk();
+    const Vector2 at = label_->GetPosition();
+    const f32 top = explained_->y + explained_->height + layers->PixelsToWorldY(PlateGap + PlatePadding);
+    label_->SetPosition(x, top - (ink.height > 0.0f ? ink.y - at.y : 0.0f));
 }
 
-// A label that would run off the right edge is pulled left until its scaled width ends at the
-// edge; one that would start above the top edge is pushed down to it. Left and bottom edges are
-// left alone.
+GInputManager::Area TextInkArea(Ostrel::Graphics2D::String2D& text)
+{
+    if (text.IsLayoutDirty())
+        text.UpdateLayout();
+    const u32 vertices = text.GlyphVertexCount();
+    const f32* p = text.Mesh().Positions();
+    if (vertices == 0 || !p)
+        return {};
+    f32 left = p[0], right = p[0], top = p[1], bottom = p[1];
+    for (u32 v = 1; v < vertices; ++v) {
+        left = std::min(left, p[v * 3]);
+        right = std::max(right, p[v * 3]);
+        top = std::min(top, p[v * 3 + 1]);
+        bottom = std::max(bottom, p[v * 3 + 1]);
+    }
+    const Vector2 at = text.GetPosition();
+    const Vector2 scale = text.GetScale();
+    return {at.x + left * scale.x, at.y + top * scale.y, (right - left) * scale.x, (bottom - top) * scale.y};
+}
+
+GInputManager::Area GInputManager::LabelInk() { return TextInkArea(*label_); }
+
+// The plate under the label's glyphs, with its padding; hidden while the label shows nothing.
+void GInputManager::FitPlate()
+{
+    const Area ink = LabelInk();
+    const bool shown = ink.width > 0.0f && ink.height > 0.0f;
+    plate_->SetVisible(shown);
+    if (!shown)
+        return;
+    const GLayerManager* layers = GLayerManager::Instance();
+    const f32 padX = layers->PixelsToWorldX(PlatePadding);
+    const f32 padY = layers->PixelsToWorldY(PlatePadding);
+    plate_->SetSize(ink.width + 2.0f * padX, ink.height + 2.0f * padY);
+    plate_->SetPosition(ink.x - padX, ink.y - padY);
+}
+
+// The label and its plate are kept whole on screen: pulled left from the right edge, pushed right
+// from the left one, and kept between the top and bottom edges; a tooltip of an area that has no
+// room under it goes over it.
 void GInputManager::KeepLabelOnScreen()
 {
     Ostrel::Renderer* renderer = Ostrel::Engine::Instance().renderer;
     if (!label_ || !renderer || !renderer->camera2D)
         return;
-    if (label_->IsLayoutDirty())
-        label_->UpdateLayout();
-    const f32 width = label_->TextWidth() * LabelScale;
-    Vector2 at = label_->GetPosition();
-    const Ostrel::CameraOrtho& view = *renderer->camera2D;
-    if (at.x + width > view.Right())
-        at.x = view.Right() - width;
-    if (at.y < view.Top())
-        at.y = view.Top();
-    label_->SetPosition(at);
+    const Area ink = LabelInk();
+    if (ink.width > 0.0f && ink.height > 0.0f) {
+        const GLayerManager* layers = GLayerManager::Instance();
+        const f32 padX = layers->PixelsToWorldX(PlatePadding);
+        const f32 padY = layers->PixelsToWorldY(PlatePadding);
+        const Ostrel::CameraOrtho& view = *renderer->camera2D;
+        f32 dx = 0.0f;
+        f32 dy = 0.0f;
+        if (ink.x + ink.width + padX > view.Right())
+            dx = view.Right() - (ink.x + ink.width + padX);
+        if (ink.x + dx - padX < view.Left())
+            dx = view.Left() - (ink.x - padX);
+        if (ink.y + ink.height + padY > view.Bottom()) {
+            dy = view.Bottom() - (ink.y + ink.height + padY);
+            if (explained_)
+                dy = explained_->y - layers->PixelsToWorldY(PlateGap) - (ink.y + ink.height + padY);
+        }
+        if (ink.y + dy - padY < view.Top())
+            dy = view.Top() - (ink.y - padY);
+        const Vector2 at = label_->GetPosition();
+        label_->SetPosition(at.x + dx, at.y + dy);
+    }
+    FitPlate();
 }

@@ -12,8 +12,11 @@
 #include "input/InputListeners.h"
 #include "input/InputManager.h"
 #include "input/InputMapping.h"
+#include "scene2d/Rectangle2D.h"
 #include "scene2d/Scene2D.h"
 #include "scene2d/String2D.h"
+
+#include <optional>
 
 class Sprite;
 
@@ -104,8 +107,17 @@ public:
     void SetCursor(u8 frame);
     // The frame set last; NoCursorFrame until the first SetCursor.
     u8 CursorFrame() const { return cursorFrame_; }
+    // A rectangle of the screen in world units (y grows downward).
+    struct Area {
+        f32 x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    };
     // The tooltip beside the pointer; null or empty clears it.
     void SetCursorLabel(const char16_t* text);
+    // The tooltip of what covers the area: it stands under the area (over it where the screen
+    // has no room below), level with the pointer, so that it never hides what it explains.
+    void SetCursorLabel(const char16_t* text, const Area& explained);
+    // Where the tooltip's plate is drawn (world units); empty while no tooltip shows.
+    Area CursorLabelPlate() const;
 
     Sprite* CursorSprite() const { return cursorSprite_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& CursorLabel() const { return label_; }
@@ -135,6 +147,9 @@ private:
     void StopListening();
     void PlaceLabel();
     void KeepLabelOnScreen();
+    // The label's glyphs as drawn; empty when it shows nothing.
+    Area LabelInk();
+    void FitPlate();
 
     Ostrel::InputMapping mapping_;
     u16 pressed_ = 0;
@@ -144,6 +159,13 @@ private:
     Sprite* cursorSprite_ = nullptr;
     u8 cursorFrame_ = NoCursorFrame;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> label_;
+    // The dark plate the label stands on, drawn just under it.
+    Ostrel::RefPtr<Ostrel::Graphics2D::Rectangle2D> plate_;
+    // What the shown tooltip explains; none for a label that follows the pointer.
+    std::optional<Area> explained_;
     // The engine input manager listened to (null while not listening).
     Ostrel::InputManager* listenedTo_ = nullptr;
 };
+
+// The rectangle a laid-out text's glyphs cover as drawn (world units); empty when it shows none.
+GInputManager::Area TextInkArea(Ostrel::Graphics2D::String2D& text);

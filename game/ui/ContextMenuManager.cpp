@@ -11,6 +11,8 @@
 #include "ui/MenuSprites.h"
 #include "ui/UiFeedback.h"
 
+#include <algorithm>
+
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::Scene2D;
 using namespace ContextMenuFlags;
@@ -96,6 +98,7 @@ ContextMenu* ContextMenuManager::Open(f32 x, f32 y, bool consumeClick)
     GInputManager::Instance()->SetCursorLabel(u" ");
     openY_ = placedY_ = y;
     openX_ = x;
+    beside_.reset();
     clickConsumed = consumeClick ? 1 : 0;
     UiFeedback::PlayEffect(SoundCollapse);
     menus_.push_back(new ContextMenu());
@@ -147,14 +150,8 @@ void ContextMenuManager::Layout()
     if (!top)
         return;
     const f32 rowHeight = RowHeight();
-    const f32 margin = MenuSprites::InterfaceFrameWidth(13);
     const SpriteGroup* bar = top->Options().empty() ? nullptr : top->Options().back()->Background();
     menuWidth_ = bar ? bar->Width() : 0.0f;
-    f32 x = openX_;
-    if (x + menuWidth_ > viewRight_ - margin)
-        x = viewRight_ - menuWidth_ - margin;
-    if (x < viewLeft_ + margin)
-        x = viewLeft_ + margin;
     f32 y = openY_;
     const f32 total = static_cast<f32>(path_.size() + top->Options().size()) * rowHeight;
     if (y + total > viewBottom_ - 0.01f)
@@ -162,10 +159,40 @@ void ContextMenuManager::Layout()
     if (y < viewTop_)
         y = viewTop_;
     placedY_ = y;
+    const f32 x = PlaceAcross(y, y + total);
     for (u32 i = 0; i < path_.size(); ++i)
         path_[i]->SetPosition(x, y + static_cast<f32>(i) * rowHeight);
     top->SetPosition(x, y + static_cast<f32>(path_.size()) * rowHeight, rowHeight);
     top->SetBuilt(true);
+}
+
+void ContextMenuManager::KeepBeside(f32 left, f32 right)
+{
+    beside_ = std::make_pair(left, right);
+}
+
+void ContextMenuManager::KeepOut(f32 x, f32 y, f32 width, f32 height)
+{
+    keepOut_ = Area{x, y, width, height};
+}
+
+f32 ContextMenuManager::RightLimit(f32 top, f32 bottom) const
+{
+    if (keepOut_ && top < keepOut_->y + keepOut_->height && bottom > keepOut_->y)
+        return std::min(viewRight_, keepOut_->x);
+    return viewRight_;
+}
+
+f32 ContextMenuManager::PlaceAcross(f32 top, f32 bottom) const
+{
+    const f32 margin = MenuSprites::InterfaceFrameWidth(13);
+    const f32 limit = RightLimit(top, bottom) - margin;
+    f32 x = openX_;
+    if (x + menuWidth_ > limit)
+        x = beside_ ? beside_->first - menuWidth_ : limit - menuWidth_;
+    if (x < viewLeft_ + margin)
+        x = viewLeft_ + margin;
+    return x;
 }
 
 void ContextMenuManager::CloseTop()
@@ -334,6 +361,7 @@ void ContextMenuManager::Reset()
 {
     CloseAll();
     ReadViewEdges();
+    keepOut_.reset();
     cancel_ = nullptr;
     close_ = nullptr;
     font_ = nullptr;

@@ -12,6 +12,8 @@
 #include "ui/HighlightPulse.h"
 #include "ui/UiCallback.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class ContextMenuManager : public Ostrel::Singleton<ContextMenuManager> {
@@ -41,6 +43,13 @@ public:
     // Starts new menus at (x, y), closing any still open. With consumeClick the click that ends
     // the menus does not reach the screen (TakeClickConsumed answers true once).
     ContextMenu* Open(f32 x, f32 y, bool consumeClick);
+    // The menu just opened is about something that spans [left, right] across: opened at its
+    // right, it stands on its left instead when it must make room at the right edge, so that it
+    // never covers what it is about.
+    void KeepBeside(f32 left, f32 right);
+    // A rectangle (world units) that menus of the current screen stay clear of, such as a panel
+    // of buttons along the right edge; forgotten at Reset.
+    void KeepOut(f32 x, f32 y, f32 width, f32 height);
     // A new empty menu from option index of the top menu, which becomes a path row.
     ContextMenu* OpenSubmenu(u8 index);
     // The first call of a chain of menus decides the callbacks; builds and places the top menu.
@@ -89,6 +98,12 @@ private:
     void RunCancel();
     // Rebuilds every path row at the width of the top menu.
     void RebuildPath();
+    // The left end of the room a menu at rows [top, bottom) may take up to (the view's right edge
+    // or the keep-out rectangle's left edge).
+    f32 RightLimit(f32 top, f32 bottom) const;
+    // Where the text of a menu that opened at openX_ starts, kept on screen and clear of the
+    // keep-out rectangle and of what it is about.
+    f32 PlaceAcross(f32 top, f32 bottom) const;
 
     UiCallback close_;
     UiCallback cancel_;
@@ -106,4 +121,10 @@ private:
     f32 viewTop_ = 0.0f;
     f32 viewRight_ = 0.0f;
     f32 viewBottom_ = 0.0f;
+    struct Area {
+        f32 x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    };
+    std::optional<Area> keepOut_;
+    // What the open menu is about, across: left and right ends; none when its owner did not say.
+    std::optional<std::pair<f32, f32>> beside_;
 };

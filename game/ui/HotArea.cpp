@@ -46,7 +46,29 @@ void HotAreaSet::Add(HotArea* area, Sprite* anchor, f32 offsetX, f32 offsetY)
         screenAreas_.push_back({offsetX, offsetY, area});
 }
 
-const char16_t* HotAreaSet::Find(f32 x, f32 y) const
+namespace {
+HotAreaSet::Hit HitOf(const HotArea& area, f32 originX, f32 originY)
+{
+    return {area.text, {originX + area.x, originY + area.y, area.width, area.height}};
+}
+} // namespace
+
+std::vector<HotAreaSet::Hit> HotAreaSet::LiveAreas() const
+{
+    std::vector<Hit> live;
+    for (const auto& [anchor, areas] : anchored_) {
+        if (!anchor->Shape()->IsVisible())
+            continue;
+        const Ostrel::Vector2 at = anchor->Shape()->GetPosition();
+        for (const HotArea* area : areas)
+            live.push_back(HitOf(*area, at.x, at.y));
+    }
+    for (const ScreenArea& entry : screenAreas_)
+        live.push_back(HitOf(*entry.area, entry.offsetX, entry.offsetY));
+    return live;
+}
+
+HotAreaSet::Hit HotAreaSet::Find(f32 x, f32 y) const
 {
     for (const auto& [anchor, areas] : anchored_) {
         if (!InsideVisibleQuad(*anchor, x, y))
@@ -54,18 +76,19 @@ const char16_t* HotAreaSet::Find(f32 x, f32 y) const
         const Ostrel::Vector2 at = anchor->Shape()->GetPosition();
         for (const HotArea* area : areas)
             if (area->Contains(x, y, at.x, at.y))
-                return area->text;
+                return HitOf(*area, at.x, at.y);
     }
     for (const ScreenArea& entry : screenAreas_)
         if (entry.area->Contains(x, y, entry.offsetX, entry.offsetY))
-            return entry.area->text;
-    return nullptr;
+            return HitOf(*entry.area, entry.offsetX, entry.offsetY);
+    return {};
 }
 
 void HotAreaSet::UpdateCursorLabel(f32 x, f32 y)
 {
-    if (const char16_t* text = Find(x, y))
-        GInputManager::Instance()->SetCursorLabel(text);
+    // The tooltip stands beside the area it explains, never over it.
+    if (const Hit found = Find(x, y); found.text)
+        GInputManager::Instance()->SetCursorLabel(found.text, found.area);
     else if (clearWhenMissed_)
         GInputManager::Instance()->SetCursorLabel(u" ");
 }

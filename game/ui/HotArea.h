@@ -3,6 +3,7 @@
 // panel or screen, anchored to a sprite (they follow it and count only while it is visible) or
 // to the screen, and each frame makes the text of the area under the pointer the cursor label.
 #include "core/Types.h"
+#include "shell/GInputManager.h"
 
 #include <map>
 #include <vector>
@@ -40,6 +41,14 @@ public:
     // label if the set clears when missed.
     void UpdateCursorLabel(f32 x, f32 y);
 
+    struct Hit {
+        const char16_t* text = nullptr;
+        GInputManager::Area area;
+    };
+    // Every area that can show now (those of visible anchors, then the screen's), with its text
+    // and its rectangle on screen, in the order they are tried.
+    std::vector<Hit> LiveAreas() const;
+
 private:
     struct ScreenArea {
         f32 offsetX;
@@ -47,8 +56,8 @@ private:
         HotArea* area;
     };
 
-    // The text of the first area hit, or null.
-    const char16_t* Find(f32 x, f32 y) const;
+    // The text and the screen rectangle of the first area hit; a null text when none is.
+    Hit Find(f32 x, f32 y) const;
 
     std::map<Sprite*, std::vector<HotArea*>> anchored_;
     std::vector<ScreenArea> screenAreas_;

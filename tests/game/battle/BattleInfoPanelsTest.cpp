@@ -95,6 +95,10 @@ TEST_F(BattleInfoPanelsTest, TerrainPanelShowsTheEffectiveTerrainColouredBySign)
                          .units = {Placed(5, 5, Human), Placed(5, 6, Computer)}});
     (void)battle;
     BattleTerrainInfo& panel = Panels().TerrainInfo();
+    // Before any cell is pointed at, a dash stands in every place of the table.
+    for (u32 c = 0; c < BattleTerrainInfo::Columns; ++c)
+        for (u32 f = 0; f < BattleTerrainInfo::Rows; ++f)
+            EXPECT_EQ(std::u16string(panel.Value(c, f)->GetText()), u"-") << c << "," << f;
     struct Case {
         u8 row;
         u32 column, field;

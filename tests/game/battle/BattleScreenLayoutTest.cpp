@@ -14,6 +14,7 @@
 #include "scene2d/Rectangle2D.h"
 #include "scene2d/String2D.h"
 #include "ui/MenuSprites.h"
+#include "../ui/LayoutRects.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,31 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
     Settle();
     ASSERT_EQ(Panels().Current(), &Panels().Estimations());
     ScreenshotOf("battle_layout_estimate");
+    // The pointer's label names the target on a plate beside its cell, whole on screen; so do the
+    // panels' tooltips beside their fields.
+    const GLayerManager* layers = GLayerManager::Instance();
+    const Rect screenRect{layers->ViewLeft(), layers->ViewTopEdge(), layers->ViewRight() - layers->ViewLeft(),
+                          layers->ViewBottomEdge() - layers->ViewTopEdge()};
+    const GInputManager::Area label = GInputManager::Instance()->CursorLabelPlate();
+    const Rect labelPlate{label.x, label.y, label.width, label.height};
+    const BattleCell& aimed = *target.Cell();
+    const Rect aimedBox{aimed.X(), aimed.Y() + PixelsY(80.0f / 3.0f), PixelsX(80.0f), PixelsY(80.0f)};
+    EXPECT_GT(label.width, 0.0f);
+    EXPECT_TRUE(Inside(labelPlate, screenRect, Px(1)));
+    EXPECT_FALSE(Intersect(labelPlate, aimedBox)) << "the label lies on the cell it names";
+    ASSERT_NE(Panels().TooltipAreas(), nullptr);
+    EXPECT_EQ(layouttest::TooltipFaults(*Panels().TooltipAreas(),
+                                        [this](f32 x, f32 y) {
+                                            i32 tx = 0;
+                                            i32 ty = 0;
+                                            Pixel({x, y}, tx, ty);
+                                            Injector().MouseMove(tx, ty);
+                                            Settle();
+                                        }),
+              std::vector<std::string>{});
+    Pixel(PointOf(*target.Cell()), px, py);
+    Injector().MouseMove(px, py);
+    Settle();
     const BattleEstimations& estimate = Panels().Estimations();
     const Rect panel = MenuSprites::QuadRect(estimate.Background());
     EXPECT_FLOAT_EQ(panel.x, estimate.AnchorX());

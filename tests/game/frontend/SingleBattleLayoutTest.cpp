@@ -10,6 +10,9 @@
 #include "ui/MenuButton.h"
 #include "ui/MenuCheckbox.h"
 #include "ui/MenuTexButton.h"
+#include "ui/TexButton.h"
+#include "screens/UnitListPanel.h"
+#include "shell/SpriteGroup.h"
 #include "SingleBattleSetUp.h"
 #include "../campaign/BuiltCampaignFixture.h"
 #include "../ui/LayoutRects.h"
@@ -85,7 +88,23 @@ TEST_P(SingleBattleLayout, ControlsStandApartAndUnitValuesSitInTheirCells)
     ASSERT_NE(page, nullptr);
     // A unit in the first slot, through its menu and the unit list: the panel shows its values.
     ClickSlot(*page, 0);
-    ChooseUnit(*page, 0);
+    ChooseMenuOption(0);
+    // The open unit list leaves the unit panel, which shows the chosen cell's values, whole; its
+    // accept button does not claim to recruit.
+    const UnitListPanel* list = page->UnitList();
+    ASSERT_NE(list, nullptr);
+    const SpriteGroup* frame = list->Background();
+    const std::vector<Rect> listRects = {{"unit list", frame->X(), frame->Y(), frame->Width(), frame->Height()},
+                                         Of("accept", list->AcceptButton()->NormalSprite()),
+                                         Of("close", list->CloseButton()->NormalSprite()),
+                                         {"name plate", PageX(560), PageY(4), Px(458), Py(80)},
+                                         {"values plate", PageX(604), PageY(96), Px(414), Py(134)}};
+    EXPECT_EQ(Overlapping(listRects), (std::vector<std::string>{}));
+    EXPECT_NE(std::u16string(list->AcceptButton()->Label()->GetText()), u"Recruit");
+    DrawScreenshot("single_battle_unit_list_" + std::to_string(GetParam()) + ".png");
+    RealFrame();
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(page->UnitList(), nullptr);
     ASSERT_LT(page->SlotType(0), SingleBattleScreen::RandomSlot);
 
     std::vector<Rect> rects = {Of("start", page->StartButton()->NormalSprite()),
@@ -97,17 +116,17 @@ TEST_P(SingleBattleLayout, ControlsStandApartAndUnitValuesSitInTheirCells)
                                Of("back", BottomMenu::Instance()->Button(BottomMenu::Corner)->NormalSprite())};
     for (u32 slot = 0; slot < SingleBattleScreen::SlotCount; ++slot)
         rects.push_back(Of("slot " + std::to_string(slot), page->SlotButton(slot)->FocusSprite()));
-    // The unit panel of the page's art: the name above its rule, then two rows of four cells.
-    const Rect panel{"unit panel", PageX(560), PageY(4), Px(458), Py(216)};
+    // The unit panel of the page's art: the name's plate, then the plate of two rows of four cells
+    // with their names.
+    const std::vector<Rect> panel = {{"name plate", PageX(560), PageY(4), Px(458), Py(80)},
+                                     {"values plate", PageX(604), PageY(96), Px(414), Py(134)}};
     EXPECT_EQ(Overlapping(rects), std::vector<std::string>{});
-    for (const Rect& r : rects) {
-        const f32 across = std::min(r.Right(), panel.Right()) - std::max(r.x, panel.x);
-        const f32 down = std::min(r.Bottom(), panel.Bottom()) - std::max(r.y, panel.y);
-        EXPECT_FALSE(across > 0.0f && down > 0.0f) << r.name << " lies on the unit panel";
-    }
+    for (const Rect& plate : panel)
+        for (const Rect& r : rects)
+            EXPECT_EQ(Overlapping({r, plate}, 0.0f), std::vector<std::string>{});
     const Rect name = InkOf("unit name", page->StatText(0).Get());
     EXPECT_GT(name.w, 0.0f);
-    EXPECT_EQ(Outside({"name row", PageX(560), PageY(4), Px(458), Py(88)}, {name}), std::vector<std::string>{});
+    EXPECT_EQ(Outside(panel[0], {name}), std::vector<std::string>{});
     for (u32 i = 1; i < SingleBattleScreen::StatCount; ++i) {
         const Rect value = InkOf("value " + std::to_string(i), page->StatText(i).Get());
         EXPECT_GT(value.w, 0.0f) << value.name;
@@ -115,6 +134,9 @@ TEST_P(SingleBattleLayout, ControlsStandApartAndUnitValuesSitInTheirCells)
                         Py(43)};
         EXPECT_EQ(Outside(cell, {value}), std::vector<std::string>{});
     }
+    ASSERT_NE(page->TooltipAreas(), nullptr);
+    EXPECT_EQ(TooltipFaults(*page->TooltipAreas(), [this](f32 x, f32 y) { PointAtWorld(x, y); }),
+              std::vector<std::string>{});
     DrawScreenshot("single_battle_setup_" + std::to_string(GetParam()) + ".png");
 }
 

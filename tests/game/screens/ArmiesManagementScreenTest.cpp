@@ -154,7 +154,7 @@ TEST_F(ArmiesManagementScreenTest, TheRecruitInTrainingIsAFadedRowThatCannotBeSw
     EXPECT_FALSE(Dialog()->IsShown());
     Escape();
     ASSERT_TRUE(Dialog()->IsShown());
-    EXPECT_EQ(CardText(), Message(ArmiesManagementScreen::NothingChangedMapMessage));
+    EXPECT_EQ(CardText(), Message(ArmiesManagementScreen::NoNewArmyMapMessage));
     Enter();
     ASSERT_EQ(Stack()->Top(), map_);
     EXPECT_EQ(TypesOf(garrison), (std::vector<UnitTypeId>{A, B, C}));
@@ -191,7 +191,7 @@ TEST_F(ArmiesManagementScreenTest, AtTheArmyCapANewArmyIsRefusedButAMergeIsAsked
     ConfirmWith(ArmiesManagementScreen::ArmyCapMessage, true);
     ASSERT_NE(Top<ArmiesManagementScreen>(), nullptr) << "the screen stays: the player can swap back";
     SwapRows(0, 0);
-    ConfirmWith(ArmiesManagementScreen::NothingChangedMapMessage, true);
+    ConfirmWith(ArmiesManagementScreen::NoNewArmyMapMessage, true);
     ASSERT_EQ(Stack()->Top(), map_);
     EXPECT_EQ(TypesOf(army), (std::vector<UnitTypeId>{A, B}));
 

@@ -3,6 +3,7 @@
 // leaving by Escape and by the turn time, the panel's experience marks, places, tooltips and
 // release. Real pointer and key events; screenshots at both screen heights.
 #include "ArmyScreensFixture.h"
+#include "../ui/LayoutRects.h"
 #include "battle/FactionSpriteCache.h"
 #include "screens/ArmyUnitsPanel.h"
 #include "screens/CityManagementMode.h"
@@ -181,6 +182,51 @@ class ArmyScreensPictureTest : public ArmyScreensFixture, public testing::WithPa
 protected:
     ArmyScreensPictureTest() { screenHeight = GetParam(); }
 };
+
+// The description, its frame (of the background picture: left 70, top 530 on a 768-high screen
+// and 446 on a 600-high one, 744 x 94 and 744 x 110 pixels) and the three buttons stand apart;
+// after a disband the emptied row shows a dash for every value beside the frame's value names, and
+// the card that closes the screen says no more than what is true after it.
+TEST_P(ArmyScreensPictureTest, ButtonsClearTheDescriptionAndAnEmptiedRowIsMarked)
+{
+    using namespace layouttest;
+    const HexCoord hex = OpenHex();
+    Army& first = HumanArmyAt(hex, {A, B, C});
+    Army& second = HumanArmyAt(NextTo(hex), {B});
+    Controller().ToMergeArmiesMode(&first, &second, false);
+    RealFrame();
+    ArmiesManagementScreen& management = Management();
+    const bool tall = GetParam() > 600;
+    const Rect frame{"description frame", Pixels(70) + GLayerManager::Instance()->ViewLeft(),
+                     GLayerManager::Instance()->ViewTopEdge() + Pixels(tall ? 530 : 446), Pixels(744),
+                     Pixels(tall ? 94 : 110)};
+    std::vector<Rect> rects = {frame};
+    for (BottomMenu::Slot slot : {BottomMenu::Upper, BottomMenu::Middle, BottomMenu::Corner})
+        rects.push_back(Of("button " + std::to_string(slot), BottomMenu::Instance()->Button(slot)->NormalSprite()));
+    // The longest description of the three units.
+    ClickLeftRow(2);
+    const Rect description = InkOf("description", management.Description().Get());
+    EXPECT_GT(description.w, 0.0f);
+    EXPECT_EQ(Outside(frame, {description}), std::vector<std::string>{});
+    EXPECT_EQ(Overlapping(rects), std::vector<std::string>{});
+
+    ClickButton(BottomMenu::Corner);
+    ASSERT_TRUE(Dialog()->IsShown());
+    Enter();
+    ASSERT_EQ(TypesOf(first)[2], UnitTypes::Empty);
+    ArmyUnitsPanel& panel = *management.DetailsPanel();
+    for (u32 i = ArmyUnitsPanel::FirstValueLabel; i < ArmyUnitsPanel::LabelCount; ++i) {
+        EXPECT_TRUE(panel.LabelAt(i)->IsVisible()) << i;
+        EXPECT_EQ(std::u16string(panel.LabelAt(i)->GetText()), u"-") << i;
+    }
+    Screenshot("army_management_disbanded_" + std::to_string(GetParam()) + ".png");
+    // Nothing was exchanged, but a unit is gone: the card must not claim that nothing changed.
+    ClickButton(BottomMenu::Upper);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(CardText(), Message(ArmiesManagementScreen::NoNewArmyMapMessage));
+    EXPECT_EQ(CardText().find(u"Nothing"), std::u16string::npos);
+    Enter();
+}
 
 TEST_P(ArmyScreensPictureTest, BothScreensFitTheWindow)
 {

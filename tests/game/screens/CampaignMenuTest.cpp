@@ -8,6 +8,7 @@
 #include "screens/CampaignMenu.h"
 #include "ui/MenuSprites.h"
 #include "ui/TexButton.h"
+#include "../ui/LayoutRects.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ protected:
     // Each well's two arrows point away from each other: the left one's point is on its left, where
     // its triangle is thin, and the right one's on its right. The year's frame ends above the first
     // command button, its lower edge in sight.
+    // Every tooltip of the menu's texts stands on a plate, whole on screen and off its text.
+    void ExpectTooltipsWhole()
+    {
+        ASSERT_NE(Menu().TooltipAreas(), nullptr);
+        EXPECT_EQ(layouttest::TooltipFaults(*Menu().TooltipAreas(), [this](f32 x, f32 y) { PointAtWorld(x, y); }),
+                  std::vector<std::string>{});
+    }
     void ExpectArrowsOutwardAndTheYearFrameWhole()
     {
         for (const auto& [leftButton, rightButton] : {std::pair{CampaignMenu::NextCity, CampaignMenu::PreviousCity},
@@ -205,6 +213,7 @@ TEST_F(CampaignMenuTest, ThePopulationAndTreasuryTextsCarryTheirTooltips)
     Injector().MouseMove(px, py);
     RealFrame();
     EXPECT_EQ(std::u16string(GInputManager::Instance()->CursorLabel()->GetText()), u" ") << "blank elsewhere";
+    ExpectTooltipsWhole();
 }
 
 TEST_F(CampaignMenuTest, UnderSpecialRulesTheDiplomacyButtonIsHiddenAndInert)
@@ -237,6 +246,7 @@ TEST_F(CampaignMenuShortTest, TheWholeMenuFitsA600PixelScreen)
     EXPECT_LE(last->GetPosition().y + last->Height(), GLayerManager::Instance()->ViewBottomEdge());
     Screenshot("campaign_menu_600.png");
     ExpectArrowsOutwardAndTheYearFrameWhole();
+    ExpectTooltipsWhole();
     // The options page opens from the menu and comes back to the map.
     ClickSprite(Menu().ButtonAt(CampaignMenu::Options)->NormalSprite());
     EXPECT_NE(GameStateManager::Instance()->Top(), map_);

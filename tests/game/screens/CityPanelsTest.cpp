@@ -151,8 +151,13 @@ TEST_F(CityPanelsTest, AStandingBuildingShowsItsDemolitionRefund)
         EXPECT_EQ(TextOf(panel.Text(BuildingStats::CostHeading)), u" ");
         EXPECT_EQ(BuildingStats::PictureFrame(B::Fortification, city->BuildingAt(c.slot)->Level()), c.frame);
     }
+    // A standing building buys nothing: its cost and time boxes are marked, not left blank, and
+    // no requirement place shows.
     panel.ShowBuilding(*city->BuildingAt(3), false);
-    EXPECT_EQ(TextOf(panel.Text(BuildingStats::CostText)), u" ");
+    EXPECT_EQ(TextOf(panel.Text(BuildingStats::CostText)), u"-");
+    EXPECT_EQ(TextOf(panel.Text(BuildingStats::TimeText)), u"-");
+    for (u32 i = 0; i < BuildingStats::ItemCount; ++i)
+        EXPECT_FALSE(panel.Item(i).IsVisible()) << i;
     EXPECT_TRUE(panel.Picture()->Shape()->IsVisible());
     // Hiding blanks the content, showing brings the same content back.
     panel.Hide();

@@ -16,6 +16,9 @@
 #include "ui/ContextMenuManager.h"
 #include "ui/ContextMenuOption.h"
 #include "ui/StatIndicator.h"
+#include "../ui/LayoutRects.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -519,21 +522,34 @@ TEST_F(CityPanelControllerTest, TheRowUnderThePointerOfAMenuIsLitGreenWithItsTex
     i32 left = 0, top = 0, right = 0, bottom = 0;
     screen->WorldToPixel(at.x, at.y, left, top);
     screen->WorldToPixel(at.x + row.Width(), at.y + height, right, bottom);
-    u32 pixels = 0, white = 0;
-    u64 red = 0, green = 0, blue = 0;
-    for (i32 y = top + 2; y < bottom - 2; ++y)
+    // The band's edges are lit green; inside, behind the text, it stays dark enough for the grey
+    // text of a greyed row to read on it.
+    u32 edge = 0, inner = 0, white = 0, pixels = 0;
+    u64 red = 0, green = 0, blue = 0, innerLight = 0;
+    for (i32 y = top; y < bottom; ++y)
         for (i32 x = left + 2; x < right - 2; ++x) {
             const Ostrel::Colour c = screen->FramePixel(x, y);
+            const bool onEdge = y < top + 2 || y >= bottom - 2;
+            if (onEdge) {
+                ++edge;
+                red += c.r;
+                green += c.g;
+                blue += c.b;
+                continue;
+            }
             ++pixels;
             white += c.r > 220 && c.g > 220 && c.b > 220 ? 1 : 0;
-            red += c.r;
-            green += c.g;
-            blue += c.b;
+            if (std::max({c.r, c.g, c.b}) < 130) {
+                ++inner;
+                innerLight += (c.r * 2126u + c.g * 7152u + c.b * 722u) / 10000u;
+            }
         }
     ASSERT_GT(pixels, 100u);
+    ASSERT_GT(inner, 50u);
     EXPECT_LT(white * 2, pixels) << "only the text is white, not the bar behind it";
-    EXPECT_GT(green, red + pixels * 20) << "the highlight is green";
-    EXPECT_GT(green, blue + pixels * 20) << "the highlight is green";
+    EXPECT_GT(green, red + edge * 20) << "the highlight is green";
+    EXPECT_GT(green, blue + edge * 20) << "the highlight is green";
+    EXPECT_LT(innerLight, inner * 90u) << "grey text (155) must stand out from the band behind it";
     Escape();
 }
 
@@ -732,6 +748,19 @@ TEST_P(CityScreenPictureTest, ACityWithATaskFitsTheWindow)
         EXPECT_LE(rect.y + rect.h, layers->ViewBottomEdge() + 1e-5f);
         EXPECT_LE(rect.x + rect.w, layers->ViewRight() + 1e-5f);
     }
+    // The figures' panels stand clear of the bottom menu's buttons (their painted parts), and every
+    // tooltip of the screen stands whole on its plate beside what it explains.
+    RealFrame();
+    using namespace layouttest;
+    std::vector<Rect> rects = {DrawnOf("corner panel", shown.CornerPanel()), DrawnOf("header panel", shown.HeaderPanel())};
+    for (BottomMenu::Slot slot : {BottomMenu::Upper, BottomMenu::Middle, BottomMenu::Corner})
+        if (BottomMenu::Instance()->Button(slot)->IsEnabled())
+            rects.push_back(Of("button " + std::to_string(slot), BottomMenu::Instance()->Button(slot)->NormalSprite()));
+    EXPECT_GE(rects.size(), 4u);
+    EXPECT_EQ(Overlapping(rects), std::vector<std::string>{});
+    ASSERT_NE(shown.Panels()->Tooltips(), nullptr);
+    EXPECT_EQ(TooltipFaults(*shown.Panels()->Tooltips(), [this](f32 x, f32 y) { MovePointer({x, y}); }),
+              std::vector<std::string>{});
     Screenshot("city_screen_task_" + std::to_string(GetParam()) + ".png");
     Escape();
 }
@@ -759,6 +788,31 @@ TEST_P(CityScreenPictureTest, TheCityPictureKeepsItsGroundUnderTheBuildingsAtEit
     EXPECT_LT(distance(belowBaseLine(228), wall) + 60, distance(belowBaseLine(196), wall)) << "the wall's top edge";
     EXPECT_LT(distance(belowBaseLine(280), wall), 60) << "the wall behind the back row";
     Screenshot("city_screen_ground_" + std::to_string(GetParam()) + ".png");
+    Escape();
+}
+
+// A free plot answers the pointer over the whole 150-pixel box from its foot up: its picture (the
+// plot and the scaffold behind it) fills that box, so the pointer never picks the plot over the
+// wall or a doorway drawn above what the plot shows. Real pointer moves, the cursor read back.
+TEST_P(CityScreenPictureTest, AFreePlotIsPickedWhereItsPictureStands)
+{
+    City& city = City0();
+    city.SetBuilding(B::Barracks, 2);
+    city.SetBuilding(B::EmptyBuildingSlot, 5);
+    city.SetBackgroundVariant(3);
+    Open(city);
+    RealFrame();
+    using namespace layouttest;
+    const Sprite* plot = city.BuildingAt(5)->GetSprite();
+    const Rect box = Of("plot box", plot);
+    const Rect drawn = DrawnOf("plot picture", plot);
+    EXPECT_LE(drawn.y, box.Bottom() - Pixels(146)) << "the picture reaches the top of the plot's reach";
+    const f32 middle = drawn.x + drawn.w / 2.0f;
+    MovePointer({middle, box.Bottom() - Pixels(147)});
+    EXPECT_EQ(GInputManager::Instance()->CursorFrame(), CursorFrames::EmptySlot) << "inside, near the top";
+    MovePointer({middle, box.Bottom() - Pixels(153)});
+    EXPECT_NE(GInputManager::Instance()->CursorFrame(), CursorFrames::EmptySlot) << "above the plot's reach";
+    Screenshot("city_screen_free_plot_" + std::to_string(GetParam()) + ".png");
     Escape();
 }
 

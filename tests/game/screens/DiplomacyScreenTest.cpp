@@ -155,6 +155,9 @@ protected:
     void ExpectTheLayoutHolds()
     {
         using namespace layouttest;
+        ASSERT_NE(screen_->InfoPanel()->TooltipAreas(), nullptr);
+        EXPECT_EQ(TooltipFaults(*screen_->InfoPanel()->TooltipAreas(), [this](f32 x, f32 y) { PointAtWorld(x, y); }),
+                  std::vector<std::string>{});
         const Rect decoration = Of("decoration", screen_->Decoration());
         const CampaignMinimap* minimap = map_->Minimap();
         for (const Rect& part : {Of("minimap", minimap->Picture()), Of("first roller", minimap->FirstBar()),

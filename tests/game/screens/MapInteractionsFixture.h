@@ -50,6 +50,19 @@ protected:
         Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
         RealFrame();
     }
+    // The open menu stands beside the hex (76 pixels wide), never across it.
+    void ExpectMenuBeside(HexCoord hex) const
+    {
+        const ContextMenuManager* menus = ContextMenuManager::Instance();
+        ASSERT_TRUE(menus->IsOpen());
+        Ostrel::Vector2 corner;
+        Node(hex).ScreenPosition(corner);
+        const f32 left = menus->Top()->Options().back()->Background()->X();
+        const f32 right = left + menus->MenuWidth();
+        const f32 hexRight = corner.x + MenuSprites::PlainX(76);
+        EXPECT_TRUE(right <= corner.x || left >= hexRight)
+            << "menu " << left << ".." << right << " over the hex " << corner.x << ".." << hexRight;
+    }
     // Frames until the queued orders and the walk have played out.
     void PlayOut()
     {

@@ -123,6 +123,7 @@ TEST_F(MapInteractionsTest, TheMenuOfAMovedOneUnitArmyOffersOnlyItsView)
     ClickHex(home);
     RightClickHex(home);
     EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(6), Entry(1)}));
+    ExpectMenuBeside(home);
     Screenshot("map_interactions_army_menu.png");
     ChooseMenuEntry(1);
     EXPECT_FALSE(ContextMenuManager::Instance()->IsOpen());

@@ -126,7 +126,7 @@ TEST_F(MapSelectionTest, GarrisonInTheCityMenuManagesTheGarrisonAndClosesBackToT
             continue;
         }
         Screenshot("map_selection_garrison.png");
-        ConfirmWith(ArmiesManagementScreen::NothingChangedMapMessage);
+        ConfirmWith(ArmiesManagementScreen::NoNewArmyMapMessage);
         for (int frame = 0; frame < 5; ++frame)
             RealFrame();
         EXPECT_EQ(Stack()->Top(), map_) << "back on the map, not on the city screen";

@@ -218,7 +218,7 @@ protected:
 
 TEST_F(GInputManagerCursor, SettingTheShownFrameKeepsTheSpriteAndAnotherRebuildsItUnderTheLabel)
 {
-    ASSERT_EQ(Scene().size(), 2u);
+    ASSERT_EQ(Scene().size(), 3u);
     EXPECT_EQ(Scene().back().Get(), Input()->CursorLabel().Get());
     Input()->SetCursor(CursorFrames::Pointer);
     const RefPtr<Ostrel::Graphics2D::Rectangle2D> shown = Input()->CursorSprite()->Shape();
@@ -230,14 +230,16 @@ TEST_F(GInputManagerCursor, SettingTheShownFrameKeepsTheSpriteAndAnotherRebuilds
     Input()->SetCursor(CursorFrames::Attack);
     EXPECT_EQ(Input()->CursorFrame(), CursorFrames::Attack);
     EXPECT_FALSE(Input()->CursorScene()->Contains(shown.Get()));
-    ASSERT_EQ(Scene().size(), 2u);
+    ASSERT_EQ(Scene().size(), 3u);
     EXPECT_EQ(Scene().front().Get(), Input()->CursorSprite()->Shape().Get());
     EXPECT_EQ(Scene().back().Get(), Input()->CursorLabel().Get());
     EXPECT_EQ(Input()->CursorSprite()->Shape()->GetPosition(), Input()->pointerPosition);
     EXPECT_FLOAT_EQ(Input()->pointerPosition.x, 100.0f / 768.0f);
 }
 
-TEST_F(GInputManagerCursor, TheLabelIsKeptInsideTheRightAndTopEdges)
+// A tooltip stands on its plate, whole on screen at every edge, and the tooltip of an area stands
+// beside it: under it, or over it where the screen ends below.
+TEST_F(GInputManagerCursor, TheLabelStandsWholeOnItsPlateInsideEveryEdge)
 {
     const std::vector<u8> bytes =
         *testsupport::ReadFileBytes(std::string(VELTRUM_FIXTURES) + "/font/layout_font.fnt");
@@ -246,32 +248,49 @@ TEST_F(GInputManagerCursor, TheLabelIsKeptInsideTheRightAndTopEdges)
     const RefPtr<Ostrel::Graphics2D::String2D>& label = Input()->CursorLabel();
     label->SetFont(font);
     GLayerManager* layers = GLayerManager::Instance();
+    const auto inside = [&](const GInputManager::Area& a) {
+        return a.width > 0.0f && a.x >= layers->ViewLeft() - 1e-5f && a.x + a.width <= layers->ViewRight() + 1e-5f &&
+               a.y >= layers->ViewTopEdge() - 1e-5f && a.y + a.height <= layers->ViewBottomEdge() + 1e-5f;
+    };
+    const auto apart = [](const GInputManager::Area& a, const GInputManager::Area& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
 
-    // In the middle: 10 pixels right of the pointer and 15 up.
+    // In the middle: 10 pixels right of the pointer and 15 up, on its plate.
     Ostrel::PointerState middle{1, 0.0f, 0.0f};
     Input()->OnPointerMoved(&middle);
-    Input()->SetCursorLabel(u"AAAA");
+    Input()->SetCursorLabel(u"AAAA AAAA");
     EXPECT_EQ(label->GetPosition(), Ostrel::Vector2(layers->PixelsToWorldX(10), layers->PixelsToWorldY(-15)));
+    const GInputManager::Area plate = Input()->CursorLabelPlate();
+    EXPECT_TRUE(inside(plate));
+    EXPECT_LT(plate.x, label->GetPosition().x);
 
-    // Near the right edge: pulled left until three quarters of its width end at the edge.
-    Ostrel::PointerState right{1, 500.0f, 0.0f};
-    Input()->OnPointerMoved(&right);
-    const f32 width = label->TextWidth();
-    ASSERT_GT(width, 0.0f);
-    EXPECT_FLOAT_EQ(label->GetPosition().x, layers->ViewRight() - width * 0.75f);
+    // At each edge and corner the whole plate stays on screen.
+    const Ostrel::PointerState edges[] = {{1, 511.0f, 0.0f},    {1, 0.0f, -383.0f}, {1, -512.0f, 0.0f},
+                                          {1, 0.0f, 383.0f},    {1, 511.0f, 383.0f}, {1, 511.0f, -383.0f},
+                                          {1, -512.0f, 383.0f}};
+    for (Ostrel::PointerState at : edges) {
+        Input()->OnPointerMoved(&at);
+        EXPECT_TRUE(inside(Input()->CursorLabelPlate())) << at.x << "," << at.y;
+    }
 
-    // Near the top: pushed down to the edge.
-    Ostrel::PointerState top{1, 0.0f, -380.0f};
-    Input()->OnPointerMoved(&top);
-    EXPECT_EQ(label->GetPosition().y, layers->ViewTopEdge());
+    // An area's tooltip: under the area, or over it at the bottom edge; never on it.
+    const GInputManager::Area areas[] = {
+        {layers->PixelsToWorldX(-40), layers->PixelsToWorldY(-20), layers->PixelsToWorldX(80), layers->PixelsToWorldY(40)},
+        {layers->PixelsToWorldX(400), layers->ViewBottomEdge() - layers->PixelsToWorldY(30), layers->PixelsToWorldX(112),
+         layers->PixelsToWorldY(30)}};
+    for (const GInputManager::Area& area : areas) {
+        Ostrel::PointerState over{1, (area.x + area.width / 2.0f) * 768.0f, (area.y + area.height / 2.0f) * 768.0f};
+        Input()->OnPointerMoved(&over);
+        Input()->SetCursorLabel(u"AAAA AAAA", area);
+        EXPECT_TRUE(inside(Input()->CursorLabelPlate())) << area.x;
+        EXPECT_TRUE(apart(Input()->CursorLabelPlate(), area)) << area.x;
+    }
 
-    // Near the left or the bottom edge nothing moves it.
-    Ostrel::PointerState corner{1, -512.0f, 383.0f};
-    Input()->OnPointerMoved(&corner);
-    EXPECT_EQ(label->GetPosition().x, layers->PixelsToWorldX(-512) + layers->PixelsToWorldX(10));
-
+    // No text, no plate.
     Input()->SetCursorLabel(nullptr);
     EXPECT_EQ(label->Length(), 0u);
+    EXPECT_EQ(Input()->CursorLabelPlate().width, 0.0f);
 }
 
 TEST(GInputManagerLifetime, BeforeInitTheCursorChoiceIsOnlyRemembered)

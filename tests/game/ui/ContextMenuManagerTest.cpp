@@ -173,6 +173,48 @@ TEST_F(ContextMenuManagerTest, MenusStayInsideTheView)
     EXPECT_NEAR(menus->Top()->Y() + 2 * ContextMenuManager::RowHeight(), layers->ViewBottomEdge() - 0.01f, 1e-5);
 }
 
+// A menu about something (a hex from x = 0 to x = 0.1) opens on its right; where the right edge or
+// a panel kept free at the menu's rows leaves no room, it goes to the thing's left, and a panel
+// beside other rows changes nothing.
+TEST_F(ContextMenuManagerTest, AMenuStandsBesideWhatItIsAboutAndClearOfAKeptFreePanel)
+{
+    GLayerManager* layers = GLayerManager::Instance();
+    const f32 right = layers->ViewRight();
+    struct Case {
+        const char* name;
+        f32 openX;     // the hex's left end; the menu opens at its right end
+        f32 panelTop;  // a panel from 0.2 left of the right edge, 0.3 high, at this y
+        bool onLeft;   // expected on the hex's left
+    };
+    const Case cases[] = {
+        {"room on the right", -0.5f, 10.0f, false},
+        {"at the right edge", right - 0.15f, 10.0f, true},
+        {"at a panel beside the menu's rows", right - 0.3f, -0.2f, true},
+        {"a panel above the menu's rows", right - 0.45f, -0.8f, false},
+    };
+    for (const Case& c : cases) {
+        menus->Reset();
+        menus->SetUp(layers->MainFont());
+        menus->KeepOut(right - 0.2f, c.panelTop, 0.2f, 0.3f);
+        menus->Open(c.openX + 0.1f, 0.0f, false);
+        menus->KeepBeside(c.openX, c.openX + 0.1f);
+        menus->Top()->AddOption(menus->CreateOption(u"Move", {}, nullptr, 0));
+        menus->Top()->AddOption(menus->CreateOption(u"Spy on owner", {}, u"500", 0));
+        menus->ShowMenu({}, {});
+        const f32 left = menus->Top()->Options().back()->Background()->X();
+        const f32 end = left + menus->MenuWidth();
+        if (c.onLeft) {
+            EXPECT_LE(end, c.openX) << c.name;
+        } else {
+            EXPECT_GE(left, c.openX + 0.1f - 1e-5f) << c.name;
+        }
+        EXPECT_LE(end, right) << c.name;
+        if (c.panelTop > -0.5f && c.panelTop < 2.0f * ContextMenuManager::RowHeight()) {
+            EXPECT_LE(end, right - 0.2f) << c.name;
+        }
+    }
+}
+
 TEST_F(ContextMenuManagerTest, PulseStartsHighAndIsClampedOnTheFirstFrame)
 {
     OpenMainMenu();

@@ -4,13 +4,16 @@
 // holds it. Sprites give their quads; texts give the rectangle their glyphs cover (their ink),
 // not their layout box.
 #include "scene2d/String2D.h"
+#include "shell/GInputManager.h"
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
+#include "ui/HotArea.h"
 #include "ui/MenuCheckbox.h"
 #include "ui/MenuSprites.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace layouttest {
@@ -30,26 +33,28 @@ inline Rect Of(std::string name, const Sprite* sprite)
     return {std::move(name), r.x, r.y, r.w * scale.x, r.h * scale.y};
 }
 
+// The part of a sprite's quad that the last drawing filled (a picture with a clear margin fills
+// less than its quad).
+inline Rect DrawnOf(std::string name, const Sprite* sprite)
+{
+    Rect r = Of(std::move(name), sprite);
+    const auto part = sprite->Shape()->GetDrawnPart();
+    r.x += part.left * r.w;
+    r.y += part.top * r.h;
+    r.w *= part.right - part.left;
+    r.h *= part.bottom - part.top;
+    return r;
+}
+
 // The glyphs' rectangle of a laid-out text (empty at its position when it shows nothing).
 inline Rect InkOf(std::string name, Ostrel::Graphics2D::String2D* text)
 {
-    if (text->IsLayoutDirty())
-        text->UpdateLayout();
-    const Ostrel::Vector2 at = text->GetPosition();
-    const Ostrel::Vector2 scale = text->GetScale();
-    const u32 vertices = text->GlyphVertexCount();
-    const f32* p = text->Mesh().Positions();
-    if (vertices == 0 || !p)
+    const GInputManager::Area ink = TextInkArea(*text);
+    if (ink.width <= 0.0f && ink.height <= 0.0f) {
+        const Ostrel::Vector2 at = text->GetPosition();
         return {std::move(name), at.x, at.y, 0.0f, 0.0f};
-    f32 left = p[0], right = p[0], top = p[1], bottom = p[1];
-    for (u32 v = 1; v < vertices; ++v) {
-        left = std::min(left, p[v * 3]);
-        right = std::max(right, p[v * 3]);
-        top = std::min(top, p[v * 3 + 1]);
-        bottom = std::max(bottom, p[v * 3 + 1]);
     }
-    return {std::move(name), at.x + left * scale.x, at.y + top * scale.y, (right - left) * scale.x,
-            (bottom - top) * scale.y};
+    return {std::move(name), ink.x, ink.y, ink.width, ink.height};
 }
 
 // Screen pixels in world units, for the slack of the checks below.
@@ -110,6 +115,36 @@ inline f32 CentreGapPixels(const Rect& a, const Rect& b)
 inline f32 LabelOffCentre(MenuCheckbox& box)
 {
     return CentreGapPixels(InkOf("label", box.Label().Get()), Of("box", box.FocusSprite()));
+}
+
+// Points at the middle of every tooltip area of the set that can show now (movePointer(x, y) moves
+// the real pointer there, world units, and lets the frame run) and names each tooltip whose plate
+// leaves the screen or lies on the area it explains. An area that another one of the set shadows
+// at its middle shows the other's text there and is skipped.
+template <class MovePointer>
+std::vector<std::string> TooltipFaults(const HotAreaSet& set, MovePointer movePointer)
+{
+    std::vector<std::string> faults;
+    const GLayerManager* layers = GLayerManager::Instance();
+    const Rect screen{"screen", layers->ViewLeft(), layers->ViewTopEdge(), layers->ViewRight() - layers->ViewLeft(),
+                      layers->ViewBottomEdge() - layers->ViewTopEdge()};
+    for (const HotAreaSet::Hit& hit : set.LiveAreas()) {
+        movePointer(hit.area.x + hit.area.width / 2.0f, hit.area.y + hit.area.height / 2.0f);
+        const GInputManager* input = GInputManager::Instance();
+        if (std::u16string_view(input->CursorLabel()->GetText()) != hit.text)
+            continue;
+        const std::u16string text(hit.text);
+        const std::string name(text.begin(), text.end());
+        const GInputManager::Area p = input->CursorLabelPlate();
+        const Rect plate{name, p.x, p.y, p.width, p.height};
+        if (plate.w <= 0.0f)
+            faults.push_back(name + ": no plate");
+        else if (!Outside(screen, {plate}).empty())
+            faults.push_back(name + ": off the screen");
+        if (!Overlapping({plate, {"area", hit.area.x, hit.area.y, hit.area.width, hit.area.height}}).empty())
+            faults.push_back(name + ": over its area");
+    }
+    return faults;
 }
 
 } // namespace layouttest
