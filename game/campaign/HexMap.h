@@ -81,8 +81,11 @@ public:
     // The hex under a pointer at (x, y) world units from the view's centre; null off the map.
     CampaignNode* HexAtScreenPoint(f32 x, f32 y) const;
     // The hex the player sees under the pointer: the hex of a relation marker floating there or
-    // of a city's name hanging there, else the drawn hex. What the clicks and the hover go by.
+    // of a city's name hanging there (unless the name lies over an army's picture, which keeps
+    // its army's hex), else the drawn hex. What the clicks and the hover go by.
     CampaignNode* HexDrawnAt(f32 x, f32 y) const;
+    // The hex of the army whose map picture holds the point, or null.
+    CampaignNode* ArmyPictureAt(f32 x, f32 y) const;
     static bool IsCullOriginSet(const Ostrel::Vector2& origin);
     const Ostrel::Vector2& LastCulledOrigin() const { return lastCulled_; }
 

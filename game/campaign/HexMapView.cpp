@@ -259,6 +259,18 @@ CampaignNode* HexMap::HexAtScreenPoint(f32 x, f32 y) const
     return HexAt(hex.column, hex.row);
 }
 
+CampaignNode* HexMap::ArmyPictureAt(f32 x, f32 y) const
+{
+    for (Army* army : ArmiesManager::Instance()->AllArmies()) {
+        CampaignNode* hex = HexAtCoord(army->Position());
+        const Sprite* picture = army->MapIcon();
+        if (hex && hex->army == army && hex->HasFlag(CampaignNodeFlag::Shown) && picture &&
+            picture->Shape()->IsVisible() && MenuSprites::Contains(picture, x, y))
+            return hex;
+    }
+    return nullptr;
+}
+
 CampaignNode* HexMap::HexDrawnAt(f32 x, f32 y) const
 {
     if (markers_)
@@ -266,8 +278,11 @@ CampaignNode* HexMap::HexDrawnAt(f32 x, f32 y) const
             return marked;
     for (const City* city : CitiesManager::Instance()->AllCities()) {
         CampaignNode* hex = HexAtCoord(city->Hex());
-        if (hex && hex->HasFlag(CampaignNodeFlag::Shown) && city->MapNameContains(x, y))
-            return hex;
+        if (hex && hex->HasFlag(CampaignNodeFlag::Shown) && city->MapNameContains(x, y)) {
+            // A name hanging over an army's picture leaves the picture to the army.
+            CampaignNode* army = ArmyPictureAt(x, y);
+            return army ? army : hex;
+        }
     }
     HexCoord hex;
     PositionToDrawnHex(hex, WorldPointAt(x, y));

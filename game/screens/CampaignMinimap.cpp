@@ -31,6 +31,7 @@ constexpr i32 ThumbnailMargin = 12; // design pixels from the left and the lower
 constexpr i32 BoxWidth = 247;
 constexpr i32 BoxHeight = 170;
 constexpr u8 ThumbnailAlpha = 178;
+constexpr Ostrel::Colour BackingColour{22, 26, 34, 255};
 constexpr u16 WideBars[] = {22, 19};
 constexpr u16 TallBars[] = {20, 21};
 
@@ -132,6 +133,8 @@ void CampaignMinimap::Build(u8 pictureLayer, u8 markLayer, bool framed)
         scale_ = {ThumbnailScale, ThumbnailScale};
         MenuSprites::SetUpHighlight(picture_.get(), 255, 255, 255, ThumbnailAlpha);
     }
+    if (mode_ == Thumbnail)
+        MakeBacking();
     layers->AddNode(pictureLayer, picture_->Shape().Get());
     RebuildMarks();
     if (mode_ == Thumbnail) {
@@ -271,9 +274,29 @@ void CampaignMinimap::SetCurrentPlayer(Player* player)
         RebuildMarks();
 }
 
+void CampaignMinimap::MakeBacking()
+{
+    // The thumbnail is drawn translucent: an opaque plate under it keeps the map's cities, names
+    // and armies from showing through it.
+    backing_ = std::make_unique<Sprite>(0.0f, 0.0f, 0.0f, 0.0f);
+    MenuSprites::SetColour(backing_.get(), BackingColour.r, BackingColour.g, BackingColour.b, BackingColour.a);
+    GLayerManager::Instance()->AddNode(pictureLayer_, backing_->Shape().Get());
+    PlaceBacking();
+}
+
+void CampaignMinimap::PlaceBacking()
+{
+    if (!backing_ || !picture_)
+        return;
+    backing_->Shape()->SetSize(picture_->Shape()->Width() * scale_.x, picture_->Shape()->Height() * scale_.y);
+    backing_->Shape()->SetPosition(position_.x, position_.y);
+}
+
 void CampaignMinimap::SetShown(bool shown)
 {
     shown_ = shown;
+    if (backing_)
+        backing_->Shape()->SetVisible(shown);
     if (picture_)
         picture_->Shape()->SetVisible(shown);
     if (viewFrame_)
@@ -299,6 +322,7 @@ void CampaignMinimap::Update()
     }
     picture_->Shape()->SetScale(scale_.x, scale_.y);
     picture_->Shape()->SetPosition(position_.x, position_.y);
+    PlaceBacking();
     PlaceMarks();
     if (mode_ == Thumbnail) {
         PlaceViewFrame();
@@ -435,6 +459,7 @@ void CampaignMinimap::Dismantle()
 {
     marksPlaced_ = false;
     GLayerManager* layers = GLayerManager::Instance();
+    Remove(pictureLayer_, backing_);
     if (picture_)
         layers->RemoveNode(pictureLayer_, picture_->Shape().Get());
     picture_.reset();

@@ -92,6 +92,8 @@ private:
     void PlaceFramed();
     void PlaceMarks();
     void PlaceViewFrame();
+    void MakeBacking();
+    void PlaceBacking();
     // The thumbnail is translucent, so the map shows through it; a town's white name would show
     // through as clearly as if it were written on the thumbnail. While the thumbnail is shown,
     // the names that reach under it are hidden; the others are shown.
@@ -102,6 +104,8 @@ private:
 
     Mode mode_ = Thumbnail;
     std::unique_ptr<Sprite> picture_;
+    // Thumbnail only: the opaque plate under the translucent picture.
+    std::unique_ptr<Sprite> backing_;
     std::unique_ptr<Sprite> bars_[2];
     std::vector<std::unique_ptr<Sprite>> cityMarks_;
     std::vector<std::unique_ptr<Sprite>> armyMarks_;

@@ -13,7 +13,9 @@
 #include "shell/Sprite.h"
 #include "ui/MenuSprites.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -36,6 +38,23 @@ f32 Px(f32 pixels) { return GLayerManager::Instance()->PixelsToWorldX(pixels); }
 f32 Py(f32 pixels) { return GLayerManager::Instance()->PixelsToWorldY(pixels); }
 f32 DesignX(f32 pixels) { return Px(pixels * 2.1333334f); }
 f32 DesignY(f32 pixels) { return Py(pixels * 1.875f); }
+
+// What the panel keeps clear of: a hex as drawn (76 x 88 pixels from its corner), with the army
+// marker that bobs above it, and a few pixels between the panel and it.
+constexpr i32 HexBoxWidth = 76;
+constexpr i32 HexBoxHeight = 88;
+constexpr i32 MarkerRoom = 12;
+constexpr i32 PanelGap = 6;
+
+MenuSprites::Rect HexBox(const Ostrel::Vector2& corner)
+{
+    return {corner.x, corner.y - Py(MarkerRoom), Px(HexBoxWidth), Py(HexBoxHeight + MarkerRoom)};
+}
+
+bool Overlaps(const MenuSprites::Rect& a, const MenuSprites::Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 f32 HeightOf(const Sprite* sprite) { return sprite ? sprite->Shape()->Height() : 0.0f; }
 
@@ -302,6 +321,7 @@ void CampaignNodeInfo::Refresh(Player* viewer, CampaignNode* hex)
     Ostrel::Vector2 q;
     hex->ScreenPosition(q);
     hexPosition_ = q;
+    selectedHex_ = hex;
     if (City* city = CitiesManager::Instance()->FindCity(hex->coord, NoNation)) {
         if (city->IsSpiedBy(viewer) || IsOwn(*city, viewer))
             ShowKnownCity(*city, q.x, q.y);
@@ -381,9 +401,9 @@ void CampaignNodeInfo::PlaceAt(f32 x, f32 y)
     const bool city = kind_ == CityShown;
     const f32 height = HeightOf(titlePiece_.get()) + (city ? HeightOf(valuesPiece_.get()) : 0.0f) +
                        HeightOf(unitsPiece_.get());
-    const f32 top = GLayerManager::Instance()->ViewTopEdge();
-    const f32 cx = hexPosition_.x > 0.0f ? x - titlePiece_->Shape()->Width() : x + Px(40);
-    const f32 cy = top + height < hexPosition_.y ? y - height : top;
+    const Ostrel::Vector2 corner = Corner(x, y, titlePiece_->Shape()->Width(), height);
+    const f32 cx = corner.x;
+    const f32 cy = corner.y;
     MenuSprites::Move(titlePiece_.get(), cx, cy);
     f32 below = cy + HeightOf(titlePiece_.get());
     if (city) {
@@ -395,6 +415,57 @@ void CampaignNodeInfo::PlaceAt(f32 x, f32 y)
     for (u32 i = 0; i < values_.size(); ++i)
         values_[i]->SetPosition(cx + Px(28 + 60 * static_cast<f32>(i)), cy + Py(111));
     PlaceSlots(cx, cy + (city ? Py(136) : Py(78)));
+}
+
+Ostrel::Vector2 CampaignNodeInfo::Corner(f32 x, f32 y, f32 width, f32 height) const
+{
+    const GLayerManager* layers = GLayerManager::Instance();
+    const f32 left = layers->ViewLeft();
+    const f32 top = layers->ViewTopEdge();
+    const f32 right = std::max(left, layers->ViewRight() - width);
+    const f32 bottom = std::max(top, layers->ViewBottomEdge() - height);
+    // The usual place: left of the pointer right of the screen's centre, else right of it; above
+    // the hex when there is room, else at the top edge.
+    const f32 usualX = hexPosition_.x > 0.0f ? x - width : x + Px(40);
+    const f32 usualY = top + height < hexPosition_.y ? y - height : top;
+    // Other places, tried in turn: beside the hex on either side, above or below it, level with
+    // the pointer or at the top edge. Every place is pulled whole onto the screen.
+    const MenuSprites::Rect hex = HexBox(hexPosition_);
+    // The side the panel usually opens to comes first: right of the centre, left of the hex.
+    const f32 rightOfHex = hex.x + hex.w + Px(PanelGap);
+    const f32 leftOfHex = hex.x - Px(PanelGap) - width;
+    const bool rightHalf = hexPosition_.x > 0.0f;
+    const f32 xs[] = {usualX, rightHalf ? leftOfHex : rightOfHex, rightHalf ? rightOfHex : leftOfHex};
+    const f32 ys[] = {usualY, y - height, hex.y - Py(PanelGap) - height, hex.y + hex.h + Py(PanelGap), top};
+    const auto onScreen = [&](f32 cx, f32 cy) {
+        return MenuSprites::Rect{std::clamp(cx, left, right), std::clamp(cy, top, bottom), width, height};
+    };
+    MenuSprites::Rect selection;
+    const bool hasSelection = SelectedHexBox(selection);
+    std::optional<MenuSprites::Rect> clearOfHex;
+    for (const f32 cy : ys) {
+        for (const f32 cx : xs) {
+            const MenuSprites::Rect box = onScreen(cx, cy);
+            if (Overlaps(box, hex))
+                continue;
+            if (!hasSelection || !Overlaps(box, selection))
+                return {box.x, box.y};
+            if (!clearOfHex)
+                clearOfHex = box;
+        }
+    }
+    const MenuSprites::Rect box = clearOfHex ? *clearOfHex : onScreen(usualX, usualY);
+    return {box.x, box.y};
+}
+
+bool CampaignNodeInfo::SelectedHexBox(MenuSprites::Rect& out) const
+{
+    if (!selectedHex_ || !selectedHex_->HasFlag(CampaignNodeFlag::Selected))
+        return false;
+    Ostrel::Vector2 corner;
+    selectedHex_->ScreenPosition(corner);
+    out = HexBox(corner);
+    return true;
 }
 
 void CampaignNodeInfo::PlaceSlots(f32 cx, f32 y)

@@ -5,11 +5,14 @@
 // and level; a city's net income, population and built slots, and a recruit in progress half
 // transparent after the garrison); others show the owner's name, one question mark per unit and,
 // for a city, the owner's treasury, the population and "?". The panel opens left of the pointer
-// right of the screen's centre, and above the hex unless that would leave the screen.
+// right of the screen's centre, and above the hex unless that would leave the screen; it stays
+// whole on the screen and keeps clear of the hovered hex and of the selected one, moving beside,
+// above or below them when its usual place would cover them.
 #include "battle/IStats.h"
 #include "core/RefPtr.h"
 #include "core/Types.h"
 #include "core/Vector2.h"
+#include "ui/MenuSprites.h"
 
 #include <array>
 #include <memory>
@@ -100,6 +103,10 @@ private:
     void ShowForeignCity(City& city, f32 x, f32 y);
     void ShowCityPieces(const std::u16string& title);
     void PlaceAt(f32 x, f32 y);
+    // The panel's top-left corner for the pointer at (x, y).
+    Ostrel::Vector2 Corner(f32 x, f32 y, f32 width, f32 height) const;
+    // The last selected hex's box while it is still selected.
+    bool SelectedHexBox(MenuSprites::Rect& out) const;
     void PlaceSlots(f32 x, f32 y);
     void SetPiecesVisible(bool title, bool values, bool units);
     bool IsOwn(const Army& army, Player* viewer) const;
@@ -119,4 +126,6 @@ private:
     HexMap* map_ = nullptr;
     Army* lastArmy_ = nullptr;
     City* lastCity_ = nullptr;
+    // The hex last selected on the map (the map owns it); kept clear while it stays selected.
+    const CampaignNode* selectedHex_ = nullptr;
 };

@@ -14,10 +14,13 @@
 #include "ui/DesignPixels.h"
 #include "ui/MenuSoundSlider.h"
 #include "ui/MenuSprites.h"
+#include "ui/BasicTextCard.h"
+#include "ui/RUSureDialog.h"
 #include "ui/TexButton.h"
 #include "ui/UiFeedback.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::String2D;
@@ -30,6 +33,12 @@ constexpr u16 KnobFrame = 45;
 constexpr u32 OkText = 37;
 constexpr u32 CancelText = 1;
 constexpr u32 CentredInBox = 0x10 | 0x80;
+constexpr u32 WrapWords = 0x01;
+constexpr u32 GoldWord = 57;
+// "Relation with X: now, with the tribute" and "You gave ...": message texts.
+constexpr u32 RelationLineText = 120;
+constexpr u32 PaidText = 121;
+constexpr f32 RelationLineScale = 0.8f;
 constexpr i32 BarHeight = 16;
 constexpr u32 WheelClicks = 10;
 // The largest step the treasury's signed 16-bit change carries.
@@ -62,6 +71,8 @@ TributePanel::~TributePanel()
         layers->RemoveNode(layer_, sprite->Shape().Get());
     RemoveScreenText(layer_, title_);
     RemoveScreenText(layer_, amountText_);
+    RemoveScreenText(layer_, amountCaption_);
+    RemoveScreenText(layer_, relationLine_);
 }
 
 f32 TributePanel::X(i32 pixels) const
@@ -111,6 +122,19 @@ void TributePanel::MakeTexts()
     spec.boxWidth = Px(200);
     spec.boxHeight = Py(35);
     amountText_ = AddScreenText(layer_, spec);
+    // "Gold" left of the amount's box, and the relation the tribute buys above the bars.
+    spec.x = X(30);
+    spec.boxWidth = Px(125);
+    amountCaption_ = AddScreenText(layer_, spec);
+    const char16_t* gold = GameTexts::Instance()->OtherText(GoldWord);
+    amountCaption_->SetText(gold ? gold : u"");
+    spec.x = X(25);
+    spec.y = Y(78);
+    spec.boxWidth = Px(420);
+    spec.boxHeight = Py(40);
+    spec.scale = RelationLineScale;
+    spec.layoutFlags = CentredInBox | WrapWords;
+    relationLine_ = AddScreenText(layer_, spec);
 }
 
 void TributePanel::MakeBars()
@@ -165,8 +189,7 @@ void TributePanel::Open(Player* payer, Player* receiver)
     slider_->SetVisible(1);
     for (Sprite* sprite : {frame_.get(), relationBar_.get(), gainBar_.get()})
         sprite->Shape()->SetVisible(true);
-    title_->SetVisible(true);
-    amountText_->SetVisible(true);
+    SetTextsVisible(true);
     for (TexButton* button : {ok_.get(), cancel_.get(), increment_.get(), decrement_.get()})
         button->SetEnabled(1);
     Refresh();
@@ -177,10 +200,23 @@ std::u16string TributePanel::AmountText() const
     return Ostrel::FormatWide(u"%d/%d", static_cast<i32>(amount_), static_cast<i32>(maximum_));
 }
 
+i32 TributePanel::ShownRelation(f32 relation)
+{
+    return static_cast<i32>(std::floor(relation));
+}
+
 void TributePanel::Refresh()
 {
     amountText_->SetText(AmountText().c_str());
     const f32 gain = payer_ && receiver_ ? AIManager::Instance()->TributeRelationGain(payer_->Index(), receiver_->Index(), amount_) : 0.0f;
+    if (payer_ && receiver_) {
+        const f32 relation = AIManager::Instance()->GetRelation(payer_->Index(), receiver_->Index());
+        const char16_t* name = GameTexts::Instance()->NationName(receiver_->NationId());
+        relationLine_->SetText(GameTexts::Instance()
+                                   ->MessageText(RelationLineText, name ? name : u"", ShownRelation(relation),
+                                                 ShownRelation(relation + gain))
+                                   .c_str());
+    }
     const auto& relation = relationBar_->Shape();
     gainBar_->Shape()->SetSize(Px(GainBarPixels(gain)), gainBar_->Shape()->Height());
     gainBar_->Shape()->SetPosition(relation->GetPosition().x + relation->Width(), relation->GetPosition().y);
@@ -199,16 +235,34 @@ void TributePanel::MoveGold(u8 payerNation, u8 receiverNation, u32 amount)
 
 void TributePanel::Pay()
 {
-    AIManager::Instance()->PayTribute(payer_->Index(), receiver_->Index(), amount_);
-    MoveGold(payer_->NationId(), receiver_->NationId(), amount_);
+    AIManager* ai = AIManager::Instance();
+    const f32 before = ai->GetRelation(payer_->Index(), receiver_->Index());
+    const u32 amount = amount_;
+    ai->PayTribute(payer_->Index(), receiver_->Index(), amount);
+    MoveGold(payer_->NationId(), receiver_->NationId(), amount);
     owner_->RefreshAll();
     Hide();
+    if (amount > 0)
+        ConfirmPayment(amount, before, ai->GetRelation(payer_->Index(), receiver_->Index()));
+}
+
+void TributePanel::ConfirmPayment(u32 amount, f32 before, f32 after) const
+{
+    const char16_t* name = GameTexts::Instance()->NationName(receiver_->NationId());
+    const std::u16string text = GameTexts::Instance()->MessageText(PaidText, static_cast<i32>(amount), name ? name : u"",
+                                                                  ShownRelation(before), ShownRelation(after));
+    RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {}, {});
+}
+
+void TributePanel::SetTextsVisible(bool on)
+{
+    for (const RefPtr<String2D>& text : {title_, amountText_, amountCaption_, relationLine_})
+        text->SetVisible(on);
 }
 
 void TributePanel::Hide()
 {
-    title_->SetVisible(false);
-    amountText_->SetVisible(false);
+    SetTextsVisible(false);
     open_ = 0;
     slider_->SetVisible(0);
     for (Sprite* sprite : {frame_.get(), relationBar_.get(), gainBar_.get()})

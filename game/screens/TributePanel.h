@@ -70,6 +70,12 @@ public:
     Sprite* FrameSprite() const { return frame_.get(); }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Title() const { return title_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& AmountLabel() const { return amountText_; }
+    // What the amount is and what it buys: the word beside the amount and the relation line
+    // above the bars (now, and with the chosen tribute).
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& AmountCaption() const { return amountCaption_; }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& RelationLine() const { return relationLine_; }
+    // The relation as the diplomacy screen prints it (whole points, rounded down).
+    static i32 ShownRelation(f32 relation);
     Sprite* RelationBar() const { return relationBar_.get(); }
     Sprite* GainBar() const { return gainBar_.get(); }
 
@@ -84,6 +90,9 @@ private:
     bool HandleKeys();
     void HandlePointer();
     void HoverButton(TexButton* hovered, TexButton* other, f32 pulse);
+    void SetTextsVisible(bool on);
+    // A card telling what the paid tribute did to the relation.
+    void ConfirmPayment(u32 amount, f32 before, f32 after) const;
 
     Player* payer_ = nullptr;
     Player* receiver_ = nullptr;
@@ -98,6 +107,8 @@ private:
     std::unique_ptr<Sprite> frame_;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> title_;
     Ostrel::RefPtr<Ostrel::Graphics2D::String2D> amountText_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> amountCaption_;
+    Ostrel::RefPtr<Ostrel::Graphics2D::String2D> relationLine_;
     f32 originX_ = 0.0f;
     f32 originY_ = 0.0f;
     u8 open_ = 0;

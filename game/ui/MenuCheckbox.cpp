@@ -3,6 +3,8 @@
 #include "shell/GLayerManager.h"
 #include "ui/MenuSprites.h"
 
+#include <algorithm>
+
 MenuCheckbox::MenuCheckbox(f32 x, f32 y, UiCallback callback)
     : x_(x)
     , y_(y)
@@ -71,7 +73,27 @@ void MenuCheckbox::Activate()
         callback_();
 }
 
-u8 MenuCheckbox::Contains(f32 x, f32 y) { return MenuSprites::Contains(normalSprite_, x, y); }
+u8 MenuCheckbox::Contains(f32 x, f32 y)
+{
+    if (MenuSprites::Contains(normalSprite_, x, y))
+        return 1;
+    return LabelContains(x, y) ? 1 : 0;
+}
+
+bool MenuCheckbox::LabelContains(f32 x, f32 y)
+{
+    // The label belongs to its box: it reaches from the box to the end of the text, over the
+    // box's rows (or the text's, when the text is taller).
+    if (!normalSprite_ || !label_ || !label_->GetText()[0])
+        return false;
+    if (label_->IsLayoutDirty())
+        label_->UpdateLayout();
+    const MenuSprites::Rect box = MenuSprites::QuadRect(normalSprite_);
+    const Ostrel::Vector2& at = label_->GetPosition();
+    const f32 right = at.x + label_->TextWidth() * label_->GetScale().x;
+    const f32 bottom = std::max(box.y + box.h, at.y + label_->TextHeight() * label_->GetScale().y);
+    return x >= box.x && x <= right && y >= box.y && y <= bottom;
+}
 
 void MenuCheckbox::ReleaseGraphics()
 {

@@ -24,6 +24,7 @@ public:
     void SetChecked(u8 on);
     // Toggles the tick, then the callback.
     void Activate() override;
+    // On the box or on its label: a click on the words chooses as a click on the box does.
     u8 Contains(f32 x, f32 y) override;
     virtual void ReleaseGraphics();
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Label() const { return label_; }
@@ -33,6 +34,8 @@ protected:
     // Where the label starts, beside the box, on a layer as on a scene.
     f32 LabelX() const;
     f32 LabelY() const;
+    // The label's line, from the box to the end of the text.
+    bool LabelContains(f32 x, f32 y);
     // Takes and places the three sprites and makes the label at (labelX, labelY).
     void PlaceGraphics(const char16_t* text, Sprite* normal, Sprite* focus, Sprite* tick, f32 labelX, f32 labelY);
 

@@ -131,6 +131,36 @@ TEST_F(OptionsScreenTest, OpenedFromTheCampaignMapItHasNoDifficultyRowAndTheMove
     EXPECT_EQ(GameModeSettings::Instance()->Difficulty(), 2u) << "the running game's difficulty is untouched";
 }
 
+// A click on a radio button's or a check box's words chooses as a click on its box does; a click
+// past the end of the words chooses nothing.
+TEST_F(OptionsScreenTest, AClickOnALabelChoosesItsButtonOrTogglesItsBox)
+{
+    PushMenu();
+    GameModeSettings::Instance()->SetComputerMovesDisplay(0);
+    GameModeSettings::Instance()->SetDifficulty(0);
+    GameModeSettings::Instance()->SetAutosave(true);
+    GameModeSettings::Instance()->SetBattleHints(true);
+    OptionsScreen* options = PushOptions(false);
+    game.Draw();
+    const auto clickWords = [this](const MenuCheckbox& box, f32 along) {
+        const auto& label = *box.Label();
+        RealClick(label.GetPosition().x + along * label.TextWidth(), box.Y() + Py(10));
+    };
+    MenuRadioButton& none = *options->MovesButton(2);
+    EXPECT_EQ(std::u16string(none.Label()->GetText()), u"None") << "reads right here and for an empty slot";
+    clickWords(none, 0.9f);
+    EXPECT_EQ(Checked(*options, &OptionsScreen::MovesButton), 2);
+    EXPECT_EQ(GameModeSettings::Instance()->ComputerMovesDisplay(), 1u);
+    clickWords(*options->DifficultyButton(2), 0.5f);
+    EXPECT_EQ(Checked(*options, &OptionsScreen::DifficultyButton), 2);
+    clickWords(*options->AutosaveBox(), 0.5f);
+    EXPECT_FALSE(GameModeSettings::Instance()->Autosave()) << "the box's words toggle it";
+    // Past the words' end: nothing.
+    const MenuCheckbox& hints = *options->BattleHintsBox();
+    RealClick(hints.Label()->GetPosition().x + hints.Label()->TextWidth() + Px(30), hints.Y() + Py(10));
+    EXPECT_TRUE(GameModeSettings::Instance()->BattleHints());
+}
+
 // Stored values outside a row show its fallback button, and showing them writes nothing.
 TEST_F(OptionsScreenTest, StoredValuesSelectTheirButtonsAndStrangeOnesTheFallback)
 {

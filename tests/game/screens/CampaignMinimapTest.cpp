@@ -159,6 +159,48 @@ TEST_F(CampaignMinimapTest, TownNamesThatReachUnderTheThumbnailAreHiddenWhileItI
     NamesUnderTheThumbnailAreHidden();
 }
 
+// The thumbnail stands on an opaque plate: scrolling the map under it changes no more of it than
+// the moving view frame, and no city, name or army shows through.
+TEST_F(CampaignMinimapTest, TheMapDoesNotShowThroughTheThumbnail)
+{
+    StartCampaign();
+    MapScroller& scroller = *map_->Scroller();
+    ASSERT_GT(scroller.MaxX() + scroller.MaxY(), 0);
+    const auto scrollTo = [&](i32 x, i32 y) {
+        scroller.ClampedScroll(static_cast<i16>(x), static_cast<i16>(y));
+        for (int frame = 0; frame < 200 && scroller.IsMoving(); ++frame)
+            RealFrame();
+        RealFrame();
+    };
+    const auto thumbnail = [&] {
+        const Ostrel::Vector2 corner = Minimap().Position();
+        const Sprite& picture = *Minimap().Picture();
+        i32 left = 0, top = 0, right = 0, bottom = 0;
+        screen->WorldToPixel(corner.x, corner.y, left, top);
+        screen->WorldToPixel(corner.x + picture.Shape()->Width() * Minimap().Scale().x,
+                             corner.y + picture.Shape()->Height() * Minimap().Scale().y, right, bottom);
+        std::vector<Ostrel::Colour> pixels;
+        for (i32 y = top + 1; y < bottom - 1; ++y)
+            for (i32 x = left + 1; x < right - 1; ++x)
+                pixels.push_back(screen->FramePixel(x, y));
+        return pixels;
+    };
+    scrollTo(0, 0);
+    const std::vector<Ostrel::Colour> before = thumbnail();
+    scrollTo(scroller.MaxX(), scroller.MaxY());
+    const std::vector<Ostrel::Colour> after = thumbnail();
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.empty());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += std::abs(before[i].r - after[i].r) + std::abs(before[i].g - after[i].g) +
+                               std::abs(before[i].b - after[i].b) >
+                           12
+                       ? 1
+                       : 0;
+    EXPECT_LT(changed * 10, before.size()) << changed << " of " << before.size() << " pixels changed";
+}
+
 TEST_F(CampaignMinimapTest, ObjectiveCitiesBlinkEveryHalfSecond)
 {
     StartCampaign();

@@ -121,7 +121,11 @@ TEST_F(CampaignNodeInfoTest, ThePanelOpensLeftOfThePointerRightOfCentreAndHidesF
     const Sprite* title = Panel().TitlePiece();
     const Ostrel::Vector2 corner = title->Shape()->GetPosition();
     const Ostrel::Vector2 pointer = GInputManager::Instance()->pointerPosition;
-    EXPECT_NEAR(corner.x + title->Shape()->Width(), pointer.x, 1e-4f) << "the right edge at the pointer";
+    // Its usual place, its right edge at the pointer, would cover the hex: it stands left of it.
+    Ostrel::Vector2 hexCorner;
+    upperRight->ScreenPosition(hexCorner);
+    EXPECT_LT(corner.x + title->Shape()->Width(), pointer.x);
+    EXPECT_LE(corner.x + title->Shape()->Width(), hexCorner.x) << "left of the hovered hex";
     EXPECT_NEAR(corner.y, layers->ViewTopEdge(), 1e-4f) << "pinned to the top edge";
 
     // A menu, a computer's turn: hidden at once.
@@ -141,6 +145,70 @@ TEST_F(CampaignNodeInfoTest, ThePanelOpensLeftOfThePointerRightOfCentreAndHidesF
     RealFrame();
     EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::Nothing);
     ComputerTurnFlag = 0;
+}
+
+// Wherever the pointer rests, the panel stays whole on the screen and covers neither the hovered
+// hex nor the selected one: an enemy army hovered beside one's own selected army leaves it in sight.
+TEST_F(CampaignNodeInfoTest, ThePanelStaysOnScreenAndClearOfTheHoveredAndTheSelectedHex)
+{
+    const GLayerManager* layers = GLayerManager::Instance();
+    const auto hexBox = [](const CampaignNode& node) {
+        Ostrel::Vector2 corner;
+        node.ScreenPosition(corner);
+        return MenuSprites::Rect{corner.x, corner.y, MenuSprites::PlainX(76), MenuSprites::PlainY(88)};
+    };
+    const auto overlaps = [](const MenuSprites::Rect& a, const MenuSprites::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const auto panelBox = [this](bool city) {
+        const Ostrel::Vector2 corner = Panel().TitlePiece()->Shape()->GetPosition();
+        const f32 height = MenuSprites::PlainY(city ? 252 : 188);
+        return MenuSprites::Rect{corner.x, corner.y, Panel().TitlePiece()->Shape()->Width(), height};
+    };
+    const auto expectWhole = [&](const MenuSprites::Rect& box, const char* what) {
+        EXPECT_GE(box.x, layers->ViewLeft() - 1e-4f) << what;
+        EXPECT_LE(box.x + box.w, layers->ViewRight() + 1e-4f) << what;
+        EXPECT_GE(box.y, layers->ViewTopEdge() - 1e-4f) << what;
+        EXPECT_LE(box.y + box.h, layers->ViewBottomEdge() + 1e-4f) << what;
+    };
+
+    // An own army selected, an enemy army beside it hovered, in the middle of the view.
+    const HexCoord home = OpenHex();
+    HumanArmyAt(home, {A, B});
+    const HexCoord next = NextTo(home);
+    NationArmyAt(ComputerNation(), next, {A, B, C});
+    map_->CentreOnHex(home);
+    Rest();
+    ClickAt(MiddleOf(Node(home)));
+    ASSERT_TRUE(Node(home).HasFlag(CampaignNodeFlag::Selected));
+    Hover(next);
+    ASSERT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown);
+    const MenuSprites::Rect enemyPanel = panelBox(false);
+    EXPECT_FALSE(overlaps(enemyPanel, hexBox(Node(next)))) << "the hovered hex stays in sight";
+    EXPECT_FALSE(overlaps(enemyPanel, hexBox(Node(home)))) << "the selected army stays in sight";
+    expectWhole(enemyPanel, "army panel");
+    Screenshot("campaign_node_info_beside_selection.png");
+
+    // The city nearest the map's left edge, with the view at that edge: the panel is whole on
+    // screen and off the city's hex, and so it is when the city is selected (placed at its hex).
+    Escape();
+    const City* leftmost = nullptr;
+    for (const City* city : CitiesManager::Instance()->AllCities())
+        if (!leftmost || city->Hex().column < leftmost->Hex().column)
+            leftmost = city;
+    ASSERT_NE(leftmost, nullptr);
+    map_->CentreOnHex(leftmost->Hex());
+    Rest();
+    Hover(leftmost->Hex());
+    ASSERT_NE(Panel().Shown(), CampaignNodeInfo::Nothing);
+    const auto expectFits = [&](const char* what) {
+        const MenuSprites::Rect box = panelBox(Panel().Shown() == CampaignNodeInfo::CityShown);
+        expectWhole(box, what);
+        EXPECT_FALSE(overlaps(box, hexBox(Node(leftmost->Hex())))) << what;
+    };
+    expectFits("hovered near the left edge");
+    Panel().Refresh(map_->CurrentPlayer(), &Node(leftmost->Hex()));
+    expectFits("placed at its hex");
 }
 
 TEST_F(CampaignNodeInfoTest, AnArmyUnderTheSideMenuShowsNoPanel)

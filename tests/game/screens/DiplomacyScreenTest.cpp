@@ -187,6 +187,8 @@ protected:
                                          Of("right arrow", panel->IncrementButton()->NormalSprite()),
                                          InkOf("title", panel->Title().Get()),
                                          InkOf("amount", panel->AmountLabel().Get()),
+                                         InkOf("amount caption", panel->AmountCaption().Get()),
+                                         InkOf("relation line", panel->RelationLine().Get()),
                                          Of("relation bar", panel->RelationBar())};
         EXPECT_EQ(Overlapping(parts), std::vector<std::string>{});
         EXPECT_EQ(Outside(Inset(Of("frame", panel->FrameSprite()), 8), parts), std::vector<std::string>{})
@@ -474,13 +476,38 @@ TEST_F(DiplomacyScreenTest, TheTributePanelOffersWhatLiftsTheRelationAndPaysAll)
     ExpectTheTributePanelFits();
     Screenshot("diplomacy_tribute_768.png");
 
-    // The receiver's treasury stops at its cap; the payer pays the whole amount.
+    // The amount is labelled, and the line above the bars says what it buys.
+    const std::u16string name = GameTexts::Instance()->NationName(target->NationId());
+    const i32 bought = TributePanel::ShownRelation(
+        -20.0f + AI()->TributeRelationGain(Viewer()->Index(), target->Index(), maximum));
+    EXPECT_EQ(std::u16string(panel->AmountCaption()->GetText()), GameTexts::Instance()->OtherText(57));
+    EXPECT_EQ(std::u16string(panel->RelationLine()->GetText()),
+              GameTexts::Instance()->MessageText(120, name.c_str(), -20, bought));
+
+    // The receiver's treasury stops at its cap; the payer pays the whole amount, and a card says
+    // what the tribute did.
     SetTreasury(target, 10, 20);
     ClickSprite(panel->OkButton()->NormalSprite());
     EXPECT_FALSE(panel->IsOpen());
     EXPECT_EQ(Cities()->Treasury(Viewer()->NationId()), 300 - maximum);
     EXPECT_EQ(Cities()->Treasury(target->NationId()), 20);
-    EXPECT_GT(AI()->GetRelation(Viewer()->Index(), target->Index()), -20.0f);
+    const f32 after = AI()->GetRelation(Viewer()->Index(), target->Index());
+    EXPECT_GT(after, -20.0f);
+    const auto* card = dynamic_cast<BasicTextCard*>(RUSureDialog::Instance()->OpenCard());
+    ASSERT_NE(card, nullptr) << "the payment is confirmed";
+    EXPECT_EQ(std::u16string(card->Text()->GetText()),
+              GameTexts::Instance()->MessageText(121, static_cast<i32>(maximum), name.c_str(), -20,
+                                                 TributePanel::ShownRelation(after)));
+    Screenshot("diplomacy_tribute_paid_768.png");
+    RealKey(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(RUSureDialog::Instance()->IsShown());
+
+    // Nothing paid, nothing to confirm.
+    OpenRowMenu(computer);
+    ClickOption(1);
+    ClickSprite(panel->OkButton()->NormalSprite());
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_FALSE(RUSureDialog::Instance()->IsShown());
 }
 
 TEST_F(DiplomacyScreenTest, PayingMoreThanASigned16BitChangeCarriesChargesItAll)

@@ -229,4 +229,53 @@ TEST_F(MapSelectionTest, AClickOnWhatIsDrawnOfAHexSelectsThatHex)
 
 }
 
+// A city's name hangs into the row below, over the top of the picture of an army standing
+// there: a click on that strip selects the army, a click on the rest of the name the city.
+TEST_F(MapSelectionTest, AnArmysPictureUnderACitysNameSelectsTheArmy)
+{
+    const City& city = HumanCity();
+    map_->CentreOnHex(city.Hex());
+    Rest();
+    RealFrame();
+    const auto& name = city.NameLabel();
+    ASSERT_TRUE(name);
+    const f32 scale = name->GetScale().x;
+    const f32 nameWidth = name->TextWidth() * scale;
+    const f32 nameLeft = name->GetPosition().x + 0.5f * (name->BoxWidth() * scale - nameWidth);
+    const f32 nameTop = name->GetPosition().y;
+    const f32 nameBottom = nameTop + std::min(name->TextHeight(), name->BoxHeight()) * name->GetScale().y;
+    // The free hex below the city whose army's picture the name reaches.
+    std::vector<HexCoord> around;
+    Hexes().NeighbourCoords(around, city.Hex());
+    Army* army = nullptr;
+    Ostrel::Vector2 onBoth;
+    for (const HexCoord& next : around) {
+        if (army || next.row != city.Hex().row + 1 || !Hexes().IsFreeHex(next))
+            continue;
+        Army& placed = HumanArmyAt(next, {A});
+        Rest();
+        RealFrame();
+        const MenuSprites::Rect picture = MenuSprites::QuadRect(placed.MapIcon());
+        const f32 left = std::max(nameLeft, picture.x), right = std::min(nameLeft + nameWidth, picture.x + picture.w);
+        const f32 top = std::max(nameTop, picture.y), bottom = std::min(nameBottom, picture.y + picture.h);
+        if (left < right && top < bottom) {
+            army = &placed;
+            onBoth = {(left + right) / 2.0f, (top + bottom) / 2.0f};
+        }
+    }
+    ASSERT_NE(army, nullptr) << "no army picture under the name";
+    ClickAt(onBoth);
+    EXPECT_EQ(Logics().ArmyMode().Selected(), &Node(army->Position())) << "the army under the name is selected";
+    Escape();
+    RealFrame();
+    // The name beside the picture still belongs to the city.
+    const MenuSprites::Rect picture = MenuSprites::QuadRect(army->MapIcon());
+    const f32 aside = picture.x - nameLeft > nameLeft + nameWidth - (picture.x + picture.w)
+                          ? (nameLeft + picture.x) / 2.0f
+                          : (picture.x + picture.w + nameLeft + nameWidth) / 2.0f;
+    ASSERT_FALSE(MenuSprites::Contains(army->MapIcon(), aside, onBoth.y));
+    ClickAt({aside, onBoth.y});
+    EXPECT_EQ(Logics().CityMode().CityHex(), &Node(city.Hex()));
+}
+
 } // namespace

@@ -267,6 +267,22 @@ TEST(AtlasArt, TheSideMenusArrowFacePointsLeftAndTheCityPlaquesRecessIsPlain)
             ASSERT_EQ(plaque.Get(x, y), plaque.Get(300, y)) << x << "," << y;
 }
 
+TEST(AtlasArt, DialogAndTributePanelsAreOpaqueSoNothingBehindShowsThrough)
+{
+    // Cards, hint cards and confirmation dialogs stand on frame 52, the tribute dialog on 51:
+    // inside their rounded corners no pixel lets a button or a text behind them through.
+    const std::vector<Canvas> interface = DataFrames("Interface");
+    for (const std::size_t frame : {std::size_t{51}, std::size_t{52}}) {
+        const Canvas& panel = interface.at(frame);
+        const int corner = 20;
+        for (int y = corner; y < panel.Height() - corner; ++y)
+            for (int x = 2; x < panel.Width() - 2; ++x)
+                ASSERT_EQ(panel.Get(x, y)[3], 255) << "frame " << frame << " at " << x << "," << y;
+        for (int x = corner; x < panel.Width() - corner; ++x)
+            ASSERT_EQ(panel.Get(x, 2)[3], 255) << "frame " << frame << " top row at " << x;
+    }
+}
+
 TEST(TextPainter, WidthGrowsWithTheTextAndDrawingUsesTheColour)
 {
     TextStyle style;
