@@ -492,6 +492,7 @@ TEST_F(CampaignMapScreenTest, ThePageDownHintOpensOverTheViewOnTheArmyWithItsRea
     ASSERT_EQ(std::u16string(GameTexts::Instance()->TutorialTitle(6)), hint->Title()->GetText());
     Screenshot("campaign_map_screen_moving_armies_hint.png");
     EXPECT_FALSE(map_->Scroller()->IsMoving()) << "the view stands on the army";
+    EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::Nothing) << "the pointer is not on the army";
     const CampaignNode* selected = map_->SelectedHex();
     ASSERT_NE(selected, nullptr);
     ASSERT_NE(selected->army, nullptr);
