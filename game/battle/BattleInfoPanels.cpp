@@ -77,6 +77,7 @@ void BattleInfoPanels::Build(u8 layer, u8 leftNation, u8 rightNation, FactionSpr
     estimations_->AttachTab();
     current_ = terrainInfo_.get();
     current_->StartShowing();
+    closedModes_ = 0;
     BuildTooltips();
 }
 
@@ -157,11 +158,34 @@ void BattleInfoPanels::Update(const BattleCell* hovered, const BattleCell* other
     if (mode < UnitPanelMode)
         unitStats_->HideTab();
     IHideable* next = PanelOf(mode);
-    if (!current_ || current_ == next)
+    if (current_ == next || (!current_ && closedModes_ == 0))
         return;
-    current_->StartHiding();
-    current_ = next;
-    current_->StartShowing();
+    if (current_)
+        current_->StartHiding();
+    // A panel the player closed stays away; the others still come when their mode does.
+    current_ = (closedModes_ & (1u << mode)) ? nullptr : next;
+    if (current_)
+        current_->StartShowing();
+}
+
+bool BattleInfoPanels::PressAt(f32 x, f32 y)
+{
+    if (!current_ || !current_->HitTest(x, y))
+        return false;
+    pressX_ = x;
+    pressY_ = y;
+    return true;
+}
+
+void BattleInfoPanels::CloseCurrent()
+{
+    if (current_) {
+        current_->StartHiding();
+        closedModes_ |= 1u << mode_;
+    }
+    current_ = nullptr;
+    pressX_ = 0.0f;
+    pressY_ = 0.0f;
 }
 
 void BattleInfoPanels::Refresh()
@@ -202,8 +226,7 @@ bool BattleInfoPanels::ReleaseAt(f32 x, f32 y)
     pressY_ = 0.0f;
     if (!pressed || !current_ || !current_->HitTest(x, y))
         return false;
-    current_->StartHiding();
-    current_ = nullptr;
+    CloseCurrent();
     return true;
 }
 
@@ -211,12 +234,7 @@ bool BattleInfoPanels::DragAt(f32 x, f32)
 {
     if (pressX_ == 0.0f && pressY_ == 0.0f)
         return false;
-    if (x - pressX_ > DesignX(80)) {
-        if (current_)
-            current_->StartHiding();
-        current_ = nullptr;
-        pressX_ = 0.0f;
-        pressY_ = 0.0f;
-    }
+    if (x - pressX_ > DesignX(80))
+        CloseCurrent();
     return true;
 }

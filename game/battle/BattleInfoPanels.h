@@ -42,7 +42,10 @@ public:
     void UpdateTooltip(f32 x, f32 y);
     bool HitLeftBanner(f32 x, f32 y) const;
     bool HitRightBanner(f32 x, f32 y) const;
-    // Without a recorded press point both answer false (nothing here records one).
+    // A press on the current panel at rest is recorded (true): its release on the panel, or a
+    // drag of more than 80 design pixels to the right, closes that panel for the rest of the
+    // battle. Without a recorded press point ReleaseAt and DragAt answer false.
+    bool PressAt(f32 x, f32 y);
     bool ReleaseAt(f32 x, f32 y);
     bool DragAt(f32 x, f32 y);
 
@@ -75,6 +78,7 @@ private:
     void ForgetCells();
     void BuildTooltips();
     IHideable* PanelOf(u32 mode) const;
+    void CloseCurrent();
 
     IHideable* current_ = nullptr;
     std::unique_ptr<BattleSideBanner> leftBanner_;
@@ -85,6 +89,8 @@ private:
     u32 mode_ = TerrainPanelMode;
     f32 pressX_ = 0.0f;
     f32 pressY_ = 0.0f;
+    // One bit per mode whose panel the player closed.
+    u32 closedModes_ = 0;
     std::unique_ptr<HotAreaSet> tooltips_;
     const BattleCell* shownCell_ = nullptr;
     const BattleCell* shownReference_ = nullptr;

@@ -3,6 +3,7 @@
 #include "battle/BattleCanvas.h"
 #include "battle/BattleGroundCreator.h"
 #include "battle/BattleInfoPanels.h"
+#include "battle/BattleSideBanner.h"
 #include "battle/BattleTurnBanner.h"
 #include "battle/DeploymentZones.h"
 #include "battle/FactionSpriteCache.h"
@@ -52,6 +53,8 @@ constexpr u32 DeployedButton = 108;
 constexpr u32 EndTurnQuestion = 19;
 constexpr u32 TurnOfNation = 49;
 constexpr u32 DeploymentQuestion = 57;
+constexpr u32 HandOverMessage = 91;
+constexpr u32 NextDeploymentQuestion = 92;
 constexpr u32 TimeLeftCaption = 27;
 constexpr const char16_t* ExitQuestion = u"Are you sure you want to exit the battle?";
 
@@ -145,6 +148,7 @@ void BattleScreen::Activate()
     ground_->AttachPanels(panels_.get());
     ground_->AttachGraphics(graphics_.get());
     MarkStillLayers();
+    HandOverDeployment();
     TutorialHints::Instance()->ShowOnce(BattleHint, 0);
 
     TutorialHints::Instance()->ShowOnce(DeploymentHint, 0);
@@ -319,6 +323,8 @@ void BattleScreen::HandlePointer(f32 x, f32 y)
     const GInputManager* input = GInputManager::Instance();
     const u8 phase = static_cast<u8>(phase_);
     if (input->PrimaryPressed()) {
+        if (panels_->PressAt(x, y))
+            return;
         if (phase_ != Deployment) {
             if (panels_->HitLeftBanner(x, y))
                 ground_->SelectPreviousUnit(sideToMove_);
@@ -451,7 +457,33 @@ void BattleScreen::EndHumanTurn()
 
 void BattleScreen::ConfirmDeployment()
 {
-    Ask(GameTexts::Instance()->MessageText(DeploymentQuestion), [this] { FinishDeployment(); }, nullptr);
+    // After the first of two hot-seat deployments the other player's deployment follows, not the
+    // battle.
+    const GameTexts* texts = GameTexts::Instance();
+    const std::u16string question = hotSeat_ && !secondDeployment_
+                                        ? texts->MessageText(NextDeploymentQuestion, texts->NationName(NationOfSide(1 - sideToMove_)))
+                                        : texts->MessageText(DeploymentQuestion);
+    Ask(question, [this] { FinishDeployment(); }, nullptr);
+}
+
+NationId BattleScreen::NationOfSide(u32 side) const
+{
+    return side == firstSide_ ? humanNation_ : otherNation_;
+}
+
+void BattleScreen::HandOverDeployment()
+{
+    if (!hotSeat_)
+        return;
+    // Each player deploys unseen by the other: the card hides the field until the player named
+    // on it takes the seat, and the name bar of the deploying side says so.
+    const bool firstDeploys = sideToMove_ == firstSide_;
+    panels_->LeftBanner().SetDeploying(firstDeploys);
+    panels_->RightBanner().SetDeploying(!firstDeploys);
+    const GameTexts* texts = GameTexts::Instance();
+    const std::u16string text = texts->MessageText(HandOverMessage, texts->NationName(NationOfSide(sideToMove_)));
+    RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {}, {}, 0,
+                                   1);
 }
 
 void BattleScreen::ConfirmEndTurn()
@@ -486,6 +518,7 @@ void BattleScreen::FinishDeployment()
         secondDeployment_ = 1;
         FollowSideToMove();
         ground_->SetCursorCell(0, sideToMove_ == 1 ? 0 : FarRow);
+        HandOverDeployment();
     }
     if (!hotSeat_ && !IsSingleBattle()) {
         // Pressed once: the battle is decided at the next update, which puts the buttons away.
@@ -505,6 +538,8 @@ void BattleScreen::StartBattle()
     ground_->ClearHover(1);
     ground_->ResetUnitMarks();
     ground_->ClearDeploymentZones();
+    panels_->LeftBanner().SetDeploying(false);
+    panels_->RightBanner().SetDeploying(false);
     sideToMove_ = static_cast<u8>(1 - sideToMove_);
     ground_->EndTurn(0);
     SetHidden(firstUnits_, 0);

@@ -109,6 +109,9 @@ private:
     bool OrderPlaying() const;
     bool OverCycleButton(f32 x, f32 y) const;
     void HandlePointer(f32 x, f32 y);
+    NationId NationOfSide(u32 side) const;
+    // A hot-seat deployment starts behind a card that hands the seat to the deploying player.
+    void HandOverDeployment();
 
     std::unique_ptr<FactionSpriteCache> graphics_;
     std::unique_ptr<SpriteGroup> background_;

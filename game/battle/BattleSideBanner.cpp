@@ -10,6 +10,7 @@
 namespace {
 constexpr u16 PlateFrame = 50;
 constexpr u16 ButtonFrame = 56;
+constexpr u32 DeployingCaption = 93;
 } // namespace
 
 BattleSideBanner::~BattleSideBanner()
@@ -42,8 +43,7 @@ void BattleSideBanner::Build(u8 layer)
         MenuSprites::Move(button_, x_ + DesignX(183), y_);
         name_->SetPosition(x_ + DesignX(60), y_ + DesignY(4));
     }
-    const char16_t* name = GameTexts::Instance()->NationName(nation_);
-    name_->SetText(name ? name : u"");
+    SetDeploying(false);
     MenuSprites::AddToLayer(layer_, plate_);
     MenuSprites::AddToLayer(layer_, button_);
     layers->AddNode(layer_, name_.Get());
@@ -58,6 +58,15 @@ void BattleSideBanner::Release()
         MenuSprites::RemoveFromLayer(layer_, *sprite);
         MenuSprites::Delete(*sprite);
     }
+}
+
+void BattleSideBanner::SetDeploying(bool on)
+{
+    if (!name_)
+        return;
+    const GameTexts* texts = GameTexts::Instance();
+    const char16_t* name = texts->NationName(nation_);
+    name_->SetText(on ? texts->MessageText(DeployingCaption, name).c_str() : (name ? name : u""));
 }
 
 bool BattleSideBanner::HitTest(f32 x, f32 y) const { return MenuSprites::Contains(button_, x, y); }

@@ -22,6 +22,9 @@ public:
     void SetNation(u8 nation) { nation_ = nation; }
     void Build(u8 layer);
     void Release();
+    // The name, or while on, the name saying that this side deploys (a hot-seat battle). Nothing
+    // before Build.
+    void SetDeploying(bool on);
     // On the button, edges included; false before Build.
     bool HitTest(f32 x, f32 y) const;
 

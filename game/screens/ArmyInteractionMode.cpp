@@ -72,7 +72,11 @@ void ArmyInteractionMode::Begin(CampaignNode* hex, HexMap* map, ArmyCommandsImpl
     commands_->FindReachable(steps, army, &costs);
     map_->PathExplorer()->Reset();
     map_->HighlightReachable(std::move(steps), hex);
-    TutorialHints::Instance()->ShowOnce(ArmySelectedHint, 0);
+    // The hint talks about the lit hexes: it opens over them.
+    if (CampaignMapScreen* screen = logics_ ? logics_->Screen() : nullptr)
+        screen->ShowHintOverView(ArmySelectedHint);
+    else
+        TutorialHints::Instance()->ShowOnce(ArmySelectedHint, 0);
     if (openMenu)
         Act(hex, false);
 }

@@ -25,6 +25,7 @@
 #include "screens/CampaignMinimap.h"
 #include "screens/MapScroller.h"
 #include "shell/GLayerManager.h"
+#include "ui/RUSureDialog.h"
 #include "battle/BattleGroundTemplates.h"
 #include "battle/ComputerTurnFlag.h"
 
@@ -352,6 +353,9 @@ void CampaignMapScreen::SelectHex(CampaignNode* hex)
     hex->SetSelected(true, interactions_ && interactions_->PicksPosition());
     if (nodeInfo_ && graphics_)
         nodeInfo_->Refresh(current_, hex);
+    // Under an open card the map is not updated: the panel keeps to what the pointer is on now.
+    if (RUSureDialog::Instance()->IsShown())
+        UpdateNodeInfo();
 }
 
 void CampaignMapScreen::ClearSelection()

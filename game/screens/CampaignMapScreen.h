@@ -136,6 +136,12 @@ public:
     void CentreOnNation(NationId nation);
     // The same, the view standing there at once (a turn's start, before its cards).
     void ShowNation(NationId nation);
+    // While a card is open the map is not updated: before one opens, the view jumps to where it
+    // is going, the hexes in view and the minimap's frame follow it, and the hover panel shows only
+    // what the pointer is on.
+    void CatchUpView();
+    // A hint the player has not read yet opens over the view brought up to date.
+    void ShowHintOverView(u8 hint);
     // The current player's nation, cities and the campaign's objectives on a card.
     void ShowBriefing();
     std::u16string BriefingText() const;

@@ -320,9 +320,24 @@ void CampaignMapScreen::ShowNation(NationId nation)
     // The cards of a turn's start stop the map's updates until they are read: the view stands on
     // the new player's nation before them, never on what the last player was looking at.
     CentreOnNation(nation);
+    CatchUpView();
+}
+
+void CampaignMapScreen::CatchUpView()
+{
     if (scroller_)
         scroller_->JumpToTarget();
     UpdateView();
+    UpdatePanels();
+    UpdateNodeInfo();
+}
+
+void CampaignMapScreen::ShowHintOverView(u8 hint)
+{
+    TutorialHints* hints = TutorialHints::Instance();
+    if (hints->WillShow(hint))
+        CatchUpView();
+    hints->ShowOnce(hint, 0);
 }
 
 void CampaignMapScreen::ScrollToHex(const HexCoord& hex)

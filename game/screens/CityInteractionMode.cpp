@@ -253,7 +253,8 @@ void CityInteractionMode::SpyCity()
         city->AddSpiedBy(player_);
         map_->RefreshMarker(city->Hex());
         revealed_ = true;
-        ReportSpySuccess();
+        // Closing the card opens the city as the spies saw it.
+        ReportSpySuccess([this] { OpenCity(); });
     } else {
         const Player* owner = PlayersManager::Instance()->PlayerByNation(city->Owner());
         if (owner)
@@ -274,7 +275,9 @@ void CityInteractionMode::SpyNation()
             owner->RevealCitiesTo(player_);
         for (const City* each : CitiesManager::Instance()->CitiesOf(city->Owner()))
             map_->RefreshMarker(each->Hex());
-        ReportSpySuccess();
+        // Closing the card opens the city the mission started from, now open to the player.
+        CampaignMapScreenController* controller = logics_->Screen()->Controller();
+        ReportSpySuccess([controller, city] { controller->ToCityManagementMode(city, true); });
     } else if (owner) {
         ReportCaughtSpy(*player_, owner->Index(), SpyMission::AllCities);
     }

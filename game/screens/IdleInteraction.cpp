@@ -142,6 +142,12 @@ void IdleInteraction::PeekSpiedArmy()
     Screen().Controller()->ToPeekArmiesModeEx(army, false);
 }
 
+UiCallback IdleInteraction::LookInto(Army* army)
+{
+    // Closing the success card shows the army as the spies saw it.
+    return [this, army] { Screen().Controller()->ToPeekArmiesModeEx(army, false); };
+}
+
 void IdleInteraction::SpyDone()
 {
     spyTarget_ = nullptr;
@@ -157,7 +163,7 @@ void IdleInteraction::SpyOnArmy()
     if (SpyMission::PayAndRoll(*Viewer(), SpyMission::OneArmy)) {
         army->AddKnownBy(Viewer());
         Screen().GetHexMap()->RefreshMarker(army->Position());
-        ReportSpySuccess();
+        ReportSpySuccess(LookInto(army));
     } else {
         ReportCaughtSpy(*Viewer(), army->OwnerIndex(), SpyMission::OneArmy);
     }
@@ -173,7 +179,7 @@ void IdleInteraction::SpyOnArmyOwner()
     if (SpyMission::PayAndRoll(*Viewer(), SpyMission::AllArmies)) {
         if (Player* owner = PlayersManager::Instance()->PlayerByNation(army->Owner()))
             owner->RevealArmiesTo(Viewer());
-        ReportSpySuccess();
+        ReportSpySuccess(LookInto(army));
         for (const Army* each : ArmiesManager::Instance()->AllArmies())
             Screen().GetHexMap()->RefreshMarker(each->Position());
     } else {

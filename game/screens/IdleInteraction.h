@@ -8,6 +8,7 @@
 
 #include "screens/CampaignInteractionMode.h"
 #include "screens/SpyMission.h"
+#include "ui/UiCallback.h"
 
 class Army;
 class City;
@@ -41,6 +42,7 @@ private:
     void ShowForeignMenu(CampaignNode* hex, Army* army);
     void ActOnCity(CampaignNode* hex, City* city);
     void SpyDone();
+    UiCallback LookInto(Army* army);
 
     CampaignInteractionsLogicsManager* logics_;
     Army* spyTarget_ = nullptr;

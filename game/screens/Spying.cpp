@@ -4,6 +4,8 @@
 #include "campaign/GameModeSettings.h"
 #include "screens/MapMessageCard.h"
 
+#include <utility>
+
 namespace {
 
 constexpr u32 SpyDoneMessage = 16;
@@ -18,7 +20,7 @@ void ReportCaughtSpy(const Player& spy, PlayerIndex victim, SpyMission::Kind kin
     ShowMessageCard(SpyCaughtMessage, 0);
 }
 
-void ReportSpySuccess() { ShowMessageCard(SpyDoneMessage, 0); }
+void ReportSpySuccess(UiCallback then) { ShowMessageCard(SpyDoneMessage, 0, std::move(then)); }
 
 bool OwnerCitiesAllRevealedTo(NationId owner, Player* viewer)
 {

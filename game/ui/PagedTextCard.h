@@ -26,6 +26,7 @@ public:
     void PreviousPage();
 
     u8 Current() const { return current_; }
+    const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Title() const { return title_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Page() const { return page_; }
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& Counter() const { return counter_; }
     TexButton* NextButton() const { return next_; }

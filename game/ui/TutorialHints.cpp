@@ -6,7 +6,7 @@
 
 void TutorialHints::ShowOnce(u8 n, u8 framed)
 {
-    if (n < HintCount && !shown_[n] && enabled_)
+    if (WillShow(n))
         Show(n, framed);
 }
 

@@ -27,6 +27,8 @@ public:
     void SetEnabled(u8 enabled) { enabled_ = enabled; }
     // False for hint numbers from 25 up.
     bool WasShown(u8 n) const { return n < HintCount && shown_[n]; }
+    // ShowOnce(n) would show the hint: enabled and not shown yet.
+    bool WillShow(u8 n) const { return enabled_ && n < HintCount && !shown_[n]; }
     // Shows hint n when it was not shown yet and hints are enabled.
     void ShowOnce(u8 n, u8 framed);
     // Shows hint n whatever was shown before and marks it shown. Numbers from 25 up are ignored.

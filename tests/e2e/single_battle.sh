@@ -26,10 +26,10 @@ choose() {
     click $1 $2
 }
 # Both deployments, then a turn of side A ended; each asks first and Enter answers yes.
-# Hints of a first battle may open over it: a one-button card closes with Escape, which the
-# battle itself ignores.
+# The card that hands each deployment to its player, and hints of a first battle, may open over
+# it: a one-button card closes with Escape, which the battle itself ignores.
 close_hints() {
-    key Escape; key Escape; key Escape
+    key Escape; key Escape; key Escape; key Escape
 }
 deploy_and_leave() {
     close_hints

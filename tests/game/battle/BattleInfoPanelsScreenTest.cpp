@@ -29,8 +29,7 @@ protected:
     {
         MakeHuman(0);
         MakeHuman(1);
-        BattleScreen& battle = PushBattle(1, {3, 3}, {1, 1});
-        RealFrame();
+        BattleScreen& battle = PushHotSeatBattle({3, 3}, {1, 1});
         DeployBoth();
         return battle;
     }
@@ -155,6 +154,39 @@ TEST_F(BattleInfoPanelsScreenTest, HoversBringTheTerrainAndUnitPanelsAndTheBanne
     ScreenshotOf("battle_panels_unit.png");
 
     CycleWithTheBanners();
+}
+
+TEST_F(BattleInfoPanelsScreenTest, AClickOnTheTerrainTableClosesItForTheBattleAndTheUnitPanelStillComes)
+{
+    BattleScreen& battle = StartBattle();
+    Settle();
+    BattleInfoPanels& panels = Panels();
+    const BattleCell* empty = EmptyCell();
+    ASSERT_NE(empty, nullptr);
+    HoverAndSettle(*empty);
+    ASSERT_EQ(panels.Current(), &panels.TerrainInfo());
+    const f32 viewRight = GLayerManager::Instance()->ViewRight();
+    const auto terrainX = [&panels] { return MenuSprites::QuadRect(panels.TerrainInfo().Background()).x; };
+    ASSERT_LT(terrainX(), viewRight) << "the table stands on the field";
+
+    const MenuSprites::Rect table = MenuSprites::QuadRect(panels.TerrainInfo().Background());
+    const BattleCell* selected = Field().SelectedCell();
+    RealClick(table.x + table.w / 2.0f, table.y + table.h / 2.0f);
+    Settle();
+    EXPECT_EQ(panels.Current(), nullptr);
+    EXPECT_GE(terrainX(), viewRight) << "slid out of the view";
+    EXPECT_EQ(Field().SelectedCell(), selected) << "the click went to the table, not to the field";
+    ScreenshotOf("battle_panels_terrain_closed.png");
+
+    // A unit still brings its statistics; an empty cell then brings no table back.
+    HoverAndSettle(*battle.FirstArmyUnits()[0]->Cell());
+    EXPECT_EQ(panels.Current(), &panels.UnitStats());
+    EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.UnitStats().Background()).x, panels.UnitStats().AnchorX());
+    HoverAndSettle(*empty);
+    EXPECT_EQ(panels.Mode(), TerrainPanelMode);
+    EXPECT_EQ(panels.Current(), nullptr);
+    EXPECT_GE(terrainX(), viewRight);
+    EXPECT_GE(MenuSprites::QuadRect(panels.UnitStats().Background()).x, viewRight);
 }
 
 TEST_F(BattleInfoPanelsScreenTest, HoversOverMarkedEnemiesBringTheEstimationsPanel)

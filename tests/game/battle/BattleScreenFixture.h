@@ -11,6 +11,7 @@
 #include "shell/FadingImage.h"
 #include "shell/Sprite.h"
 #include "support/Screenshot.h"
+#include "ui/BasicTextCard.h"
 #include "ui/BottomMenu.h"
 #include "ui/RUSureDialog.h"
 #include "ui/TexButton.h"
@@ -64,6 +65,16 @@ protected:
         return *screen_;
     }
 
+    // A hot-seat battle shown, its first player handed the seat.
+    BattleScreen& PushHotSeatBattle(std::initializer_list<UnitTypeId> a = {3}, std::initializer_list<UnitTypeId> b = {3},
+                                    std::unique_ptr<BattleGroundCreator> creator = nullptr)
+    {
+        BattleScreen& battle = PushBattle(1, a, b, std::move(creator));
+        RealFrame();
+        TakeSeat(battle.HumanNation());
+        return battle;
+    }
+
     BattleGround& Field() const { return *screen_->Ground(); }
     void Click(const BattleCell& cell)
     {
@@ -94,12 +105,28 @@ protected:
         }
         ADD_FAILURE() << "the orders did not play out";
     }
-    // Both players confirm their deployment: the first by the top button, the second by Enter.
+    // The card that hands a hot-seat deployment to the nation's player is open: OK takes the seat.
+    void TakeSeat(NationId nation)
+    {
+        ASSERT_TRUE(DialogOpen()) << "the hand-over card";
+        const GameTexts* texts = GameTexts::Instance();
+        ASSERT_EQ(OpenCardText(), texts->MessageText(91, texts->NationName(nation)));
+        Enter();
+        ASSERT_FALSE(DialogOpen());
+    }
+    static std::u16string OpenCardText()
+    {
+        const auto* card = dynamic_cast<const BasicTextCard*>(RUSureDialog::Instance()->OpenCard());
+        return card ? std::u16string(card->Text()->GetText()) : std::u16string();
+    }
+    // Both players of a hot-seat battle whose first player holds the seat confirm their
+    // deployment: the first by the top button, the second, once handed the seat, by Enter.
     void DeployBoth()
     {
         ClickButton(BottomMenu::Upper);
         ASSERT_TRUE(DialogOpen());
         Enter();
+        TakeSeat(screen_->OtherNation());
         Enter();
         ASSERT_TRUE(DialogOpen());
         Enter();

@@ -152,7 +152,7 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
     MakeHuman(1);
     // Side 1 (nation 0) has a shooter that reaches every cell, side 0 fights hand to hand.
     ArmiesManager::Instance()->UnitTypeRecordOf(23) = {UnitTypeClass(23), 3, 12, 12, 1, 6, 30, 3};
-    BattleScreen& battle = PushBattle(1, {23, 3}, {1, 7});
+    BattleScreen& battle = PushHotSeatBattle({23, 3}, {1, 7});
     Settle();
     ASSERT_TRUE(BottomMenu::Instance()->Button(BottomMenu::Middle)->IsEnabled()) << "exit";
     ASSERT_EQ(battle.GetPhase(), BattleScreen::Deployment);

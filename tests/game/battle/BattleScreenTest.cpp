@@ -5,6 +5,7 @@
 #include "battle/BattleGroundCreator.h"
 #include "battle/ICanvas.h"
 #include "battle/BattleInfoPanels.h"
+#include "battle/BattleSideBanner.h"
 #include "battle/BattleUnitStats.h"
 #include "battle/TacticalAI.h"
 #include "game/battle/BattleScreenFixture.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,12 +48,25 @@ protected:
     }
 };
 
-TEST_F(BattleScreenTest, HotSeatDeploysTwiceAndTheFirstDeployerMovesFirst)
+TEST_F(BattleScreenTest, HotSeatDeploysTwiceEachBehindAHandOverAndTheFirstDeployerMovesFirst)
 {
     MakeHuman(0);
     MakeHuman(1);
+    const GameTexts* texts = GameTexts::Instance();
+    const auto name = [texts](NationId nation) { return std::u16string(texts->NationName(nation)); };
+    const auto bars = [this] {
+        BattleInfoPanels& panels = *screen_->Panels();
+        return std::pair{std::u16string(panels.LeftBanner().Name()->GetText()),
+                         std::u16string(panels.RightBanner().Name()->GetText())};
+    };
     BattleScreen& battle = PushBattle(1, {3, 3}, {1, 1});
     RealFrame();
+    // The first player takes the seat before anything of the field shows.
+    ASSERT_TRUE(DialogOpen());
+    EXPECT_EQ(RUSureDialog::Instance()->DimMaterial()->blend, 0) << "the field hidden, not dimmed";
+    Screenshot("battle_screen_first_hand_over.png");
+    EXPECT_EQ(bars(), std::pair(texts->MessageText(93, texts->NationName(0)), name(1))) << "nation 0 deploys";
+    TakeSeat(0);
     EXPECT_EQ(battle.GetPhase(), BattleScreen::Deployment);
     EXPECT_EQ(battle.SideToMove(), 1);
     EXPECT_EQ(ButtonCaption(BottomMenu::Upper), GameTexts::Instance()->ButtonText(108));
@@ -63,7 +78,13 @@ TEST_F(BattleScreenTest, HotSeatDeploysTwiceAndTheFirstDeployerMovesFirst)
 
     ClickButton(BottomMenu::Upper);
     ASSERT_TRUE(DialogOpen()) << "the deployment card";
+    EXPECT_EQ(OpenCardText(), texts->MessageText(92, texts->NationName(1))) << "the other player deploys next";
     Enter();
+    // The seat passes before the second player deploys.
+    ASSERT_TRUE(DialogOpen());
+    EXPECT_EQ(RUSureDialog::Instance()->DimMaterial()->blend, 0) << "the field hidden, not dimmed";
+    EXPECT_EQ(bars(), std::pair(name(0), texts->MessageText(93, texts->NationName(1)))) << "nation 1 deploys";
+    TakeSeat(1);
     EXPECT_EQ(battle.GetPhase(), BattleScreen::Deployment) << "the second player deploys";
     EXPECT_EQ(battle.SideToMove(), 0);
     EXPECT_EQ(battle.ComputerSide(), 1) << "the side not moving";
@@ -76,8 +97,10 @@ TEST_F(BattleScreenTest, HotSeatDeploysTwiceAndTheFirstDeployerMovesFirst)
 
     Enter();
     ASSERT_TRUE(DialogOpen()) << "Enter opens the same card";
+    EXPECT_EQ(OpenCardText(), texts->MessageText(57)) << "the battle follows";
     Enter();
     RealFrame();
+    EXPECT_EQ(bars(), std::pair(name(0), name(1))) << "the bars name the nations again";
     EXPECT_EQ(battle.GetPhase(), BattleScreen::Battle);
     EXPECT_EQ(battle.SideToMove(), 1) << "the first deployer opens the battle";
     EXPECT_EQ(battle.ComputerSide(), 0);
@@ -255,8 +278,7 @@ TEST_F(BattleScreenTest, TheBattleTimeLimitCountsTheMovingPlayersSecondsAndEndsT
     Settings()->SetBattleTimeLimit(30);
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1, {3, 3}, {3, 3});
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle({3, 3}, {3, 3});
     ASSERT_NE(battle.TimerLabel(), nullptr);
     Tick(5000);
     EXPECT_EQ(Settings()->BattleTimeLeft(), 30000.0f) << "no time passes while deploying";
@@ -289,8 +311,7 @@ TEST_F(BattleScreenTest, AnOrderThatPlaysWhenTheTimeRunsOutIsResolvedBeforeTheTu
     Settings()->SetBattleTimeLimit(30);
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1, {3, 3}, {3, 3});
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle({3, 3}, {3, 3});
     DeployBoth();
     ASSERT_EQ(battle.SideToMove(), 1);
     BattleUnit& mover = *battle.FirstArmyUnits()[0];
@@ -324,8 +345,7 @@ TEST_F(BattleScreenTest, TheQuestionsPauseTheBattleTimerAndCancelResumesIt)
     Settings()->SetGameType(2);
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1);
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle();
     EXPECT_EQ(ButtonCaption(BottomMenu::Middle), GameTexts::Instance()->ButtonText(3));
     DeployBoth();
     ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
@@ -360,9 +380,8 @@ TEST_F(BattleScreenTest, AGeneratedRiverMapIsPaintedWithItsBridgesAndTheZonesAvo
                                                                       {.terrain = 2, .percent = 30}}};
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1, {3, 3, 3}, {1, 1, 1},
+    BattleScreen& battle = PushHotSeatBattle({3, 3, 3}, {1, 1, 1},
                                       std::make_unique<GeneratedBattleGroundCreator>(&riverMap));
-    RealFrame();
     u32 river = 0;
     u32 bridges = 0;
     Field().ForEachCell([&](const BattleCell& cell) {
@@ -402,10 +421,10 @@ TEST_F(BattleScreenTest, UnitsTheFieldHasNoRoomForStayOffItAndReturnAsTheyCame)
     Settings()->SetGameType(2);
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1, {3, 3, 3, 3}, {1, 1, 1, 1}, std::make_unique<NarrowFieldCreator>());
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle({3, 3, 3, 3}, {1, 1, 1, 1}, std::make_unique<NarrowFieldCreator>());
     ClickButton(BottomMenu::Upper);
     Enter();
+    TakeSeat(battle.OtherNation());
     RealFrame();
     EXPECT_EQ(battle.SecondDeployment(), 1) << "both placements ended";
     u32 onField = 0;
@@ -427,8 +446,7 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
 {
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1);
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle();
     Screenshot("battle_screen_first_deployment.png");
     // The first player drags the unit to another cell of the zone.
     BattleUnit& dragged = *battle.FirstArmyUnits()[0];
@@ -496,8 +514,7 @@ TEST_F(BattleScreenTest, ADecidedSingleBattleNamesItsWinnerAndItsButtonsNoLonger
     Settings()->SetGameType(2);
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1, {3}, {7});
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle({3}, {7});
     DeployBoth();
     BattleUnit& first = *battle.FirstArmyUnits()[0];
     BattleUnit& second = *battle.SecondArmyUnits()[0];
@@ -531,8 +548,7 @@ TEST_F(BattleScreenTest, AUnitThatFallsUnderThePointerLeavesThePanelAndTheLabel)
     MakeHuman(1);
     // Two units a side, whichever falls, and four names, so that the label cannot name one unit
     // for another.
-    BattleScreen& battle = PushBattle(1, {3, 6}, {7, 1});
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle({3, 6}, {7, 1});
     DeployBoth();
     BattleUnit& first = *battle.FirstArmyUnits()[0];
     BattleUnit& second = *battle.SecondArmyUnits()[0];

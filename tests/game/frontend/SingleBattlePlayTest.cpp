@@ -68,6 +68,7 @@ protected:
         ASSERT_NE(screen_, nullptr) << "Start opens the battle";
         EXPECT_EQ(screen_->ComputerSide(), 0) << "hot seat";
         RealFrame();
+        TakeSeat(screen_->HumanNation());
         DeployBoth();
         ASSERT_EQ(screen_->GetPhase(), BattleScreen::Battle);
         ASSERT_EQ(screen_->FirstArmyUnits().size(), 1u);

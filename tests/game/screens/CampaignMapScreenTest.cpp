@@ -10,6 +10,9 @@
 #include "frontend/GRankingManager.h"
 #include "ui/TutorialHints.h"
 #include "ui/PagedTextCard.h"
+#include "scene2d/Line2D.h"
+#include "screens/CampaignMinimap.h"
+#include "screens/CampaignNodeInfo.h"
 #include "screens/MapCornerDecorations.h"
 #include "support/MemoryFilesystem.h"
 #include "support/TempFolder.h"
@@ -413,6 +416,96 @@ TEST_F(CampaignMapScreenTest, InAHotSeatGameBothChosenNationsPlayAndTheRoundCome
     EXPECT_EQ(CardsSaying(GameTexts::Instance()->OtherText(46)), 2u) << "each human read the briefing once";
     EXPECT_FALSE(RankingPassAfter(uploads)) << "no ranking upload in hot seat";
     Settings()->ClearMultiplayer();
+}
+
+// At the start of a hot-seat turn the cards open over the map as it stands for the player whose
+// turn it is: the view on that player's nation and the minimap's frame around it, and no hover
+// panel for a hex the pointer is not on (it rests outside the window).
+TEST_F(CampaignMapScreenTest, AHotSeatTurnsFirstCardsOpenOverItsOwnViewMinimapFrameAndNoStrayPanel)
+{
+    Settings()->SetMultiplayer();
+    Settings()->SetGameMode(3);
+    PushMap();
+    RealKey(SDL_SCANCODE_RETURN);
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    Rest();
+    Player* first = map_->CurrentPlayer();
+    const auto framePosition = [this] { return map_->Minimap()->ViewFrame()->GetPosition(); };
+    const Ostrel::Vector2 firstFrame = framePosition();
+    RealKey(SDL_SCANCODE_RETURN);
+    RealKey(SDL_SCANCODE_RETURN);
+    PassComputerTurns();
+    ASSERT_NE(map_->CurrentPlayer(), first);
+    ASSERT_TRUE(PlayersManager::Instance()->IsHumanIndex(map_->CurrentPlayer()->Index()));
+    ASSERT_TRUE(Dialog()->IsShown()) << "the second player's first card";
+    Screenshot("campaign_map_screen_hot_seat_hand_over.png");
+    EXPECT_FALSE(map_->Scroller()->IsMoving()) << "the view stands on the new player's nation";
+    EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::Nothing) << "no panel for a hex the pointer is not on";
+    const Ostrel::Vector2 underCards = framePosition();
+    EXPECT_NE(underCards, firstFrame) << "the nations lie apart";
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    EXPECT_EQ(framePosition(), underCards) << "the frame stood where the view was";
+    Settings()->ClearMultiplayer();
+}
+
+// The hints of a hot-seat game tell what is true there: the other player is no computer.
+TEST_F(CampaignMapScreenTest, TheNationChoiceHintOfAHotSeatGameDoesNotCallTheOthersComputers)
+{
+    Settings()->SetMultiplayer();
+    Settings()->SetGameMode(3);
+    hintsOn_ = true;
+    PushMap();
+    const std::u16string title = GameTexts::Instance()->TutorialTitle(3);
+    const auto* hint = dynamic_cast<PagedTextCard*>(Dialog()->OpenCard());
+    for (int card = 0; card < 4 && hint && title != hint->Title()->GetText(); ++card) {
+        RealKey(SDL_SCANCODE_RETURN);
+        hint = dynamic_cast<PagedTextCard*>(Dialog()->OpenCard());
+    }
+    ASSERT_NE(hint, nullptr) << "the nation choice hint";
+    ASSERT_EQ(title, hint->Title()->GetText());
+    const std::u16string page = hint->Page()->GetText();
+    EXPECT_EQ(page.find(u"the others are led by the computer"), std::u16string::npos);
+    EXPECT_NE(page.find(u"hot seat"), std::u16string::npos) << "it says how a hot-seat game chooses";
+    TutorialHints::Instance()->SetEnabled(0);
+    Settings()->ClearMultiplayer();
+}
+
+// A hint a key brings stands over the view it talks about: Page Down selects an army out of view,
+// and "Moving armies" opens once the view is on it with its reach lit.
+TEST_F(CampaignMapScreenTest, ThePageDownHintOpensOverTheViewOnTheArmyWithItsReachLit)
+{
+    hintsOn_ = true;
+    PushMap();
+    for (int card = 0; card < 12 && Dialog()->IsShown(); ++card)
+        RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_FALSE(Dialog()->IsShown());
+    Rest();
+    Hold(SDL_SCANCODE_RIGHT, 40);
+    Hold(SDL_SCANCODE_DOWN, 40);
+    Rest();
+    RealKey(SDL_SCANCODE_PAGEDOWN);
+    const auto* hint = dynamic_cast<PagedTextCard*>(Dialog()->OpenCard());
+    ASSERT_NE(hint, nullptr);
+    ASSERT_EQ(std::u16string(GameTexts::Instance()->TutorialTitle(6)), hint->Title()->GetText());
+    Screenshot("campaign_map_screen_moving_armies_hint.png");
+    EXPECT_FALSE(map_->Scroller()->IsMoving()) << "the view stands on the army";
+    EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::Nothing) << "the pointer is not on the army";
+    const CampaignNode* selected = map_->SelectedHex();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(selected->army, nullptr);
+    EXPECT_TRUE(selected->HasFlag(CampaignNodeFlag::Shown)) << "the army's hex is in view";
+    std::vector<HexCoord> around;
+    map_->GetHexMap()->NeighbourCoords(around, selected->coord);
+    u32 lit = 0;
+    for (const HexCoord& hex : around) {
+        const CampaignNode* node = map_->GetHexMap()->HexAtCoord(hex);
+        lit += node && node->HasFlag(CampaignNodeFlag::Highlighted) && node->HasFlag(CampaignNodeFlag::Shown) ? 1 : 0;
+    }
+    EXPECT_GT(lit, 0u) << "lit hexes in view around the army";
+    TutorialHints::Instance()->SetEnabled(0);
 }
 
 TEST_F(CampaignMapScreenTest, SavingContinuingAndSavingAgainWritesTheSameSlot)

@@ -14,6 +14,7 @@
 #include "screens/CampaignInteractionsLogicsManager.h"
 #include "screens/CampaignNodeInfo.h"
 #include "screens/CityInteractionMode.h"
+#include "screens/CityScreen.h"
 #include "screens/IdleInteraction.h"
 #include "ui/ContextMenuManager.h"
 #include "shell/SpriteGroup.h"
@@ -134,6 +135,18 @@ protected:
         return count;
     }
     void Hover(HexCoord hex) { MovePointer(MiddleOf(Node(hex))); }
+    // Closing the spies' success card shows the army as they saw it, on the spy screen; Escape
+    // leaves it for the map.
+    void CloseArmySpyReport()
+    {
+        ASSERT_EQ(CardText(), Message(16));
+        Enter();
+        RealFrame();
+        ASSERT_NE(dynamic_cast<ArmiesSpyScreen*>(Stack()->Top()), nullptr) << "what the spies found";
+        Escape();
+        RealFrame();
+        ASSERT_EQ(Stack()->Top(), map_);
+    }
     // Seeds the game random generator so that its next draw modulo 100 is (or is not) below the
     // chance.
     static void ForceDraw(u32 chance, bool below)

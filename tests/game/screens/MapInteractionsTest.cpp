@@ -226,13 +226,13 @@ TEST_F(MapInteractionsTest, SpyingOnAnArmyPaysWhateverTheOutcomeRevealsOnSuccess
     EXPECT_FALSE(spied.IsKnownBy(&Human()));
     Enter();
 
-    // Back with what they saw.
+    // Back with what they saw, which shows once the card is closed.
     RightClickHex(home);
     ForceDraw(75, true);
     ChooseMenuEntry(0);
     EXPECT_EQ(CardText(), Message(16));
     EXPECT_TRUE(spied.IsKnownBy(&Human()));
-    Enter();
+    CloseArmySpyReport();
     RightClickHex(home);
     EXPECT_EQ(MenuEntries().front(), Entry(15)) << "a known army can be looked into";
     Escape();
@@ -294,13 +294,22 @@ TEST_F(MapInteractionsTest, TheCityMenuFollowsWhatThePlayerMaySeeAndPay)
         RealFrame();
     }
 
-    // A spied city opens view only and offers its garrison.
+    // Closing the success card opens the spied city view only; back on the map it offers its
+    // garrison.
     Human().SetTreasury(1000);
     RightClickHex(foreign.Hex());
     ForceDraw(75, true);
     ChooseMenuEntry(0);
     EXPECT_EQ(CardText(), Message(16));
     Enter();
+    RealFrame();
+    const auto* opened = dynamic_cast<CityScreen*>(Stack()->Top());
+    ASSERT_NE(opened, nullptr) << "what the spies found";
+    EXPECT_EQ(opened->GetCity(), &foreign);
+    EXPECT_TRUE(opened->ViewOnly());
+    Escape();
+    RealFrame();
+    ASSERT_EQ(Stack()->Top(), map_);
     EXPECT_TRUE(Logics().CityMode().Revealed()) << "the mode stays on the city";
     RightClickHex(foreign.Hex());
     EXPECT_EQ(MenuEntries(), (std::vector<std::u16string>{Entry(5), Entry(14), Entry(75, u" = 400"), Entry(1)}));
@@ -464,7 +473,10 @@ TEST_F(MapInteractionsTest, FromASelectedArmyAForeignArmyOutOfReachIsSpiedOnForG
         EXPECT_EQ(CardText(), Message(c.success ? 16 : 7));
         EXPECT_EQ(spied.IsKnownBy(&Human()), c.success);
         EXPECT_FLOAT_EQ(ai->GetRelation(owner.Index(), Human().Index()), before + c.relationChange);
-        Enter();
+        if (c.success)
+            CloseArmySpyReport();
+        else
+            Enter();
         Hover(far);
         EXPECT_EQ(PanelSlots(!c.success), 2u) << "pictures once spied on, question marks before";
         ArmiesManager::Instance()->RemoveArmy(&spied);
@@ -498,7 +510,10 @@ TEST_F(MapInteractionsTest, FromASelectedArmySpyingOnAForeignArmysNationRevealsA
         EXPECT_FLOAT_EQ(ai->GetRelation(owner.Index(), Human().Index()), before - (success ? 0.0f : 15.0f));
         EXPECT_EQ(spied.IsKnownBy(&Human()), success);
         EXPECT_EQ(elsewhere.IsKnownBy(&Human()), success) << "every army of the nation";
-        Enter();
+        if (success)
+            CloseArmySpyReport();
+        else
+            Enter();
     }
 }
 
@@ -543,7 +558,7 @@ TEST_F(MapInteractionsTest, ALeftClickOnAForeignArmyTwoHexesAwayEndsTheSelection
     EXPECT_EQ(Human().Treasury(), 925);
     EXPECT_EQ(CardText(), Message(16));
     EXPECT_TRUE(foreign.IsKnownBy(&Human()));
-    Enter();
+    CloseArmySpyReport();
 }
 
 TEST(ArmyInteractionSpaceTest, ARecruitInProgressTakesAPlaceInTheGarrison)
