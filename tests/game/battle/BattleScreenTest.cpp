@@ -165,6 +165,7 @@ TEST_F(BattleScreenTest, AgainstTheComputerTheAIPlaysItsTurnOneStagePerFrameAndH
 
 TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
 {
+    SwitchOnFrameChecks();
     MakeHuman(1);
     BattleScreen& battle = PushBattle(0, {3, 3, 3}, {3, 3, 3});
     RealFrame();
@@ -373,6 +374,7 @@ TEST_F(BattleScreenTest, UnitsTheFieldHasNoRoomForStayOffItAndReturnAsTheyCame)
 
 TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
 {
+    SwitchOnFrameChecks();
     MakeHuman(0);
     MakeHuman(1);
     BattleScreen& battle = PushBattle(1);
