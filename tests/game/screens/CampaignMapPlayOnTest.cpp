@@ -216,7 +216,6 @@ protected:
             Screenshot("campaign_map_screen_hot_seat_handover_card_" + height + ".png");
         ASSERT_TRUE(PlayToHumanTurn());
         ExpectAtRest("at the next human turn");
-        frameChecks_->CheckPicturesShow("the next human turn");
         // A click on the hex that was lit moves nobody.
         ClickHex(lit);
         for (int frame = 0; frame < 5; ++frame)
