@@ -46,6 +46,7 @@ public:
     // 60 a second.
     bool HasVsync() const { return vsync_; }
     const StillSceneCache& StillScenes() const { return stillScenes_; }
+    StillSceneCache& StillScenes() { return stillScenes_; }
 
 private:
     void CreateContext();

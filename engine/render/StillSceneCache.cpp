@@ -18,6 +18,27 @@ i32 PowerOfTwoAtLeast(i32 size)
         power *= 2;
     return power;
 }
+
+// The frame's pixels as GL reads them (rows from the bottom), red, green, blue, alpha.
+std::vector<u8> ReadFrame(const StillSceneCache::Frame& frame)
+{
+    std::vector<u8> pixels(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+Colour ColourAt(const std::vector<u8>& pixels, std::size_t index)
+{
+    return {pixels[index * 4], pixels[index * 4 + 1], pixels[index * 4 + 2], 255};
+}
+
+void ClearFrame(const StillSceneCache::Frame& frame)
+{
+    const u8* c = frame.clearColour;
+    glClearColor(c ? c[0] / 255.0f : 0.0f, c ? c[1] / 255.0f : 0.0f, c ? c[2] / 255.0f : 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 } // namespace
 
 std::size_t StillSceneCache::DrawLeading(std::span<Graphics2D::Scene2D* const> scenes, const Frame& frame,
@@ -26,7 +47,7 @@ std::size_t StillSceneCache::DrawLeading(std::span<Graphics2D::Scene2D* const> s
     const auto firstMoving =
         std::find_if(scenes.begin(), scenes.end(), [](const Graphics2D::Scene2D* scene) { return !scene || !scene->IsStill(); });
     const std::span<Graphics2D::Scene2D* const> still(scenes.begin(), firstMoving);
-    if (still.empty())
+    if (still.empty() || bypassed_)
         return 0;
     if (!Record(still, frame)) {
         kept_ = false;
@@ -37,6 +58,9 @@ std::size_t StillSceneCache::DrawLeading(std::span<Graphics2D::Scene2D* const> s
     }
     if (kept_ && current_ == previous_) {
         ShowKept(frame);
+        ++shownKept_;
+        if (report_)
+            CompareWithFresh(still, frame, draw);
         return still.size();
     }
     const bool steady = current_ == previous_;
@@ -109,6 +133,49 @@ void StillSceneCache::ShowKept(const Frame& frame) const
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
+}
+
+void StillSceneCache::CompareWithFresh(std::span<Graphics2D::Scene2D* const> still, const Frame& frame,
+                                       const DrawScene& draw) const
+{
+    const std::vector<u8> kept = ReadFrame(frame);
+    ClearFrame(frame);
+    for (Graphics2D::Scene2D* scene : still)
+        draw(*scene);
+    const std::vector<u8> fresh = ReadFrame(frame);
+    const std::size_t count = kept.size() / 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (ColourAt(kept, i) == ColourAt(fresh, i))
+            continue;
+        const i32 x = static_cast<i32>(i % static_cast<std::size_t>(frame.width));
+        const i32 y = static_cast<i32>(i / static_cast<std::size_t>(frame.width));
+        Mismatch mismatch{TopmostSceneAt(still, frame, draw, x, y), x, frame.height - 1 - y, ColourAt(kept, i),
+                          ColourAt(fresh, i)};
+        report_(mismatch);
+        return;
+    }
+}
+
+std::string StillSceneCache::TopmostSceneAt(std::span<Graphics2D::Scene2D* const> still, const Frame& frame,
+                                            const DrawScene& draw, i32 x, i32 y) const
+{
+    // Drawn afresh once more, scene by scene: the last scene that changed the pixel is on top.
+    const auto pixel = [x, y] {
+        u8 rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return Colour{rgba[0], rgba[1], rgba[2], 255};
+    };
+    ClearFrame(frame);
+    std::string topmost = "(the cleared frame)";
+    Colour last = pixel();
+    for (std::size_t i = 0; i < still.size(); ++i) {
+        draw(*still[i]);
+        const Colour now = pixel();
+        if (now != last)
+            topmost = still[i]->Name().empty() ? "still scene " + std::to_string(i) : still[i]->Name();
+        last = now;
+    }
+    return topmost;
 }
 
 void StillSceneCache::Drop()

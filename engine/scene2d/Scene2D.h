@@ -8,6 +8,7 @@
 #include "scene2d/IRenderable2D.h"
 
 #include <list>
+#include <string>
 #include <utility>
 
 namespace Ostrel::Graphics2D {
@@ -72,6 +73,10 @@ class Scene2D : public IRenderable2D, public IAssetData {
     // component cannot tell or a pre-render callback may change it at every frame.
     bool RecordDrawState(DrawStateRecord& record) const;
 
+    // A name for reports about the scene's drawing (the renderer's checks); empty by default.
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Name() const { return name_; }
+
 private:
     ComponentList components_;
     u32 preRenderArgument_ = 0;
@@ -80,6 +85,7 @@ private:
     u8 noComponentMaterials_ = 0;
     u8 still_ = 0;
     RefPtr<Appearance> appearance_;
+    std::string name_;
 };
 
 } // namespace Ostrel::Graphics2D

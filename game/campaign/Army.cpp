@@ -284,11 +284,21 @@ Sprite* Army::MakeMapIcon(UnitClass unitClass) const
 
 void Army::RefreshMapIcon()
 {
+    const u8 layer = mapLayer_;
+    if (layer != NoLayer)
+        DetachMapIcon(layer);
     mapIcon_.reset(MakeMapIcon(StrongestUnitClass()));
+    if (layer != NoLayer) {
+        AttachToLayer(layer);
+        SetPosition(mapX_, mapY_);
+    }
 }
 
 void Army::ReleaseMapIcon()
 {
+    // The army stays on its layer: an icon made again goes back onto it.
+    if (mapIcon_ && mapLayer_ != NoLayer && GLayerManager::Exists())
+        GLayerManager::Instance()->RemoveNode(mapLayer_, mapIcon_->Shape().Get());
     mapIcon_.reset();
 }
 
@@ -302,6 +312,7 @@ void Army::SetMapIconSelected(bool selected)
 
 void Army::AttachToLayer(u8 layer)
 {
+    mapLayer_ = layer;
     if (mapIcon_)
         GLayerManager::Instance()->AddNode(layer, mapIcon_->Shape().Get());
 }
@@ -310,10 +321,14 @@ void Army::DetachMapIcon(u8 layer)
 {
     if (mapIcon_)
         GLayerManager::Instance()->RemoveNode(layer, mapIcon_->Shape().Get());
+    if (layer == mapLayer_)
+        mapLayer_ = NoLayer;
 }
 
 void Army::SetPosition(f32 x, f32 y)
 {
+    mapX_ = x;
+    mapY_ = y;
     if (!mapIcon_)
         return;
     const GLayerManager* layers = GLayerManager::Instance();

@@ -133,6 +133,9 @@ public:
 
     // Map icon: atlas 34, frame = owner's index + 68, 52, 0, 16 or 85 for classes 0..4.
     Sprite* MakeMapIcon(UnitClass unitClass) const;
+    // Makes the icon again for the strongest unit class. The army remembers the map layer its hex
+    // put it on and the place it was given, so an icon made (or made again) after the hex took the
+    // army shows at once, wherever the army was made.
     void RefreshMapIcon();
     void ReleaseMapIcon();
     void SetMapIconSelected(bool selected);
@@ -165,4 +168,8 @@ private:
     std::vector<UnitLite*> units_;
     std::vector<ListItem*> items_;
     std::unique_ptr<Sprite> mapIcon_;
+    static constexpr u8 NoLayer = 255;
+    u8 mapLayer_ = NoLayer; // the map layer the army is on, with or without an icon
+    f32 mapX_ = 0.0f;       // the corner of the icon's box, as last placed
+    f32 mapY_ = 0.0f;
 };

@@ -58,8 +58,10 @@ GLayerManager::~GLayerManager()
 
 void GLayerManager::AddLayers(u8 count)
 {
-    for (u8 i = 0; i < count; ++i)
+    for (u8 i = 0; i < count; ++i) {
         layers_.emplace_back(new Scene2D());
+        layers_.back()->SetName("layer " + std::to_string(layers_.size() - 1));
+    }
 }
 
 void GLayerManager::RemoveAllLayers()
@@ -139,6 +141,7 @@ void GLayerManager::ResetLayerAppearances()
 void GLayerManager::SetBackground(Sprite* first, Sprite* second)
 {
     background_ = new Scene2D();
+    background_->SetName("background");
     const ViewBox view = View();
     Ostrel::Graphics2D::Rectangle2D& top = *first->Shape();
     top.SetPosition(view.left, view.top);

@@ -23,6 +23,7 @@ BottomMenu::BottomMenu() : scene_(new Scene2D())
     // The bar changes only when a screen sets its buttons or the pointer rests on one: behind
     // still screens the renderer may show it from their kept drawing.
     scene_->SetStill(true);
+    scene_->SetName("bottom menu");
     GAtlasManager* atlases = GAtlasManager::Instance();
     GLayerManager* layers = GLayerManager::Instance();
     panel_ = atlases->MakeSprite(InterfaceAtlas, PanelFrame, 0);

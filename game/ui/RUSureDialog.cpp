@@ -47,6 +47,7 @@ RUSureDialog::RUSureDialog()
     : dimMaterial_(new Ostrel::Material()), backdrop_(new Scene2D()), scene_(new Scene2D())
 {
     backdrop_->SetStill(true);
+    backdrop_->SetName("dialog backdrop");
     GLayerManager* layers = GLayerManager::Instance();
     SetDimmed(*dimMaterial_, true);
     RefPtr<Ostrel::Appearance> appearance(new Ostrel::Appearance());

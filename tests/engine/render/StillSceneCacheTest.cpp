@@ -5,6 +5,7 @@
 #include "render/StillSceneCache.h"
 #include "render/TextureMaterial.h"
 #include "scene2d/Circle2D.h"
+#include "scene2d/DrawStateRecord.h"
 #include "scene2d/Rectangle2D.h"
 #include "scene2d/Scene2D.h"
 #include "support/DrawingFakes.h"
@@ -127,6 +128,66 @@ TEST_F(StillSceneCacheTest, OnlyLeadingStillScenesOfKnownDrawingAreKept)
     Frame();
     Frame();
     EXPECT_TRUE(Keeps());
+}
+
+// A quad whose record never changes, whatever is done to it: a kept drawing of it goes stale.
+class StaleQuad : public Rectangle2D {
+public:
+    bool RecordDrawState(Graphics2D::DrawStateRecord& record) const override
+    {
+        record.Add(0u);
+        return true;
+    }
+};
+
+// The test mode compares every frame shown from the kept drawing with the still scenes drawn
+// afresh: a stale kept picture is reported with the pixel, both colours and the scene that draws
+// there; while bypassed nothing is kept or shown from what was kept.
+TEST_F(StillSceneCacheTest, TheCheckAgainstAFreshDrawingReportsAStaleKeptPicture)
+{
+    ASSERT_TRUE(screen.Ready());
+    RefPtr<Rectangle2D> stale = new StaleQuad();
+    stale->SetPosition(-0.2f, -0.3f);
+    stale->SetSize(0.2f, 0.2f);
+    stale->SetAppearance(SolidAppearance({230, 200, 20, 255}, false));
+    RefPtr<Scene2D> front = new Scene2D();
+    front->Add(stale.Get());
+    front->SetStill(true);
+    front->SetName("front");
+    ground->SetName("ground");
+    std::vector<StillSceneCache::Mismatch> reports;
+    StillSceneCache& cache = screen.Renderer().StillScenes();
+    cache.CheckAgainstFresh([&reports](const StillSceneCache::Mismatch& m) { reports.push_back(m); });
+    const auto frame = [&] { return Frame({ground.Get(), front.Get(), overlay.Get()}); };
+    for (int i = 0; i < 4; ++i)
+        frame();
+    ASSERT_TRUE(Keeps());
+    EXPECT_TRUE(reports.empty()) << "a kept picture that is still right passes";
+
+    stale->Move(0.4f, 0.0f);
+    const std::vector<Colour> shown = frame();
+    ASSERT_EQ(reports.size(), 1u) << "the stale kept picture is reported";
+    const StillSceneCache::Mismatch& m = reports.front();
+    // The first difference met is where the quad stood: the kept picture still shows it there,
+    // and afresh the ground is the topmost drawing.
+    EXPECT_EQ(m.scene, "ground");
+    EXPECT_EQ(m.kept, (Colour{230, 200, 20, 255}));
+    EXPECT_EQ(m.fresh, (Colour{40, 120, 60, 255}));
+    ground->SetStill(false);
+    front->SetStill(false);
+    EXPECT_EQ(shown, frame()) << "the frame goes on over the fresh drawing";
+    ground->SetStill(true);
+    front->SetStill(true);
+
+    reports.clear();
+    cache.SetBypassed(true);
+    for (int i = 0; i < 3; ++i)
+        frame();
+    cache.SetBypassed(false);
+    EXPECT_TRUE(reports.empty()) << "nothing shown from the kept picture while bypassed";
+    frame();
+    EXPECT_EQ(reports.size(), 1u) << "what was kept was left alone: still stale";
+    cache.CheckAgainstFresh({});
 }
 
 } // namespace

@@ -188,6 +188,7 @@ TEST_F(BattleScreenTest, AgainstTheComputerTheAIPlaysItsTurnOneStagePerFrameAndH
 
 TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
 {
+    SwitchOnFrameChecks();
     MakeHuman(1);
     BattleScreen& battle = PushBattle(0, {3, 3, 3}, {3, 3, 3});
     RealFrame();
@@ -444,6 +445,7 @@ TEST_F(BattleScreenTest, UnitsTheFieldHasNoRoomForStayOffItAndReturnAsTheyCame)
 
 TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
 {
+    SwitchOnFrameChecks();
     MakeHuman(0);
     MakeHuman(1);
     BattleScreen& battle = PushHotSeatBattle();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -78,11 +79,6 @@ protected:
     {
         Army* army = campaigntest::AddArmy(owner, hex, {0});
         army->RefreshMapIcon();
-        // The icon came after the hex registered the army: a shown hex attaches it again.
-        if (CampaignNode* node = map_->HexAtCoord(hex); node->HasFlag(CampaignNodeFlag::Shown)) {
-            node->DetachRenderable(army);
-            node->AttachRenderable(army);
-        }
         return army;
     }
     void Frame(u32 ms = 16)
@@ -153,6 +149,51 @@ TEST_F(HexMapViewTest, HexesInViewGoOnTheLayersAndLeaveThemWhenTheCameraMoves)
     EXPECT_TRUE(Shown(Hex(25, 15)));
     const Ostrel::Vector2 p = middleOf(25, 15);
     EXPECT_EQ(map_->HexAtScreenPoint(p.x, p.y), &Hex(25, 15)) << "after scrolling";
+}
+
+// However an army is made, it shows while its hex is in view: its icon made after the hex took
+// it, made again, or released and made again, is on the pieces layer in its hex at once, and no
+// earlier icon stays behind.
+TEST_F(HexMapViewTest, AnArmyOnAShownHexShowsWhateverOrderItsIconWasMadeIn)
+{
+    map_->RefreshVisibleHexes(true);
+    ASSERT_TRUE(Shown(Hex(2, 2)));
+    Army* army = campaigntest::AddArmy(4, {2, 2}, {0});
+    ASSERT_EQ(army->MapIcon(), nullptr) << "added before its icon was made";
+    Ostrel::Vector2 hex;
+    Hex(2, 2).ScreenPosition(hex);
+    const auto inItsHex = [&] {
+        const MenuSprites::Rect icon = MenuSprites::QuadRect(army->MapIcon());
+        return icon.x > hex.x && icon.x + icon.w < hex.x + MenuSprites::PlainX(76) && icon.w > 0.0f;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+    } steps[] = {
+        {"icon made after the hex took the army", [&] { army->RefreshMapIcon(); }},
+        {"icon made again", [&] { army->RefreshMapIcon(); }},
+        {"released and made again", [&] { army->ReleaseMapIcon(), army->RefreshMapIcon(); }},
+        {"a frame later", [&] { Frame(); }},
+    };
+    Ostrel::RefPtr<Ostrel::Graphics2D::Rectangle2D> old;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.apply();
+        ASSERT_NE(army->MapIcon(), nullptr);
+        EXPECT_TRUE(OnLayer(CampaignMapLayer::Pieces, army->MapIcon()));
+        EXPECT_TRUE(inItsHex());
+        if (old && old != army->MapIcon()->Shape()) {
+            const auto& components = GLayerManager::Instance()->Layer(CampaignMapLayer::Pieces)->Components();
+            EXPECT_EQ(std::count_if(components.begin(), components.end(), [&](const auto& c) { return c.Get() == old.Get(); }), 0)
+                << "the earlier icon left the layer";
+        }
+        old = army->MapIcon()->Shape();
+    }
+    ScrollTo({25, 15});
+    Frame();
+    EXPECT_FALSE(OnLayer(CampaignMapLayer::Pieces, army->MapIcon())) << "the hex left the view";
+    army->RefreshMapIcon();
+    EXPECT_FALSE(OnLayer(CampaignMapLayer::Pieces, army->MapIcon())) << "made again out of view";
 }
 
 TEST_F(HexMapViewTest, ASecondRefreshWithoutAMoveOnlyAnimatesAndReleasedGraphicsArePlacedAgain)

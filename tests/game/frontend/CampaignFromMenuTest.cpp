@@ -169,6 +169,7 @@ protected:
 
 TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
 {
+    SwitchOnFrameChecks();
     PushMenu();
     SlotSelectionScreen* slots = OpenSlots();
     ASSERT_NE(slots, nullptr) << "Campaign opens the slots";

@@ -31,6 +31,7 @@
 #include "ui/TexButton.h"
 #include "shell/Sprite.h"
 #include "../ui/OverlayFixture.h"
+#include "FrameChecks.h"
 
 #include <memory>
 
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        frameChecks_.reset();
         GameStateManager::DeleteInstance();
         GRankingManager::DeleteInstance();
         SaveGameManager::DeleteInstance();
@@ -62,6 +64,15 @@ protected:
         Ostrel::Engine::Instance().timer = previousTimer_;
         injector_.reset();
         OverlayFixture::TearDown();
+    }
+
+    // From here on every real frame is checked (FrameChecks.h): the map's pictures against the
+    // game, and each frame shown from the renderer's kept picture against a fresh drawing.
+    FrameChecks& SwitchOnFrameChecks()
+    {
+        frameChecks_ = std::make_unique<FrameChecks>(*screen, game);
+        frameChecks_->On();
+        return *frameChecks_;
     }
 
     // One frame of ms milliseconds through the game's update.
@@ -91,6 +102,8 @@ protected:
     {
         clock_.Advance(realFrameMs_);
         EXPECT_TRUE(Injector().Frame(game));
+        if (frameChecks_)
+            frameChecks_->AfterFrame();
     }
     // The pointer moved onto the world point, one frame.
     void PointAtWorld(f32 x, f32 y)
@@ -188,6 +201,7 @@ protected:
     std::string SettingsPath() const { return SaveFolder() + "settings.sav"; }
 
     u32 realFrameMs_ = FrameMs;
+    std::unique_ptr<FrameChecks> frameChecks_;
     testsupport::ScopedEnvironment noDisplay_{"DISPLAY", std::nullopt};
     testsupport::TempFolder documents_;
     testsupport::ScopedEnvironment documentsVariable_{"XDG_DOCUMENTS_DIR", documents_.Path()};

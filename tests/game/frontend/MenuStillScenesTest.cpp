@@ -53,6 +53,7 @@ protected:
 
 TEST_F(MenuStillScenesTest, TheMenuUnderItsHintAndAtRestIsShownAsDrawnAndChangesShowAtOnce)
 {
+    SwitchOnFrameChecks();
     // A first start: hints on, none shown yet.
     TutorialHints::Instance()->SetEnabled(1);
     ASSERT_TRUE(SettingsFile::Write(SaveFolder(), *GameModeSettings::Instance()));

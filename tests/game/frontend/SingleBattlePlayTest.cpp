@@ -99,6 +99,7 @@ protected:
 
 TEST_F(SingleBattlePlayTest, TwoHotSeatBattlesFromTheMainMenuByRealEventsKeepTheComposition)
 {
+    SwitchOnFrameChecks();
     SingleBattleScreen* page = OpenSetUp();
     ASSERT_NE(page, nullptr) << "the single-battle button opens the set-up";
     ComposeOneUnitArmy(*page, 0);

@@ -133,10 +133,9 @@ protected:
         auto made = std::make_unique<Army>(nation, false, 0);
         Army& army = *made;
         SetUnits(army, types);
-        // Its token first, so that the map places it on the hex.
+        ArmiesManager::Instance()->AddArmy(std::move(made), hex, false);
         if (map_->HasGraphics())
             army.RefreshMapIcon();
-        ArmiesManager::Instance()->AddArmy(std::move(made), hex, false);
         army.StartTurn();
         return army;
     }

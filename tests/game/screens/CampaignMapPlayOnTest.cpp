@@ -186,6 +186,7 @@ protected:
     {
         SCOPED_TRACE(hotSeat ? "hot seat" : "single player");
         const std::string height = std::to_string(screenHeight);
+        SwitchOnFrameChecks();
         if (hotSeat)
             StartHotSeat();
         else

@@ -57,6 +57,7 @@ protected:
     // colours (dimmed) round the dialog rather than the dark picture of a framed dialog.
     void ExpectTheFirstHintOverTheMap(const std::string& screenshot)
     {
+        SwitchOnFrameChecks();
         hintsOn_ = true;
         PushMap();
         ASSERT_NE(dynamic_cast<PagedTextCard*>(Dialog()->OpenCard()), nullptr) << "a hint first";
@@ -87,6 +88,7 @@ protected:
 
 TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
 {
+    SwitchOnFrameChecks();
     autosave_ = true;
     Settings()->SetCurrentSlot(0);
     StartCampaign();
