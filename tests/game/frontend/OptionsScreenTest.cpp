@@ -141,7 +141,7 @@ TEST_F(OptionsScreenTest, AClickOnALabelChoosesItsButtonOrTogglesItsBox)
     GameModeSettings::Instance()->SetAutosave(true);
     GameModeSettings::Instance()->SetBattleHints(true);
     OptionsScreen* options = PushOptions(false);
-    game.Draw();
+    RealFrame();
     const auto clickWords = [this](const MenuCheckbox& box, f32 along) {
         const auto& label = *box.Label();
         RealClick(label.GetPosition().x + along * label.TextWidth(), box.Y() + Py(10));
