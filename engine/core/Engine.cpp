@@ -23,6 +23,7 @@
 #include "render/RendererWin.h"
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace Ostrel {
 namespace {
@@ -65,6 +66,17 @@ void ReadConfiguration(Engine& engine)
         return;
     const ConfigSection* pc = engine.config->FindSection(ConfigStore::PlatformPC);
     ConfigureWindow(pc->FindInt("width").value(), pc->FindInt("height").value(), pc->FindBool("fullscreen").value());
+}
+
+// Large blocks the process frees stay with it for its next allocations instead of going back to
+// the system at once: start-up and frames allocate and free pictures and buffers of megabytes, and
+// each page of a fresh block costs a fault when first touched (dearly on a virtual machine).
+void KeepFreedMemoryForReuse()
+{
+    constexpr int MapThreshold = 32 << 20;
+    constexpr int TrimThreshold = 64 << 20;
+    mallopt(M_MMAP_THRESHOLD, MapThreshold);
+    mallopt(M_TRIM_THRESHOLD, TrimThreshold);
 }
 
 LogSink* TheLogSink()
@@ -153,6 +165,7 @@ void RunFrame(IGame& game)
 
 void StartEngine(std::vector<std::string> firstPictures)
 {
+    KeepFreedMemoryForReuse();
     KeepDisplayOn(true);
     Engine& engine = Engine::Instance();
     if (!engine.initialised) {

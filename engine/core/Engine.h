@@ -107,11 +107,11 @@ std::vector<std::string> FirstPictureFiles();
 // The process's main function: StartEngine, StartGame, the frame loop, EndGame. Returns the game's
 // exit code (the one it quit with; 0 when it did not set one).
 int RunMain(IGame* (*createGame)(), std::vector<std::string> firstPictures = {});
-// The steps of RunMain before and after its frame loop. StartEngine: the display is kept on, the
-// engine starts (unless it has; the first pictures are decoded ahead from when the video system
-// runs) and the game random generator is seeded. StartGame: the game is made, stored in the engine
-// and initialised, and the main thread is pinned. EndGame: the game is shut down and deleted and
-// the display let go.
+// The steps of RunMain before and after its frame loop. StartEngine: large freed blocks are kept for
+// reuse, the display is kept on, the engine starts (unless it has; the first pictures are decoded
+// ahead from when the video system runs) and the game random generator is seeded. StartGame: the
+// game is made, stored in the engine and initialised, and the main thread is pinned. EndGame: the
+// game is shut down and deleted and the display let go.
 void StartEngine(std::vector<std::string> firstPictures = {});
 IGame* StartGame(IGame* (*createGame)());
 void EndGame(IGame* game);
