@@ -34,7 +34,7 @@ std::optional<DecodedPicture> DecodePicture(const u8* bytes, std::size_t size)
     return picture;
 }
 
-PictureDecoding::PictureDecoding(const std::string& root, const std::vector<std::string>& names, std::size_t warmBytes)
+PictureDecoding::PictureDecoding(const std::string& root, const std::vector<std::string>& names)
 {
     std::vector<Work> work;
     for (const std::string& name : names) {
@@ -46,10 +46,8 @@ PictureDecoding::PictureDecoding(const std::string& root, const std::vector<std:
     }
     if (work.empty())
         return;
-    if (warmBytes != 0)
-        warm_.reset(new u8[warmBytes]); // left untouched here: the worker faults its pages in
     try {
-        worker_ = std::thread(&PictureDecoding::DecodeAll, root, std::move(work), warm_.get(), warmBytes);
+        worker_ = std::thread(&PictureDecoding::DecodeAll, root, std::move(work));
     } catch (const std::system_error&) {
         // No thread to spare: the pictures are decoded where they are used.
         pending_.clear();
@@ -62,14 +60,8 @@ PictureDecoding::~PictureDecoding()
         worker_.join();
 }
 
-void PictureDecoding::DecodeAll(const std::string& root, std::vector<Work> work, u8* warm, std::size_t warmBytes)
+void PictureDecoding::DecodeAll(const std::string& root, std::vector<Work> work)
 {
-    // One write a page; every picture's result is set after this, so the block is never freed
-    // while it is being touched.
-    constexpr std::size_t PageBytes = 4096;
-    volatile u8* const pages = warm;
-    for (std::size_t offset = 0; pages && offset < warmBytes; offset += PageBytes)
-        pages[offset] = 0;
     CompressedFilesystemManager files;
     files.SetRoot(root);
     files.SetReportsRejections(false);
@@ -88,7 +80,6 @@ std::optional<DecodedPicture> PictureDecoding::Take(const std::string& name, con
         return std::nullopt;
     Decoded decoded = found->second.get();
     pending_.erase(found);
-    warm_.reset();
     const bool same = bytes && decoded.bytes.size() == size && std::equal(bytes, bytes + size, decoded.bytes.begin());
     if (!same)
         return std::nullopt;
@@ -107,7 +98,7 @@ void PictureDecoding::Begin(const std::string& root, const std::vector<std::stri
     Process& process = TheProcess();
     const std::lock_guard<std::mutex> hold(process.lock);
     if (!process.decoding && !names.empty())
-        process.decoding = std::make_unique<PictureDecoding>(root, names, WarmBytes);
+        process.decoding = std::make_unique<PictureDecoding>(root, names);
 }
 
 std::optional<DecodedPicture> PictureDecoding::TakeBegun(const std::string& name, const u8* bytes, std::size_t size)

@@ -34,12 +34,8 @@ class PictureDecoding {
 public:
     // Starts a worker that reads and decodes the picture files in their order, through a file
     // system of its own rooted at root (one that reports nothing: a damaged package is reported
-    // where it is used). Without a thread to spare nothing is decoded ahead. With warmBytes, the
-    // calling thread's heap first gets a block of that size whose pages the worker touches before
-    // decoding; the block is freed when the first picture is taken, so that the uploads and frames
-    // after it reuse pages already in memory instead of faulting fresh ones in (a block this large
-    // stays with the process once freed: see KeepFreedMemoryForReuse).
-    PictureDecoding(const std::string& root, const std::vector<std::string>& names, std::size_t warmBytes = 0);
+    // where it is used). Without a thread to spare nothing is decoded ahead.
+    PictureDecoding(const std::string& root, const std::vector<std::string>& names);
     // Waits for the worker (what nobody took is dropped).
     ~PictureDecoding();
     PictureDecoding(const PictureDecoding&) = delete;
@@ -53,10 +49,8 @@ public:
     std::size_t Untaken() const { return pending_.size(); }
 
     // The process's decoding ahead, for the textures to take from (from any thread): begun once
-    // (a second Begin while one runs is ignored; no names, no decoding) with WarmBytes of the
-    // heap warmed, ended when the engine shuts down, waiting for its worker and dropping what
-    // nobody took.
-    static constexpr std::size_t WarmBytes = std::size_t{16} << 20;
+    // (a second Begin while one runs is ignored; no names, no decoding), ended when the engine
+    // shuts down, waiting for its worker and dropping what nobody took.
     static void Begin(const std::string& root, const std::vector<std::string>& names);
     static std::optional<DecodedPicture> TakeBegun(const std::string& name, const u8* bytes, std::size_t size);
     static void End();
@@ -70,7 +64,7 @@ private:
         std::string name;
         std::promise<Decoded> promise;
     };
-    static void DecodeAll(const std::string& root, std::vector<Work> work, u8* warm, std::size_t warmBytes);
+    static void DecodeAll(const std::string& root, std::vector<Work> work);
 
     struct Process {
         std::mutex lock;
@@ -79,7 +73,6 @@ private:
     static Process& TheProcess();
 
     std::map<std::string, std::future<Decoded>> pending_;
-    std::unique_ptr<u8[]> warm_;
     std::thread worker_;
 };
 
