@@ -299,7 +299,7 @@ GInputManager::Area GInputManager::LabelInk() { return TextInkArea(*label_); }
 void GInputManager::FitPlate()
 {
     const Area ink = LabelInk();
-    const bool shown = ink.width > 0.0f && ink.height > 0.0f;
+    const bool shown = label_->Length() > 0 && ink.width > 0.0f && ink.height > 0.0f;
     plate_->SetVisible(shown);
     if (!shown)
         return;

@@ -196,7 +196,8 @@ TEST_F(ContextMenuManagerTest, AMenuStandsBesideWhatItIsAboutAndClearOfAKeptFree
         menus->Reset();
         menus->SetUp(layers->MainFont());
         menus->KeepOut(right - 0.2f, c.panelTop, 0.2f, 0.3f);
-        menus->Open(c.openX + 0.1f, 0.0f, false);
+        // The text starts one bar cap to the right of the hex: the bar begins at the hex's end.
+        menus->Open(c.openX + 0.1f + MenuSprites::InterfaceFrameWidth(23), 0.0f, false);
         menus->KeepBeside(c.openX, c.openX + 0.1f);
         menus->Top()->AddOption(menus->CreateOption(u"Move", {}, nullptr, 0));
         menus->Top()->AddOption(menus->CreateOption(u"Spy on owner", {}, u"500", 0));
