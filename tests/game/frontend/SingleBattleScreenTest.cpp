@@ -2,6 +2,7 @@
 // the nation rule, the unit lists, the start of a hot-seat battle and the page that comes back
 // after it.
 #include "battle/BattleScreen.h"
+#include "ui/RUSureDialog.h"
 #include "campaign/Army.h"
 #include "campaign/PlayersManager.h"
 #include "campaign/UnitLite.h"
@@ -44,6 +45,13 @@ protected:
         return frontendtest::OpenSingleBattleSetUp(game, [this](MenuButton& button) { ClickButton(button); });
     }
     static IGameState* Top() { return GameStateManager::Instance()->Top(); }
+    // The card that hands the first deployment to its player is open; Enter takes the seat.
+    void TakeSeat()
+    {
+        ASSERT_TRUE(RUSureDialog::Instance()->IsShown());
+        Key(InputCode::Enter);
+        ASSERT_FALSE(RUSureDialog::Instance()->IsShown());
+    }
     void ClickAt(f32 x, f32 y)
     {
         MoveTo(x, y);
@@ -304,6 +312,7 @@ TEST_F(SingleBattleScreenTest, StartDrawsRandomSlotsFromElevenDownThenTheModeAnd
     EXPECT_TRUE(players->IsHumanIndex(0));
     EXPECT_TRUE(players->IsHumanIndex(1));
     EXPECT_EQ(battle->ComputerSide(), 0) << "a hot-seat battle";
+    TakeSeat();
 
     battle->Leave();
     ASSERT_EQ(Top(), page);
@@ -326,6 +335,7 @@ TEST_F(SingleBattleScreenTest, StartDrawsRandomSlotsFromElevenDownThenTheModeAnd
     ASSERT_NE(page->ArmyA(), nullptr);
     EXPECT_EQ(Types(*page->ArmyA()), (std::vector<i32>{3}));
     EXPECT_EQ(page->Template().rivers, 0);
+    TakeSeat();
     dynamic_cast<BattleScreen*>(Top())->Leave();
     EXPECT_EQ(Top(), page);
 
