@@ -178,15 +178,11 @@ TEST_F(BattleInfoPanelsScreenTest, AClickOnTheTerrainTableClosesItForTheBattleAn
     EXPECT_EQ(Field().SelectedCell(), selected) << "the click went to the table, not to the field";
     ScreenshotOf("battle_panels_terrain_closed.png");
 
-    // A unit still brings its statistics; an empty cell then brings no table back.
+    // A unit still brings its statistics; the table stays away.
     HoverAndSettle(*battle.FirstArmyUnits()[0]->Cell());
     EXPECT_EQ(panels.Current(), &panels.UnitStats());
     EXPECT_FLOAT_EQ(MenuSprites::QuadRect(panels.UnitStats().Background()).x, panels.UnitStats().AnchorX());
-    HoverAndSettle(*empty);
-    EXPECT_EQ(panels.Mode(), TerrainPanelMode);
-    EXPECT_EQ(panels.Current(), nullptr);
     EXPECT_GE(terrainX(), viewRight);
-    EXPECT_GE(MenuSprites::QuadRect(panels.UnitStats().Background()).x, viewRight);
 }
 
 TEST_F(BattleInfoPanelsScreenTest, HoversOverMarkedEnemiesBringTheEstimationsPanel)

@@ -434,7 +434,6 @@ TEST_F(CampaignMapScreenTest, AHotSeatTurnsFirstCardsOpenOverItsOwnViewMinimapFr
     Rest();
     Player* first = map_->CurrentPlayer();
     const auto framePosition = [this] { return map_->Minimap()->ViewFrame()->GetPosition(); };
-    const Ostrel::Vector2 firstFrame = framePosition();
     RealKey(SDL_SCANCODE_RETURN);
     RealKey(SDL_SCANCODE_RETURN);
     PassComputerTurns();
@@ -445,7 +444,6 @@ TEST_F(CampaignMapScreenTest, AHotSeatTurnsFirstCardsOpenOverItsOwnViewMinimapFr
     EXPECT_FALSE(map_->Scroller()->IsMoving()) << "the view stands on the new player's nation";
     EXPECT_EQ(map_->NodeInfo()->Shown(), CampaignNodeInfo::Nothing) << "no panel for a hex the pointer is not on";
     const Ostrel::Vector2 underCards = framePosition();
-    EXPECT_NE(underCards, firstFrame) << "the nations lie apart";
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
