@@ -12,6 +12,7 @@
 // Opens windows on the shared X display.
 #include "app/Game.h"
 #include "campaign/ArmiesManager.h"
+#include "campaign/CampaignMapLayers.h"
 #include "campaign/CampaignManagers.h"
 #include "campaign/CampaignNode.h"
 #include "campaign/HexMap.h"
@@ -86,11 +87,16 @@ public:
         for (const Picture& p : pictures)
             p.sprite->Shape()->SetVisible(false);
         DrawAside();
+        const std::vector<Ostrel::Colour> without = screen_.FramePixels();
+        const std::vector<bool> covered = CoveredByPanels(without);
         for (const Picture& p : pictures)
             p.sprite->Shape()->SetVisible(true);
         u32 seen = 0;
         for (const Picture& p : pictures) {
-            if (ShowsIn(shown, p))
+            const PixelBox box = BoxOf(p);
+            if (!Uncovered(covered, box.centreX, box.centreY))
+                continue; // under a panel or outside the window: nothing of it need show
+            if (ShowsIn(shown, without, covered, box))
                 ++seen;
             else
                 ADD_FAILURE() << when << " (step \"" << step_ << "\"): " << p.what << " is not seen in the pixels at its hex";
@@ -189,20 +195,56 @@ private:
         screen_.Renderer().EndFrame();
         Cache().SetBypassed(false);
     }
-    // Some pixel inside the picture's quad differs between the frame shown and the frame drawn
-    // without the pictures.
-    bool ShowsIn(const std::vector<Ostrel::Colour>& shown, const Picture& p) const
+    struct PixelBox {
+        i32 x0, y0, x1, y1; // window pixels, x1 and y1 past the end
+        i32 centreX, centreY;
+    };
+    PixelBox BoxOf(const Picture& p) const
     {
         const MenuSprites::Rect r = MenuSprites::QuadRect(p.sprite);
-        i32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        screen_.WorldToPixel(r.x, r.y, x0, y0);
-        screen_.WorldToPixel(r.x + r.w, r.y + r.h, x1, y1);
-        const i32 w = screen_.Width();
-        const i32 h = screen_.Height();
-        for (i32 y = std::max(0, std::min(y0, y1)); y < std::min(h, std::max(y0, y1)); ++y)
-            for (i32 x = std::max(0, std::min(x0, x1)); x < std::min(w, std::max(x0, x1)); ++x)
-                if (shown[static_cast<std::size_t>(y * w + x)] != screen_.FramePixel(x, y))
+        i32 ax = 0, ay = 0, bx = 0, by = 0;
+        screen_.WorldToPixel(r.x, r.y, ax, ay);
+        screen_.WorldToPixel(r.x + r.w, r.y + r.h, bx, by);
+        return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), (ax + bx) / 2, (ay + by) / 2};
+    }
+    bool Uncovered(const std::vector<bool>& covered, i32 x, i32 y) const
+    {
+        return x >= 0 && y >= 0 && x < screen_.Width() && y < screen_.Height() &&
+               !covered[static_cast<std::size_t>(y * screen_.Width() + x)];
+    }
+    // The pixels the map's panels (hover panel, minimap, side menu and whatever lies above them)
+    // draw over the map: those that change when the panels' layers are drawn empty. Answers one
+    // flag per window pixel; the frame captured stays the one without the panels.
+    std::vector<bool> CoveredByPanels(const std::vector<Ostrel::Colour>& withPanels)
+    {
+        GLayerManager* layers = GLayerManager::Instance();
+        std::vector<Ostrel::Graphics2D::IComponent2D*> hidden;
+        for (u8 layer = CampaignMapLayer::HexInfo; layer < layers->LayerCount(); ++layer)
+            for (const auto& component : layers->Layer(layer)->Components())
+                if (component->IsVisible()) {
+                    component->SetVisible(false);
+                    hidden.push_back(component.Get());
+                }
+        DrawAside();
+        for (auto* component : hidden)
+            component->SetVisible(true);
+        const std::vector<Ostrel::Colour> withoutPanels = screen_.FramePixels();
+        std::vector<bool> covered(withPanels.size());
+        for (std::size_t i = 0; i < covered.size(); ++i)
+            covered[i] = withPanels[i] != withoutPanels[i];
+        return covered;
+    }
+    // Some uncovered pixel inside the picture's quad differs between the frame shown and the frame
+    // drawn without the pictures.
+    bool ShowsIn(const std::vector<Ostrel::Colour>& shown, const std::vector<Ostrel::Colour>& without,
+                 const std::vector<bool>& covered, const PixelBox& box) const
+    {
+        for (i32 y = std::max(0, box.y0); y < std::min(screen_.Height(), box.y1); ++y)
+            for (i32 x = std::max(0, box.x0); x < std::min(screen_.Width(), box.x1); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * screen_.Width() + x);
+                if (!covered[i] && shown[i] != without[i])
                     return true;
+            }
         return false;
     }
 

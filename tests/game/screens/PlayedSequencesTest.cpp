@@ -54,10 +54,11 @@ protected:
         Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
         RealFrame();
     }
-    // Enter, then OK on "End Turn?"; frames and cards until the human's next turn.
+    // The side menu's End turn button, then OK on "End Turn?"; frames and cards until the human's
+    // next turn.
     void PlayATurn()
     {
-        RealKey(SDL_SCANCODE_RETURN);
+        ClickButton(map_->Menu()->ButtonAt(CampaignMenu::EndTurn));
         ASSERT_TRUE(Dialog()->IsShown()) << "End Turn?";
         RealKey(SDL_SCANCODE_RETURN);
         for (int frame = 0; frame < 1500; ++frame) {
@@ -74,9 +75,7 @@ protected:
     }
 };
 
-// Disabled for now: the pixel checkpoints also count pictures on the view's edge hidden under the
-// map's panels, and Enter did not raise "End Turn?" here; both are to be mended before it runs.
-TEST_P(PlayedSequencesTest, DISABLED_ANewRiverKingdomCampaignShowsEveryArmyInViewFromItsFirstFrameOn)
+TEST_P(PlayedSequencesTest, ANewRiverKingdomCampaignShowsEveryArmyInViewFromItsFirstFrameOn)
 {
     SwitchOnFrameChecks();
     Checks().Step("nation card and briefing");
