@@ -178,7 +178,9 @@ bool CampaignMapScreen::LoadCampaign(Ostrel::FilesystemManager& fileSystem)
         SaveGameManager::Instance()->FinishLoad();
     corners_ = std::make_unique<MapCornerDecorations>();
     nodeInfo_ = std::make_unique<CampaignNodeInfo>();
-    SelectHex(hexMap_->HexAtCoord({0, 0}));
+    // Nothing is selected until the game centres on a nation or the player picks a hex: a hex
+    // selected in advance would stand lit in the map's corner under the opening cards.
+    ClearSelection();
     CreatePanels();
     return true;
 }

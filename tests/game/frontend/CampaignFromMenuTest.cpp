@@ -6,6 +6,7 @@
 #include "../ui/LayoutRects.h"
 #include "ai/AIManager.h"
 #include "campaign/CampaignManagers.h"
+#include "campaign/HexMap.h"
 #include "campaign/SettingsFile.h"
 #include "campaign/SaveSlotImage.h"
 #include "campaign/SlotStamp.h"
@@ -126,6 +127,29 @@ protected:
 
     // The campaign list's title at least six pixels clear of the list's scroll arrow and of its
     // rows.
+    // Before a nation is chosen nothing is selected: the corner hex, where a selection made in
+    // advance would stand, is drawn as it is once every highlight is put out.
+    void ExpectNoHexLitUnderTheOpeningCard(CampaignMapScreen& map)
+    {
+        EXPECT_EQ(map.SelectedHex(), nullptr);
+        CampaignNode* corner = map.GetHexMap()->HexAt(0, 0);
+        ASSERT_NE(corner, nullptr);
+        ASSERT_TRUE(corner->HasFlag(CampaignNodeFlag::Shown)) << "the corner hex is in view";
+        const auto& shape = corner->HighlightSprite()->Shape();
+        const Ostrel::Vector2 at = shape->GetPosition();
+        i32 px = 0, py = 0;
+        screen->WorldToPixel(at.x + 0.5f * shape->Width() * shape->GetScale().x,
+                             at.y + 0.5f * shape->Height() * shape->GetScale().y, px, py);
+        RealFrame();
+        const Ostrel::Colour shown = screen->FramePixel(px, py);
+        corner->SetSelected(false, false);
+        RealFrame();
+        const Ostrel::Colour unlit = screen->FramePixel(px, py);
+        EXPECT_TRUE(shown.r == unlit.r && shown.g == unlit.g && shown.b == unlit.b)
+            << "a highlight stands in the corner at (" << px << ", " << py << "): " << int{shown.r} << ","
+            << int{shown.g} << "," << int{shown.b} << " against " << int{unlit.r} << "," << int{unlit.g} << ","
+            << int{unlit.b};
+    }
     static void ExpectTheListTitleStandsClear(LargeCampaignScreen& setUp)
     {
         using namespace layouttest;
@@ -228,6 +252,7 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
 
     // The nation, the briefing, then the side menu saves and leaves.
     ASSERT_NE(dynamic_cast<ChooseHumanPlayerCard*>(Dialog()->OpenCard()), nullptr);
+    ExpectNoHexLitUnderTheOpeningCard(*map);
     RealKey(SDL_SCANCODE_RETURN);
     while (Dialog()->IsShown())
         RealKey(SDL_SCANCODE_RETURN);
