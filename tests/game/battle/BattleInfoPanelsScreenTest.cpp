@@ -164,6 +164,9 @@ TEST_F(BattleInfoPanelsScreenTest, AClickOnTheTerrainTableClosesItForTheBattleAn
     const BattleCell* empty = EmptyCell();
     ASSERT_NE(empty, nullptr);
     HoverAndSettle(*empty);
+    // The selection let go, the empty cell brings the table.
+    RightClick(*empty);
+    Settle();
     ASSERT_EQ(panels.Current(), &panels.TerrainInfo());
     const f32 viewRight = GLayerManager::Instance()->ViewRight();
     const auto terrainX = [&panels] { return MenuSprites::QuadRect(panels.TerrainInfo().Background()).x; };
@@ -257,8 +260,7 @@ TEST_F(BattleInfoPanelsScreenTest, TheSelectionMovingAwayOrTheTurnPassingRefresh
     ArmiesManager::Instance()->UnitTypeRecordOf(3) = {UnitTypeClass(3), 4, 12, 12, 1, 6, 30, 3};
     MakeHuman(0);
     MakeHuman(1);
-    BattleScreen& battle = PushBattle(1, {3, 2}, {1, 1});
-    RealFrame();
+    BattleScreen& battle = PushHotSeatBattle({3, 2}, {1, 1});
     DeployBoth();
     ASSERT_EQ(battle.GetPhase(), BattleScreen::Battle);
     ASSERT_EQ(battle.SideToMove(), 1);

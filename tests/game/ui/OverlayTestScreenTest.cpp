@@ -146,7 +146,7 @@ TEST_F(OverlayTestScreenTest, ShowsTheOverlaysAndRoutesInputThroughThem)
     DrawFrame();
     Screenshot("overlays_screen_menu_tooltip.png");
     EXPECT_TRUE(NearColour(Pixel(20, 20), Backdrop));
-    EXPECT_GT(Count(200, 100, 340, 150, {255, 255, 255, 255}), 20) << "the tooltip text right of and above the pointer";
+    EXPECT_GT(Count(150, 195, 450, 270, {255, 255, 255, 255}), 20) << "the tooltip text just under its area, level with the pointer";
     const TexButton& corner = *BottomMenu::Instance()->Button(BottomMenu::Corner);
     EXPECT_LT(Count(1024 - 200, 768 - 46, 1024, 768, Backdrop), 200 * 46 / 4) << "the corner button is drawn";
 
