@@ -1,5 +1,7 @@
 #include "BattleFrameScene.h"
 
+#include "GameRun.h"
+
 #include "battle/BattleGround.h"
 #include "battle/BattleGroundCreator.h"
 #include "battle/BattleInfoPanels.h"
@@ -10,6 +12,7 @@
 #include "campaign/UnitLite.h"
 #include "core/GameRandom.h"
 #include "ui/GameStateManager.h"
+#include "ui/RUSureDialog.h"
 #include "ui/TutorialHints.h"
 
 #include <cstdio>
@@ -52,7 +55,7 @@ BattleFrameScene::BattleFrameScene()
 
 BattleFrameScene::~BattleFrameScene() = default;
 
-bool BattleFrameScene::Show(const std::function<bool()>& turn)
+bool BattleFrameScene::Show(GameRun& run)
 {
     GameRandom::Seed(Seed);
     TutorialHints::Instance()->SetEnabled(0);
@@ -65,12 +68,18 @@ bool BattleFrameScene::Show(const std::function<bool()>& turn)
     second_ = MakeArmy(1, SecondTypes);
     screen_ = new BattleScreen(first_.get(), second_.get(), std::make_unique<GeneratedBattleGroundCreator>(&template_), 1);
     GameStateManager::Instance()->Push(screen_);
-    if (!turn())
+    if (!run.Turn())
         return false;
-    screen_->FinishDeployment();
-    screen_->FinishDeployment();
+    // Each player takes the seat behind a hand-over card before deploying.
+    for (int deployment = 0; deployment < 2; ++deployment) {
+        if (!run.CloseDialog(GameRun::DialogKey::Enter)) {
+            std::fprintf(stderr, "The hand-over card before deployment %d did not close\n", deployment + 1);
+            return false;
+        }
+        screen_->FinishDeployment();
+    }
     for (int i = 0; i < TurnsToSettle; ++i) {
-        if (!turn())
+        if (!run.Turn())
             return false;
     }
     return SelectAndShoot();
@@ -82,6 +91,10 @@ bool BattleFrameScene::SelectAndShoot()
     if (screen_->GetPhase() != BattleScreen::Battle || screen_->FirstArmyUnits().size() != 6 ||
         screen_->SecondArmyUnits().size() != 6) {
         std::fprintf(stderr, "The battle did not reach its first turn with six units a side\n");
+        return false;
+    }
+    if (RUSureDialog::Instance()->IsShown()) {
+        std::fprintf(stderr, "A card hides the battle's first turn\n");
         return false;
     }
     BattleUnit* unit = screen_->FirstArmyUnits()[0];

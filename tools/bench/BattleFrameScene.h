@@ -2,7 +2,8 @@
 // A seeded hot-seat battle pushed over the running game, for the battle frame's cost: six units
 // against six on a generated river map, both deployments confirmed, the first player's unit
 // selected with its reach and a path shown, and an arrow that flies between two units over and
-// over, the terrain panel sliding out or in with each arrow. Declare it before the GameRun, so
+// over, the terrain panel sliding out or in with each arrow. Each deployment's hand-over card is
+// answered, so that the field itself is measured, not a card hiding it. Declare it before the GameRun, so
 // that the armies outlive the screen that fights them.
 #include "battle/BattleGroundTemplates.h"
 #include "core/Types.h"
@@ -12,6 +13,7 @@
 
 class Army;
 class BattleScreen;
+class GameRun;
 
 class BattleFrameScene {
 public:
@@ -20,9 +22,9 @@ public:
     BattleFrameScene(const BattleFrameScene&) = delete;
     BattleFrameScene& operator=(const BattleFrameScene&) = delete;
 
-    // Pushes the battle; turn runs one turn of the frame loop. False when the battle could not be
-    // brought to its first turn.
-    bool Show(const std::function<bool()>& turn);
+    // Pushes the battle over the running game. False when the battle could not be brought to its
+    // first turn.
+    bool Show(GameRun& run);
 
 private:
     bool SelectAndShoot();

@@ -151,7 +151,7 @@ int RunBattle(const Options& options)
 {
     BattleFrameScene battle;
     GameRun run;
-    if (!run.Start() || !run.Turn() || !battle.Show([&run] { return run.Turn(); }))
+    if (!run.Start() || !run.Turn() || !battle.Show(run))
         return 1;
     return PrintGameFrames(options, run);
 }
