@@ -56,6 +56,9 @@ public:
     BattleCell* CellAtPoint(f32 x, f32 y) const;
     // The cell's hit box on screen (world units).
     GInputManager::Area CellArea(const BattleCell& cell) const;
+    // The pointer's label naming the cell: under it, or over it when the place under it would
+    // hide another unit and the place over it would not.
+    void ShowCellLabel(const BattleCell& cell) const;
     const std::array<Column, ColumnCount>& Columns() const { return columns_; }
     // Every cell, columns then rows in order.
     template <class Fn>

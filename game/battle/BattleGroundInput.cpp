@@ -292,8 +292,8 @@ void BattleGround::HoverAt(f32 x, f32 y, u8 phase)
         hovered_ = cell;
         Highlight(cell);
     }
-    // Under the cell, on its plate: the unit it names stays in sight.
-    input->SetCursorLabel(HoverLabel(*cell).c_str(), CellArea(*cell));
+    // Beside the cell, on its plate: the unit it names stays in sight.
+    ShowCellLabel(*cell);
     UpdateHoverCursor(*cell, phase);
 }
 
@@ -308,9 +308,34 @@ void BattleGround::RefreshHover()
     GInputManager* input = GInputManager::Instance();
     const BattleCell* cell = CellAtPoint(input->pointerPosition.x, input->pointerPosition.y);
     if (cell)
-        input->SetCursorLabel(HoverLabel(*cell).c_str(), CellArea(*cell));
+        ShowCellLabel(*cell);
     else
         input->SetCursorLabel(u"");
+}
+
+void BattleGround::ShowCellLabel(const BattleCell& cell) const
+{
+    GInputManager* input = GInputManager::Instance();
+    const std::u16string label = HoverLabel(cell);
+    const GInputManager::Area area = CellArea(cell);
+    const auto hidesAUnit = [this, input, &cell] {
+        const GInputManager::Area plate = input->CursorLabelPlate();
+        bool hides = false;
+        ForEachCell([&](const BattleCell& other) {
+            if (&other == &cell || !other.LivingUnit())
+                return;
+            const GInputManager::Area box = CellArea(other);
+            hides = hides || (plate.x < box.x + box.width && box.x < plate.x + plate.width &&
+                              plate.y < box.y + box.height && box.y < plate.y + plate.height);
+        });
+        return hides;
+    };
+    input->SetCursorLabel(label.c_str(), area);
+    if (!hidesAUnit())
+        return;
+    input->SetCursorLabelAbove(label.c_str(), area);
+    if (hidesAUnit())
+        input->SetCursorLabel(label.c_str(), area);
 }
 
 BattleGround::PanelCells BattleGround::PanelCellsAt(const BattleCell* cell, u8 phase) const

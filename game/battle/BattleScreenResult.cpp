@@ -1,5 +1,5 @@
-// The end of a battle on its screen: once a side has no living unit a plate under the result
-// picture names the winner and tells how to go on, the buttons and menus are put away so that only
+// The end of a battle on its screen: once a side has no living unit a plate at the foot of the
+// panels' column, where the buttons stood, names the winner and tells how to go on, the buttons and menus are put away so that only
 // a key or a click acts (and leaves), the field's selection is cleared, and the
 // pointer's label and the panels stop showing the fallen.
 #include "battle/BattleScreen.h"
@@ -23,6 +23,7 @@ constexpr u32 WinnerMessage = 90;
 // The caption fills its plate but for a margin, centred both ways (0x90).
 constexpr u32 CentredBothWays = 0x90;
 constexpr i32 PlateGap = 6;
+constexpr i32 PanelColumnDesign = 200;
 constexpr i32 CaptionMargin = 10;
 constexpr f32 CaptionScale = 0.8f;
 } // namespace
@@ -48,12 +49,13 @@ void BattleScreen::ShowWinner()
     if (!picture)
         return;
     GLayerManager* layers = GLayerManager::Instance();
-    // The plate centred under the result picture.
-    const auto& above = picture->Shape();
+    // The plate off the field, centred at the foot of the panels' column: the result picture over
+    // the field lets the units behind it show, and the plate hides none.
     resultPlate_.reset(MakeBattleSprite(PanelAtlas, CaptionPlateFrame));
     const auto& plate = resultPlate_->Shape();
-    const f32 x = above->GetPosition().x + (above->Width() - plate->Width()) / 2.0f;
-    const f32 y = above->GetPosition().y + above->Height() + layers->PixelsToWorldY(PlateGap);
+    const f32 column = DesignX(PanelColumnDesign);
+    const f32 x = layers->ViewRight() - column + (column - plate->Width()) / 2.0f;
+    const f32 y = layers->ViewBottomEdge() - plate->Height() - layers->PixelsToWorldY(PlateGap);
     plate->SetPosition(x, y);
     AddSpriteToLayer(ResultLayer, resultPlate_.get());
 

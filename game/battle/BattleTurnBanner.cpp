@@ -6,6 +6,8 @@
 #include "shell/GLayerManager.h"
 #include "shell/Sprite.h"
 
+#include <algorithm>
+
 namespace {
 constexpr AtlasId PanelAtlas = 26;
 constexpr u16 PlateFrame = 3;
@@ -13,6 +15,10 @@ constexpr u16 PlateFrame = 3;
 constexpr u32 CentredBothWays = 0x90;
 constexpr f32 TextScale = 1.4f;
 constexpr i32 PanelColumnDesign = 200;
+// The shadow's offset, in screen pixels.
+constexpr f32 ShadowOffset = 2.0f;
+// The plate keeps its full strength while the text's alpha is above a third of full.
+constexpr u32 PlateHold = 3;
 } // namespace
 
 BattleTurnBanner::BattleTurnBanner()
@@ -24,6 +30,13 @@ BattleTurnBanner::BattleTurnBanner()
     // The box is given unscaled: on screen it spans the view left of the panels' column.
     text.SetBox((layers->ViewWidth() - DesignX(PanelColumnDesign)) / TextScale, layers->ViewHeight() / TextScale);
     text.SetLayoutFlags(CentredBothWays);
+    shadow_ = new Ostrel::Graphics2D::String2D();
+    shadow_->SetFont(GLayerManager::Instance()->MainFont());
+    shadow_->SetScale(TextScale, TextScale);
+    shadow_->SetBox(text.BoxWidth(), text.BoxHeight());
+    shadow_->SetLayoutFlags(CentredBothWays);
+    shadow_->SetPosition(layers->ViewLeft() + layers->PixelsToWorldX(ShadowOffset),
+                         layers->ViewTopEdge() + layers->PixelsToWorldY(ShadowOffset));
 }
 
 BattleTurnBanner::~BattleTurnBanner()
@@ -34,13 +47,13 @@ BattleTurnBanner::~BattleTurnBanner()
 void BattleTurnBanner::SetText(const char16_t* text)
 {
     text_->SetText(text);
+    shadow_->SetText(text_->Text()->GetText());
 }
 
 void BattleTurnBanner::MakePlate()
 {
     // The battle's panel atlas is loaded only while the battle is shown.
     plate_.reset(MakeBattleSprite(PanelAtlas, PlateFrame));
-    plateFade_ = std::make_unique<FadingImage>(plate_.get());
     const GLayerManager* layers = GLayerManager::Instance();
     const auto& shape = plate_->Shape();
     const f32 centreX = layers->ViewLeft() + (layers->ViewWidth() - DesignX(PanelColumnDesign)) / 2.0f;
@@ -52,25 +65,49 @@ void BattleTurnBanner::Show(u8 layer, u8 seconds)
 {
     if (!plate_)
         MakePlate();
-    // The plate first, so that it is drawn under the text.
-    plateFade_->Show(layer, seconds, nullptr);
+    // The plate and the shadow first, so that they are drawn under the text; a banner shown again
+    // (on its layer or another) starts over on top.
+    if (text_->IsShown())
+        text_->Hide();
+    if (underShown_)
+        Hide();
+    GLayerManager* layers = GLayerManager::Instance();
+    AddSpriteToLayer(layer, plate_.get());
+    layers->AddNode(layer, shadow_.Get());
+    underLayer_ = layer;
+    underShown_ = true;
     text_->Show(layer, seconds, nullptr);
+    FollowText(255);
 }
 
 void BattleTurnBanner::Update()
 {
-    if (plateFade_ && plateFade_->IsShown())
-        plateFade_->Update();
-    if (text_->IsShown())
-        text_->Update();
+    if (!text_->IsShown())
+        return;
+    text_->Update();
+    if (!text_->IsShown()) {
+        Hide();
+        return;
+    }
+    FollowText(text_->Text()->GetColour().a);
+}
+
+void BattleTurnBanner::FollowText(u8 alpha)
+{
+    const u8 plateAlpha = static_cast<u8>(std::min<u32>(255, alpha * PlateHold));
+    SetSpriteColour(plate_.get(), {255, 255, 255, plateAlpha});
+    shadow_->SetColour({0, 0, 0, alpha});
 }
 
 void BattleTurnBanner::Hide()
 {
-    if (plateFade_ && plateFade_->IsShown())
-        plateFade_->Hide();
     if (text_->IsShown())
         text_->Hide();
+    if (!underShown_)
+        return;
+    RemoveSpriteFromLayer(underLayer_, plate_.get());
+    GLayerManager::Instance()->RemoveNode(underLayer_, shadow_.Get());
+    underShown_ = false;
 }
 
 bool BattleTurnBanner::IsShown() const

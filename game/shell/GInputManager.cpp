@@ -196,7 +196,16 @@ void GInputManager::SetCursorLabel(const char16_t* text, const Area& explained)
     if (!label_)
         return;
     explained_ = explained;
+    labelAbove_ = false;
     label_->SetText(text);
+    PlaceLabel();
+    KeepLabelOnScreen();
+}
+
+void GInputManager::SetCursorLabelAbove(const char16_t* text, const Area& explained)
+{
+    SetCursorLabel(text, explained);
+    labelAbove_ = true;
     PlaceLabel();
     KeepLabelOnScreen();
 }
@@ -269,7 +278,8 @@ void GInputManager::PlaceLabel()
     // area where the screen ends first).
     const Area ink = LabelInk();
     const Vector2 at = label_->GetPosition();
-    const f32 top = explained_->y + explained_->height + layers->PixelsToWorldY(PlateGap + PlatePadding);
+    const f32 gap = layers->PixelsToWorldY(PlateGap + PlatePadding);
+    const f32 top = labelAbove_ ? explained_->y - gap - ink.height : explained_->y + explained_->height + gap;
     label_->SetPosition(x, top - (ink.height > 0.0f ? ink.y - at.y : 0.0f));
 }
 

@@ -116,6 +116,9 @@ public:
     // The tooltip of what covers the area: it stands under the area (over it where the screen
     // has no room below), level with the pointer, so that it never hides what it explains.
     void SetCursorLabel(const char16_t* text, const Area& explained);
+    // The same, over the area: for a screen whose area below holds something the label must not
+    // hide.
+    void SetCursorLabelAbove(const char16_t* text, const Area& explained);
     // Where the tooltip's plate is drawn (world units); empty while no tooltip shows.
     Area CursorLabelPlate() const;
 
@@ -163,6 +166,7 @@ private:
     Ostrel::RefPtr<Ostrel::Graphics2D::Rectangle2D> plate_;
     // What the shown tooltip explains; none for a label that follows the pointer.
     std::optional<Area> explained_;
+    bool labelAbove_ = false;
     // The engine input manager listened to (null while not listening).
     Ostrel::InputManager* listenedTo_ = nullptr;
 };

@@ -159,6 +159,34 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
     ASSERT_TRUE(BottomMenu::Instance()->Button(BottomMenu::Upper)->IsEnabled()) << "deployment done";
     ScreenshotOf("battle_layout_deployment");
     ExpectNothingCoversTheButtons({});
+    // The pointer's label over a unit with another right under it hides neither.
+    const auto box = [this](const BattleCell& cell) {
+        const GInputManager::Area a = Field().CellArea(cell);
+        return Rect{a.x, a.y, a.width, a.height};
+    };
+    const BattleCell* over = nullptr;
+    Field().ForEachCell([&](const BattleCell& cell) {
+        Field().ForEachCell([&](const BattleCell& under) {
+            const Rect a = box(cell);
+            const Rect b = box(under);
+            if (!over && cell.LivingUnit() && under.LivingUnit() && b.y > a.y + a.h / 2.0f &&
+                b.y < a.y + a.h * 1.5f && Intersect({a.x, b.y, a.w, b.h}, b))
+                over = &cell;
+        });
+    });
+    ASSERT_NE(over, nullptr) << "two units stand one above the other";
+    i32 lx = 0;
+    i32 ly = 0;
+    Pixel(PointOf(*over), lx, ly);
+    Injector().MouseMove(lx, ly);
+    RealFrame();
+    const GInputManager::Area named = GInputManager::Instance()->CursorLabelPlate();
+    EXPECT_GT(named.width, 0.0f);
+    Field().ForEachCell([&](const BattleCell& cell) {
+        if (cell.LivingUnit())
+            EXPECT_FALSE(Intersect({named.x, named.y, named.width, named.height}, box(cell)))
+                << "the label over the unit on " << +cell.Column() << "," << +cell.Row();
+    });
 
     // The banner naming the side to move, on its plate in the middle of the field.
     DeployBoth();
@@ -172,6 +200,15 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
     const Ostrel::Colour behind = PixelAt(plate.x + Px(12), plate.y + plate.h / 2.0f);
     EXPECT_LT(behind.r + behind.g + behind.b, 250) << "a dark plate behind the white text";
     ExpectNothingCoversTheButtons({{"turn banner", plate}});
+    // Half faded, the text still stands on the plate's full dark, over its dark shadow.
+    while (banner.IsShown() && banner.Text().Text()->GetColour().a > 110)
+        RealFrame();
+    ASSERT_TRUE(banner.IsShown());
+    const u8 alpha = banner.Text().Text()->GetColour().a;
+    EXPECT_GT(alpha, 85);
+    EXPECT_EQ(banner.Shadow()->GetColour().a, alpha);
+    const Ostrel::Colour fading = PixelAt(plate.x + Px(12), plate.y + plate.h / 2.0f);
+    EXPECT_LT(fading.r + fading.g + fading.b, 250) << "the plate keeps its full dark while the text fades";
 
     // The shooter selected: its reach shows on every reachable cell, whatever its ground.
     BattleUnit& shooter = **std::find_if(battle.FirstArmyUnits().begin(), battle.FirstArmyUnits().end(),
@@ -196,7 +233,8 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
                                  Distance(PixelAt(selected.X() + PixelsX(75.0f), selected.Y() + PixelsY(53.0f)), own));
     EXPECT_LT(nearest, 60) << "the selection rim in the own colour, not the enemy's";
 
-    // The target marks bob on their targets' own cells, never over the row above.
+    // The target marks bob on their targets' own cells, never over the row above nor over the
+    // targets' strength numbers.
     for (int frame = 0; frame < 8; ++frame) {
         RealFrame();
         for (const BattleUnit* enemy : battle.SecondArmyUnits()) {
@@ -206,6 +244,8 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
             const BattleCell& cell = *enemy->Cell();
             const Rect hitBox{cell.X(), cell.Y() + PixelsY(80.0f / 3.0f), PixelsX(80.0f), PixelsY(80.0f)};
             EXPECT_TRUE(Inside(ShownPart(mark), hitBox, PixelsY(2.0f))) << "frame " << frame;
+            EXPECT_FALSE(Intersect(ShownPart(mark), Written(*enemy->StrengthLabel())))
+                << "frame " << frame << ": the strength number stays in sight";
         }
     }
 
@@ -277,7 +317,14 @@ TEST_P(BattleScreenLayoutTest, TheResultPlateHoldsTheWinnersName)
     EXPECT_TRUE(Inside(picture, View()));
     EXPECT_TRUE(Inside(plate, View()));
     EXPECT_FALSE(Intersect(picture, plate));
-    EXPECT_GT(plate.y, picture.y) << "the plate under the picture";
+    // The plate stands off the field.
+    Field().ForEachCell([&](const BattleCell& cell) {
+        const GInputManager::Area a = Field().CellArea(cell);
+        EXPECT_FALSE(Intersect(plate, {a.x, a.y, a.width, a.height})) << +cell.Column() << "," << +cell.Row();
+    });
+    // The unit panel shows no fallen unit, and a survivor with its strength after the battle.
+    const BattleUnit* shown = Panels().UnitStats().ShownUnit();
+    EXPECT_TRUE(!shown || shown->IsAlive());
     ASSERT_TRUE(battle.ResultCaption());
     EXPECT_TRUE(Inside(Written(*battle.ResultCaption()), plate)) << "the lines lie on the plate";
     const BottomMenu& menu = *BottomMenu::Instance();

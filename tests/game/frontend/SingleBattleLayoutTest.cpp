@@ -98,7 +98,7 @@ TEST_P(SingleBattleLayout, ControlsStandApartAndUnitValuesSitInTheirCells)
                                          Of("accept", list->AcceptButton()->NormalSprite()),
                                          Of("close", list->CloseButton()->NormalSprite()),
                                          {"name plate", PageX(560), PageY(4), Px(458), Py(80)},
-                                         {"values plate", PageX(604), PageY(96), Px(414), Py(134)}};
+                                         {"values plate", PageX(604), PageY(90), Px(417), Py(140)}};
     EXPECT_EQ(Overlapping(listRects), (std::vector<std::string>{}));
     EXPECT_NE(std::u16string(list->AcceptButton()->Label()->GetText()), u"Recruit");
     DrawScreenshot("single_battle_unit_list_" + std::to_string(GetParam()) + ".png");
@@ -119,7 +119,7 @@ TEST_P(SingleBattleLayout, ControlsStandApartAndUnitValuesSitInTheirCells)
     // The unit panel of the page's art: the name's plate, then the plate of two rows of four cells
     // with their names.
     const std::vector<Rect> panel = {{"name plate", PageX(560), PageY(4), Px(458), Py(80)},
-                                     {"values plate", PageX(604), PageY(96), Px(414), Py(134)}};
+                                     {"values plate", PageX(604), PageY(90), Px(417), Py(140)}};
     EXPECT_EQ(Overlapping(rects), std::vector<std::string>{});
     for (const Rect& plate : panel)
         for (const Rect& r : rects)
@@ -133,6 +133,10 @@ TEST_P(SingleBattleLayout, ControlsStandApartAndUnitValuesSitInTheirCells)
         const Rect cell{"cell", PageX(627 + static_cast<i32>((i - 1) % 4) * 111), PageY(i <= 4 ? 103 : 165), Px(50),
                         Py(43)};
         EXPECT_EQ(Outside(cell, {value}), std::vector<std::string>{});
+        // The cell stands 10 pixels inside the plate, clear of its 3-pixel border.
+        const Rect inner{"plate inside", panel[1].x + Px(10), panel[1].y + Py(10), panel[1].w - Px(20),
+                         panel[1].h - Py(20)};
+        EXPECT_EQ(Outside(inner, {cell}), std::vector<std::string>{}) << "value " << i;
     }
     ASSERT_NE(page->TooltipAreas(), nullptr);
     EXPECT_EQ(TooltipFaults(*page->TooltipAreas(), [this](f32 x, f32 y) { PointAtWorld(x, y); }),

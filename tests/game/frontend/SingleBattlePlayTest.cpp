@@ -53,7 +53,12 @@ protected:
         Enter();
         ASSERT_EQ(page.UnitList(), nullptr);
         EXPECT_EQ(page.SlotType(first), chosen);
-        for (u32 slot = first + 1; slot < first + SingleBattleScreen::SlotsPerSide; ++slot) {
+    }
+    // Empties the side's slots from first to last through their menus (a random slot offers
+    // empty as its last option).
+    void EmptySlots(SingleBattleScreen& page, u32 first, u32 last)
+    {
+        for (u32 slot = first; slot <= last; ++slot) {
             ClickSlot(slot);
             ASSERT_EQ(MenuText(4), ButtonText(53)) << "slot " << slot << ": a random slot offers empty last";
             ChooseMenuOption(4);
@@ -102,8 +107,10 @@ TEST_F(SingleBattlePlayTest, TwoHotSeatBattlesFromTheMainMenuByRealEventsKeepThe
     SwitchOnFrameChecks();
     SingleBattleScreen* page = OpenSetUp();
     ASSERT_NE(page, nullptr) << "the single-battle button opens the set-up";
-    ComposeOneUnitArmy(*page, 0);
-    ComposeOneUnitArmy(*page, 1);
+    for (u8 side : {0, 1}) {
+        ComposeOneUnitArmy(*page, side);
+        EmptySlots(*page, side * 6u + 1, side * 6u + 5);
+    }
     ClickButton(*page->NationButton(1));
     ASSERT_EQ(MenuText(0), GameTexts::Instance()->NationName(16));
     ChooseMenuOption(0);
@@ -135,5 +142,30 @@ TEST_F(SingleBattlePlayTest, TwoHotSeatBattlesFromTheMainMenuByRealEventsKeepThe
     for (AtlasId atlas : {8, 9})
         EXPECT_FALSE(GAtlasManager::Instance()->IsLoaded(atlas)) << "atlas " << +atlas;
 }
+
+// The battle fields exactly the slots that hold a unit, chosen or random, at either height: side A
+// with one chosen unit, one slot left random and four emptied deploys two; side B, untouched (six
+// random slots, as a new set-up starts), deploys six.
+class SingleBattleFieldedUnits : public SingleBattlePlayTest, public ::testing::WithParamInterface<i32> {
+protected:
+    SingleBattleFieldedUnits() { screenHeight = GetParam(); }
+};
+
+TEST_P(SingleBattleFieldedUnits, EachSideFieldsTheUnitsItsSlotsHold)
+{
+    SingleBattleScreen* page = OpenSetUp();
+    ASSERT_NE(page, nullptr);
+    ComposeOneUnitArmy(*page, 0);
+    EmptySlots(*page, 2, 5); // slot 1 stays random
+    ASSERT_FALSE(HasFatalFailure());
+    ClickButton(*page->StartButton());
+    screen_ = dynamic_cast<BattleScreen*>(Top());
+    ASSERT_NE(screen_, nullptr) << "Start opens the battle";
+    RealFrame();
+    EXPECT_EQ(screen_->FirstArmyUnits().size(), 2u);
+    EXPECT_EQ(screen_->SecondArmyUnits().size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, SingleBattleFieldedUnits, ::testing::Values(768, 600));
 
 } // namespace
