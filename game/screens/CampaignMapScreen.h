@@ -230,6 +230,8 @@ private:
     bool HandleSecondaryButton();
     void KeyScroll();
     void HandleShortcuts();
+    // Edge scrolling, dragging and clicks on hexes: what the pointer does outside the panels.
+    void HandlePointer();
     // A click on the hex: the current interaction mode acts on it, then the hex is selected.
     void ClickHex(CampaignNode* hex, bool primary);
     void ScrollToHex(const HexCoord& hex);

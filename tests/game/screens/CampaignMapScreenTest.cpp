@@ -11,6 +11,7 @@
 #include "ui/TutorialHints.h"
 #include "ui/PagedTextCard.h"
 #include "scene2d/Line2D.h"
+#include "screens/CampaignMenu.h"
 #include "screens/CampaignMinimap.h"
 #include "screens/CampaignNodeInfo.h"
 #include "screens/MapCornerDecorations.h"
@@ -222,6 +223,35 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty()) << "the campaign is gone";
     EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
     EXPECT_TRUE(ArmiesManager::Instance()->AllArmies().empty());
+}
+
+// The keys reach the map wherever the pointer rests: on the side menu (off its buttons) Escape
+// still asks to leave and Enter still asks to end the turn.
+TEST_F(CampaignMapScreenTest, EscapeAndEnterActWithThePointerOnTheSideMenu)
+{
+    StartCampaign();
+    const CampaignMenu& menu = *map_->Menu();
+    const MenuSprites::Rect panel = MenuSprites::QuadRect(menu.Panel());
+    // Beside the population figure: on the panel, on none of its buttons.
+    const Ostrel::Vector2 at{panel.x + MenuSprites::PlainX(100), panel.y + MenuSprites::PlainY(190)};
+    i32 px = 0, py = 0;
+    PixelOf(at, px, py);
+    Injector().MouseMove(px, py);
+    RealFrame();
+    ASSERT_TRUE(menu.IsPointerOverPanel());
+    for (u8 button = 0; button < 10; ++button)
+        ASSERT_FALSE(menu.ButtonAt(button)->Contains(at.x, at.y)) << static_cast<int>(button);
+
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Dialog()->IsShown()) << "Escape asks to leave the campaign";
+    EXPECT_EQ(ShownCards().back(), Message(21));
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(Dialog()->IsShown());
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown()) << "Enter asks to end the turn";
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
+    RealKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(map_->EndTurnRequested());
 }
 
 TEST_F(CampaignMapScreenTest, AHeldButtonMovedNoFurtherThanTheDragThresholdStillClicks)
