@@ -254,6 +254,39 @@ TEST_F(CampaignMapScreenTest, EscapeAndEnterActWithThePointerOnTheSideMenu)
     EXPECT_FALSE(map_->EndTurnRequested());
 }
 
+// One key press does one thing: the Enter that closes the opening cards and hints, pressed
+// quickly, held over several frames or repeated by the keyboard while held, never also reaches
+// the map behind them ("End Turn?").
+TEST_F(CampaignMapScreenTest, TheEnterThatClosesAHintDoesNotAlsoAskToEndTheTurn)
+{
+    hintsOn_ = true;
+    PushMap();
+    u32 hints = 0;
+    for (int card = 0; card < 12 && Dialog()->IsShown(); ++card) {
+        hints += dynamic_cast<PagedTextCard*>(Dialog()->OpenCard()) ? 1 : 0;
+        Injector().KeyDown(SDL_SCANCODE_RETURN);
+        RealFrame();
+        for (int frame = 0; frame < card % 3 * 2; ++frame) {
+            if (card % 3 == 2)
+                Injector().KeyDown(SDL_SCANCODE_RETURN); // the keyboard's repeat while held
+            RealFrame();
+        }
+        Injector().KeyUp(SDL_SCANCODE_RETURN);
+        RealFrame();
+        RealFrame();
+        ASSERT_TRUE(ShownCards().empty() || ShownCards().back() != u"End Turn?") << "card " << card;
+    }
+    EXPECT_GE(hints, 2u) << "hints were closed by Enter";
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_FALSE(map_->EndTurnRequested());
+    // The next Enter on the map is a press of its own, and asks.
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
+    RealKey(SDL_SCANCODE_ESCAPE);
+    TutorialHints::Instance()->SetEnabled(0);
+}
+
 TEST_F(CampaignMapScreenTest, AHeldButtonMovedNoFurtherThanTheDragThresholdStillClicks)
 {
     StartCampaign();
