@@ -12,6 +12,7 @@
 #include "ui/PagedTextCard.h"
 #include "scene2d/Line2D.h"
 #include "screens/CampaignMenu.h"
+#include "screens/DiplomacyScreen.h"
 #include "screens/CampaignMinimap.h"
 #include "screens/CampaignNodeInfo.h"
 #include "screens/MapCornerDecorations.h"
@@ -284,6 +285,36 @@ TEST_F(CampaignMapScreenTest, TheEnterThatClosesAHintDoesNotAlsoAskToEndTheTurn)
     ASSERT_TRUE(Dialog()->IsShown());
     EXPECT_EQ(ShownCards().back(), u"End Turn?");
     RealKey(SDL_SCANCODE_ESCAPE);
+    TutorialHints::Instance()->SetEnabled(0);
+}
+
+// Clicks as a player makes them, with the hints on: the opening cards and hints closed by their
+// OK buttons, the turn ended by the side menu's button and the next turn's cards and hints closed
+// the same way; each time the next click on Diplomacy opens the diplomacy screen.
+TEST_F(CampaignMapScreenTest, AfterCardsAndHintsClosedByClicksTheDiplomacyButtonOpensDiplomacy)
+{
+    hintsOn_ = true;
+    PushMap();
+    const auto closeCardsByClicks = [this] {
+        for (int card = 0; card < 16 && Dialog()->IsShown(); ++card)
+            ClickButton(Dialog()->OkButton());
+        ASSERT_FALSE(Dialog()->IsShown());
+    };
+    const auto openAndLeaveDiplomacy = [this, &closeCardsByClicks](const char* when) {
+        ClickButton(map_->Menu()->ButtonAt(CampaignMenu::Diplomacy));
+        ASSERT_NE(dynamic_cast<DiplomacyScreen*>(Stack()->Top()), nullptr) << when;
+        closeCardsByClicks(); // its own hint, the first time
+        RealKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_EQ(Stack()->Top(), map_) << when;
+    };
+    closeCardsByClicks();
+    openAndLeaveDiplomacy("the first turn");
+    ClickButton(map_->Menu()->ButtonAt(CampaignMenu::EndTurn));
+    ASSERT_TRUE(Dialog()->IsShown());
+    ClickButton(Dialog()->OkButton());
+    PassComputerTurns();
+    closeCardsByClicks();
+    openAndLeaveDiplomacy("the second turn");
     TutorialHints::Instance()->SetEnabled(0);
 }
 
