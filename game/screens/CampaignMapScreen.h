@@ -15,6 +15,7 @@
 #include "core/Vector2.h"
 #include "screens/CampaignMapWatcher.h"
 #include "ui/IGameState.h"
+#include "ui/MenuSprites.h"
 
 #include <deque>
 #include <functional>
@@ -250,6 +251,8 @@ private:
     void ReleasePanels();
     void UpdatePanels();
     bool HandlePanelInput();
+    // Where the side menu and the minimap stand over the map (world units).
+    std::vector<MenuSprites::Rect> PanelAreas() const;
     // The army, action-position or attack-position interaction is current.
     bool ChoosingHex() const;
     // Neither the side menu under the pointer nor the minimap being pressed or dragged.
