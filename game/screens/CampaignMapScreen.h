@@ -15,6 +15,7 @@
 #include "core/Vector2.h"
 #include "screens/CampaignMapWatcher.h"
 #include "ui/IGameState.h"
+#include "ui/MenuSprites.h"
 
 #include <deque>
 #include <functional>
@@ -230,6 +231,8 @@ private:
     bool HandleSecondaryButton();
     void KeyScroll();
     void HandleShortcuts();
+    // Edge scrolling, dragging and clicks on hexes: what the pointer does outside the panels.
+    void HandlePointer();
     // A click on the hex: the current interaction mode acts on it, then the hex is selected.
     void ClickHex(CampaignNode* hex, bool primary);
     void ScrollToHex(const HexCoord& hex);
@@ -248,6 +251,8 @@ private:
     void ReleasePanels();
     void UpdatePanels();
     bool HandlePanelInput();
+    // Where the side menu and the minimap stand over the map (world units).
+    std::vector<MenuSprites::Rect> PanelAreas() const;
     // The army, action-position or attack-position interaction is current.
     bool ChoosingHex() const;
     // Neither the side menu under the pointer nor the minimap being pressed or dragged.

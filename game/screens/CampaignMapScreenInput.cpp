@@ -65,14 +65,22 @@ bool CampaignMapScreen::HandleInput()
     }
     if (MenusOpen())
         return true;
-    if (HandlePanelInput())
-        return true;
-    EdgeScroll();
-    if (HandlePrimaryButton() || HandleSecondaryButton())
+    // The side menu and the minimap claim the pointer over them; the keys reach the map wherever
+    // the pointer rests, so that Escape and Enter never depend on where the mouse lies.
+    if (!HandlePanelInput())
+        HandlePointer();
+    if (MenusOpen())
         return true;
     KeyScroll();
     HandleShortcuts();
     return true;
+}
+
+void CampaignMapScreen::HandlePointer()
+{
+    EdgeScroll();
+    if (!HandlePrimaryButton())
+        HandleSecondaryButton();
 }
 
 void CampaignMapScreen::UpdateHoverCursor(CampaignNode* hex) const

@@ -19,6 +19,7 @@
 #include "ui/GameStateManager.h"
 #include "ui/MenuSprites.h"
 #include "shell/GameTexts.h"
+#include "shell/Sprite.h"
 
 namespace {
 // Button texts of the six commands.
@@ -96,6 +97,19 @@ bool CampaignMapScreen::HandlePanelInput()
         minimap_->HandlePointer(input->pressPosition.x, input->pressPosition.y))
         return true;
     return menu_ && menu_->HandleInput(input->pressPosition.x, input->pressPosition.y);
+}
+
+std::vector<MenuSprites::Rect> CampaignMapScreen::PanelAreas() const
+{
+    std::vector<MenuSprites::Rect> areas;
+    if (menu_ && menu_->Panel())
+        areas.push_back(MenuSprites::QuadRect(menu_->Panel()));
+    if (minimap_ && minimap_->Picture()) {
+        const Ostrel::Vector2 at = minimap_->Position();
+        const auto& picture = minimap_->Picture()->Shape();
+        areas.push_back({at.x, at.y, picture->Width() * minimap_->Scale().x, picture->Height() * minimap_->Scale().y});
+    }
+    return areas;
 }
 
 bool CampaignMapScreen::ChoosingHex() const

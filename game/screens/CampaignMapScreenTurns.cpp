@@ -160,6 +160,7 @@ void CampaignMapScreen::UpdateNodeInfo()
     const bool menuOpen = ContextMenuManager::Exists() && ContextMenuManager::Instance()->IsOpen();
     const bool computer = !current_ || PlayersManager::Instance()->IsComputerIndex(current_->Index());
     nodeInfo_->mayShow = !positioning && !menuOpen && !computer && ComputerTurnFlag == 0 && PanelsAtRest();
+    nodeInfo_->KeepClearOf(PanelAreas());
     nodeInfo_->UpdateFromPointer(current_);
 }
 

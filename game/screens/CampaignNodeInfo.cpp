@@ -435,26 +435,43 @@ Ostrel::Vector2 CampaignNodeInfo::Corner(f32 x, f32 y, f32 width, f32 height) co
     const f32 rightOfHex = hex.x + hex.w + Px(PanelGap);
     const f32 leftOfHex = hex.x - Px(PanelGap) - width;
     const bool rightHalf = hexPosition_.x > 0.0f;
-    const f32 xs[] = {usualX, rightHalf ? leftOfHex : rightOfHex, rightHalf ? rightOfHex : leftOfHex};
-    const f32 ys[] = {usualY, y - height, hex.y - Py(PanelGap) - height, hex.y + hex.h + Py(PanelGap), top};
+    std::vector<f32> xs = {usualX, rightHalf ? leftOfHex : rightOfHex, rightHalf ? rightOfHex : leftOfHex};
+    std::vector<f32> ys = {usualY, y - height, hex.y - Py(PanelGap) - height, hex.y + hex.h + Py(PanelGap), top};
+    // Beside the panels drawn over the map, for when every other place lies under one of them.
+    for (const MenuSprites::Rect& area : covered_) {
+        xs.push_back(area.x - width);
+        ys.push_back(area.y + area.h);
+        ys.push_back(area.y - height);
+    }
     const auto onScreen = [&](f32 cx, f32 cy) {
         return MenuSprites::Rect{std::clamp(cx, left, right), std::clamp(cy, top, bottom), width, height};
     };
     MenuSprites::Rect selection;
     const bool hasSelection = SelectedHexBox(selection);
-    std::optional<MenuSprites::Rect> clearOfHex;
+    // Never over the hovered hex; then, worst first, under a panel drawn above it (where part of
+    // it could not be read) and over the selection. The first place of the least cost wins.
+    const auto cost = [&](const MenuSprites::Rect& box) {
+        const bool underPanel = std::any_of(covered_.begin(), covered_.end(),
+                                            [&box](const MenuSprites::Rect& area) { return Overlaps(box, area); });
+        return (underPanel ? 2 : 0) + (hasSelection && Overlaps(box, selection) ? 1 : 0);
+    };
+    std::optional<MenuSprites::Rect> best;
+    i32 bestCost = 0;
     for (const f32 cy : ys) {
         for (const f32 cx : xs) {
             const MenuSprites::Rect box = onScreen(cx, cy);
             if (Overlaps(box, hex))
                 continue;
-            if (!hasSelection || !Overlaps(box, selection))
+            const i32 boxCost = cost(box);
+            if (boxCost == 0)
                 return {box.x, box.y};
-            if (!clearOfHex)
-                clearOfHex = box;
+            if (!best || boxCost < bestCost) {
+                best = box;
+                bestCost = boxCost;
+            }
         }
     }
-    const MenuSprites::Rect box = clearOfHex ? *clearOfHex : onScreen(usualX, usualY);
+    const MenuSprites::Rect box = best ? *best : onScreen(usualX, usualY);
     return {box.x, box.y};
 }
 

@@ -6,8 +6,8 @@
 // transparent after the garrison); others show the owner's name, one question mark per unit and,
 // for a city, the owner's treasury, the population and "?". The panel opens left of the pointer
 // right of the screen's centre, and above the hex unless that would leave the screen; it stays
-// whole on the screen and keeps clear of the hovered hex and of the selected one, moving beside,
-// above or below them when its usual place would cover them.
+// whole on the screen and keeps clear of the hovered hex, of the panels drawn over the map and
+// of the selected hex, moving beside, above or below them when its usual place would cover them.
 #include "battle/IStats.h"
 #include "core/RefPtr.h"
 #include "core/Types.h"
@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ostrel::Graphics2D {
 class String2D;
@@ -78,6 +79,9 @@ public:
     void Show() override {}
     void Hide() override;
     void SetHexMap(HexMap* map) { map_ = map; }
+    // The panels drawn over the map (side menu, minimap), in world units: the hover panel keeps
+    // clear of them wherever the screen leaves it room.
+    void KeepClearOf(std::vector<MenuSprites::Rect> areas) { covered_ = std::move(areas); }
 
     // Every frame of the map screen: the panel follows the pointer and what lies under it.
     void UpdateFromPointer(Player* viewer);
@@ -128,4 +132,5 @@ private:
     City* lastCity_ = nullptr;
     // The hex last selected on the map (the map owns it); kept clear while it stays selected.
     const CampaignNode* selectedHex_ = nullptr;
+    std::vector<MenuSprites::Rect> covered_;
 };

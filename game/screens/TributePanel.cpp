@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 using Ostrel::RefPtr;
 using Ostrel::Graphics2D::String2D;
@@ -38,6 +40,7 @@ constexpr u32 GoldWord = 57;
 // "Relation with X: now, with the tribute" and "You gave ...": message texts.
 constexpr u32 RelationLineText = 120;
 constexpr u32 PaidText = 121;
+constexpr i32 MostRelationDecimals = 2;
 constexpr f32 RelationLineScale = 0.8f;
 constexpr i32 BarHeight = 16;
 constexpr u32 WheelClicks = 10;
@@ -205,6 +208,28 @@ i32 TributePanel::ShownRelation(f32 relation)
     return static_cast<i32>(std::floor(relation));
 }
 
+std::u16string TributePanel::RelationFigure(f32 relation, i32 decimals)
+{
+    const f64 scale = std::pow(10.0, decimals);
+    // Rounded down like the whole points; + 0.0 keeps "-0.0" off the screen.
+    const f64 shown = std::floor(static_cast<f64>(relation) * scale) / scale + 0.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), shown);
+    return std::u16string(text, text + std::strlen(text));
+}
+
+TributePanel::RelationChange TributePanel::RelationFigures(f32 before, f32 after)
+{
+    // A small tribute moves the relation by less than a point (the gain shrinks with the
+    // distance from neutral): the decimals it takes to show the move are shown, up to two,
+    // which show any gain a single gold piece buys.
+    i32 decimals = 0;
+    while (before != after && decimals < MostRelationDecimals &&
+           RelationFigure(before, decimals) == RelationFigure(after, decimals))
+        ++decimals;
+    return {RelationFigure(before, decimals), RelationFigure(after, decimals)};
+}
+
 void TributePanel::Refresh()
 {
     amountText_->SetText(AmountText().c_str());
@@ -212,9 +237,10 @@ void TributePanel::Refresh()
     if (payer_ && receiver_) {
         const f32 relation = AIManager::Instance()->GetRelation(payer_->Index(), receiver_->Index());
         const char16_t* name = GameTexts::Instance()->NationName(receiver_->NationId());
+        const RelationChange figures = RelationFigures(relation, relation + gain);
         relationLine_->SetText(GameTexts::Instance()
-                                   ->MessageText(RelationLineText, name ? name : u"", ShownRelation(relation),
-                                                 ShownRelation(relation + gain))
+                                   ->MessageText(RelationLineText, name ? name : u"", figures.before.c_str(),
+                                                 figures.after.c_str())
                                    .c_str());
     }
     const auto& relation = relationBar_->Shape();
@@ -249,8 +275,9 @@ void TributePanel::Pay()
 void TributePanel::ConfirmPayment(u32 amount, f32 before, f32 after) const
 {
     const char16_t* name = GameTexts::Instance()->NationName(receiver_->NationId());
+    const RelationChange figures = RelationFigures(before, after);
     const std::u16string text = GameTexts::Instance()->MessageText(PaidText, static_cast<i32>(amount), name ? name : u"",
-                                                                  ShownRelation(before), ShownRelation(after));
+                                                                  figures.before.c_str(), figures.after.c_str());
     RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {}, {});
 }
 

@@ -76,6 +76,15 @@ public:
     const Ostrel::RefPtr<Ostrel::Graphics2D::String2D>& RelationLine() const { return relationLine_; }
     // The relation as the diplomacy screen prints it (whole points, rounded down).
     static i32 ShownRelation(f32 relation);
+    // The relation before and after a tribute as the panel and the payment's card print them:
+    // whole points when they differ there, else with the decimals (up to two) that show the move.
+    struct RelationChange {
+        std::u16string before;
+        std::u16string after;
+    };
+    static RelationChange RelationFigures(f32 before, f32 after);
+    // The relation rounded down to that many decimals.
+    static std::u16string RelationFigure(f32 relation, i32 decimals);
     Sprite* RelationBar() const { return relationBar_.get(); }
     Sprite* GainBar() const { return gainBar_.get(); }
 

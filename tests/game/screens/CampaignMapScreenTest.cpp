@@ -11,6 +11,8 @@
 #include "ui/TutorialHints.h"
 #include "ui/PagedTextCard.h"
 #include "scene2d/Line2D.h"
+#include "screens/CampaignMenu.h"
+#include "screens/DiplomacyScreen.h"
 #include "screens/CampaignMinimap.h"
 #include "screens/CampaignNodeInfo.h"
 #include "screens/MapCornerDecorations.h"
@@ -222,6 +224,98 @@ TEST_F(CampaignMapScreenTest, ThePlayerScrollsSelectsCyclesEndsTheTurnAndLeaves)
     EXPECT_TRUE(PlayersManager::Instance()->AllPlayers().empty()) << "the campaign is gone";
     EXPECT_TRUE(CitiesManager::Instance()->AllCities().empty());
     EXPECT_TRUE(ArmiesManager::Instance()->AllArmies().empty());
+}
+
+// The keys reach the map wherever the pointer rests: on the side menu (off its buttons) Escape
+// still asks to leave and Enter still asks to end the turn.
+TEST_F(CampaignMapScreenTest, EscapeAndEnterActWithThePointerOnTheSideMenu)
+{
+    StartCampaign();
+    const CampaignMenu& menu = *map_->Menu();
+    const MenuSprites::Rect panel = MenuSprites::QuadRect(menu.Panel());
+    // Beside the population figure: on the panel, on none of its buttons.
+    const Ostrel::Vector2 at{panel.x + MenuSprites::PlainX(100), panel.y + MenuSprites::PlainY(190)};
+    i32 px = 0, py = 0;
+    PixelOf(at, px, py);
+    Injector().MouseMove(px, py);
+    RealFrame();
+    ASSERT_TRUE(menu.IsPointerOverPanel());
+    for (u8 button = 0; button < 10; ++button)
+        ASSERT_FALSE(menu.ButtonAt(button)->Contains(at.x, at.y)) << static_cast<int>(button);
+
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Dialog()->IsShown()) << "Escape asks to leave the campaign";
+    EXPECT_EQ(ShownCards().back(), Message(21));
+    RealKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(Dialog()->IsShown());
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown()) << "Enter asks to end the turn";
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
+    RealKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(map_->EndTurnRequested());
+}
+
+// One key press does one thing: the Enter that closes the opening cards and hints, pressed
+// quickly, held over several frames or repeated by the keyboard while held, never also reaches
+// the map behind them ("End Turn?").
+TEST_F(CampaignMapScreenTest, TheEnterThatClosesAHintDoesNotAlsoAskToEndTheTurn)
+{
+    hintsOn_ = true;
+    PushMap();
+    u32 hints = 0;
+    for (int card = 0; card < 12 && Dialog()->IsShown(); ++card) {
+        hints += dynamic_cast<PagedTextCard*>(Dialog()->OpenCard()) ? 1 : 0;
+        Injector().KeyDown(SDL_SCANCODE_RETURN);
+        RealFrame();
+        for (int frame = 0; frame < card % 3 * 2; ++frame) {
+            if (card % 3 == 2)
+                Injector().KeyDown(SDL_SCANCODE_RETURN); // the keyboard's repeat while held
+            RealFrame();
+        }
+        Injector().KeyUp(SDL_SCANCODE_RETURN);
+        RealFrame();
+        RealFrame();
+        ASSERT_TRUE(ShownCards().empty() || ShownCards().back() != u"End Turn?") << "card " << card;
+    }
+    EXPECT_GE(hints, 2u) << "hints were closed by Enter";
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_FALSE(map_->EndTurnRequested());
+    // The next Enter on the map is a press of its own, and asks.
+    RealKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Dialog()->IsShown());
+    EXPECT_EQ(ShownCards().back(), u"End Turn?");
+    RealKey(SDL_SCANCODE_ESCAPE);
+    TutorialHints::Instance()->SetEnabled(0);
+}
+
+// Clicks as a player makes them, with the hints on: the opening cards and hints closed by their
+// OK buttons, the turn ended by the side menu's button and the next turn's cards and hints closed
+// the same way; each time the next click on Diplomacy opens the diplomacy screen.
+TEST_F(CampaignMapScreenTest, AfterCardsAndHintsClosedByClicksTheDiplomacyButtonOpensDiplomacy)
+{
+    hintsOn_ = true;
+    PushMap();
+    const auto closeCardsByClicks = [this] {
+        for (int card = 0; card < 16 && Dialog()->IsShown(); ++card)
+            ClickButton(Dialog()->OkButton());
+        ASSERT_FALSE(Dialog()->IsShown());
+    };
+    const auto openAndLeaveDiplomacy = [this, &closeCardsByClicks](const char* when) {
+        ClickButton(map_->Menu()->ButtonAt(CampaignMenu::Diplomacy));
+        ASSERT_NE(dynamic_cast<DiplomacyScreen*>(Stack()->Top()), nullptr) << when;
+        closeCardsByClicks(); // its own hint, the first time
+        RealKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_EQ(Stack()->Top(), map_) << when;
+    };
+    closeCardsByClicks();
+    openAndLeaveDiplomacy("the first turn");
+    ClickButton(map_->Menu()->ButtonAt(CampaignMenu::EndTurn));
+    ASSERT_TRUE(Dialog()->IsShown());
+    ClickButton(Dialog()->OkButton());
+    PassComputerTurns();
+    closeCardsByClicks();
+    openAndLeaveDiplomacy("the second turn");
+    TutorialHints::Instance()->SetEnabled(0);
 }
 
 TEST_F(CampaignMapScreenTest, AHeldButtonMovedNoFurtherThanTheDragThresholdStillClicks)

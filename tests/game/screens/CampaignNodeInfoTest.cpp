@@ -5,6 +5,7 @@
 #include "ArmyScreensFixture.h"
 #include "battle/ComputerTurnFlag.h"
 #include "screens/CampaignMenu.h"
+#include "screens/CampaignMinimap.h"
 #include "screens/CampaignNodeInfo.h"
 #include "shell/GInputManager.h"
 #include "ui/ContextMenuManager.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr UnitTypeId A = 0, B = 3, C = 6;
 
 class CampaignNodeInfoTest : public ArmyScreensFixture {
+public:
+    void ExpectPanelsClearOfTheSideMenu(const std::string& screenshot);
+
 protected:
     CampaignNodeInfo& Panel() const { return *map_->NodeInfo(); }
     CampaignNode& Node(HexCoord hex) const { return *map_->GetHexMap()->HexAtCoord(hex); }
@@ -235,6 +239,83 @@ TEST_F(CampaignNodeInfoTest, AnArmyUnderTheSideMenuShowsNoPanel)
     Hover(under->coord);
     EXPECT_TRUE(map_->Menu()->IsPointerOverPanel());
     EXPECT_EQ(Panel().Shown(), CampaignNodeInfo::Nothing) << "the side menu covers the army";
+}
+
+// Armies on hexes along the side menu's left edge, from its top to its foot: each hover panel
+// stays whole on screen, off the hovered hex and clear of the side menu and the minimap drawn
+// over it (a panel's right part used to lie hidden under the side menu).
+void CampaignNodeInfoTest::ExpectPanelsClearOfTheSideMenu(const std::string& screenshot)
+{
+    const GLayerManager* layers = GLayerManager::Instance();
+    const MenuSprites::Rect side = MenuSprites::QuadRect(map_->Menu()->Panel());
+    std::vector<MenuSprites::Rect> covers = {side};
+    if (const CampaignMinimap* minimap = map_->Minimap(); minimap && minimap->Picture()) {
+        const auto& picture = minimap->Picture()->Shape();
+        covers.push_back({minimap->Position().x, minimap->Position().y, picture->Width() * minimap->Scale().x,
+                          picture->Height() * minimap->Scale().y});
+    }
+    const auto overlaps = [](const MenuSprites::Rect& a, const MenuSprites::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const auto hexBox = [](const CampaignNode& node) {
+        Ostrel::Vector2 corner;
+        node.ScreenPosition(corner);
+        return MenuSprites::Rect{corner.x, corner.y, MenuSprites::PlainX(76), MenuSprites::PlainY(88)};
+    };
+    // Free hexes in view whose picture ends within a hex's width left of the side menu, one per
+    // row, from the menu's top to its foot.
+    HexMap& hexes = *map_->GetHexMap();
+    std::vector<CampaignNode*> along;
+    for (u8 row = 0; row < hexes.Height(); ++row) {
+        for (u8 column = 0; column < hexes.Width(); ++column) {
+            CampaignNode* node = hexes.HexAt(column, row);
+            if (!node || !node->HasFlag(CampaignNodeFlag::Shown) || !hexes.IsFreeHex(node->coord))
+                continue;
+            const MenuSprites::Rect box = hexBox(*node);
+            const bool besideMenu = box.x + box.w <= side.x && box.x + 2.0f * box.w > side.x;
+            const bool level = box.y >= layers->ViewTopEdge() && box.y + box.h <= std::min(side.y + side.h, layers->ViewBottomEdge());
+            if (besideMenu && level && std::none_of(covers.begin(), covers.end(), [&](const MenuSprites::Rect& c) {
+                    return overlaps(box, c);
+                })) {
+                along.push_back(node);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(along.size(), 3u) << "hexes beside the side menu";
+    const NationId enemy = ComputerNation();
+    for (CampaignNode* node : along) {
+        NationArmyAt(enemy, node->coord, {A, B, C});
+        MovePointer(MiddleOf(*node));
+        RealFrame();
+        RealFrame();
+        ASSERT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown) << node->coord.column << "," << node->coord.row;
+        const Ostrel::Vector2 corner = Panel().TitlePiece()->Shape()->GetPosition();
+        const MenuSprites::Rect box{corner.x, corner.y, Panel().TitlePiece()->Shape()->Width(), MenuSprites::PlainY(188)};
+        EXPECT_FALSE(overlaps(box, hexBox(*node))) << "the hovered hex stays in sight";
+        for (const MenuSprites::Rect& cover : covers)
+            EXPECT_FALSE(overlaps(box, cover)) << "row " << static_cast<int>(node->coord.row) << ": under a panel";
+        EXPECT_GE(box.x, layers->ViewLeft() - 1e-4f);
+        EXPECT_GE(box.y, layers->ViewTopEdge() - 1e-4f);
+        EXPECT_LE(box.y + box.h, layers->ViewBottomEdge() + 1e-4f);
+        if (node == along[along.size() / 2])
+            Screenshot(screenshot);
+    }
+}
+
+TEST_F(CampaignNodeInfoTest, PanelsOfHexesBesideTheSideMenuStayClearOfIt)
+{
+    ExpectPanelsClearOfTheSideMenu("campaign_node_info_beside_side_menu_768.png");
+}
+
+class CampaignNodeInfoShortTest : public CampaignNodeInfoTest {
+protected:
+    CampaignNodeInfoShortTest() { screenHeight = 600; }
+};
+
+TEST_F(CampaignNodeInfoShortTest, PanelsOfHexesBesideTheSideMenuStayClearOfIt)
+{
+    ExpectPanelsClearOfTheSideMenu("campaign_node_info_beside_side_menu_600.png");
 }
 
 } // namespace

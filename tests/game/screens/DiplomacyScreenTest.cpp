@@ -50,6 +50,20 @@ TEST(DiplomacyFigures, BarsValuesAndTheTreasuryLine)
     EXPECT_EQ(Relation::ValueText(33.9f), u"33");
     EXPECT_EQ(Relation::ValueText(0.0f), u"0");
     EXPECT_EQ(TributePanel::GainBarPixels(200.0f), 117) << "the gain bar has its own scale";
+    // A tribute's before and after: whole points while they differ there, else the decimals that
+    // show the move (a gold piece at the far end of the scale moves it by 0.02).
+    struct FigureCase {
+        f32 before, after;
+        std::u16string shownBefore, shownAfter;
+    };
+    const FigureCase figures[] = {{-20.0f, -3.5f, u"-20", u"-4"},        {-42.0f, -41.64f, u"-42.0", u"-41.7"},
+                                  {-100.0f, -99.96875f, u"-100.00", u"-99.97"}, {0.04f, 0.3f, u"0.0", u"0.3"},
+                                  {12.0f, 12.0f, u"12", u"12"}};
+    for (const FigureCase& c : figures) {
+        const TributePanel::RelationChange shown = TributePanel::RelationFigures(c.before, c.after);
+        EXPECT_EQ(shown.before, c.shownBefore) << c.before;
+        EXPECT_EQ(shown.after, c.shownAfter) << c.after;
+    }
     // Income 120 and upkeep 150, then the other way round.
     EXPECT_EQ(DiplomacyInfoPanel::TreasuryText(300, -30), u"300\n  -30");
     EXPECT_EQ(DiplomacyInfoPanel::TreasuryText(300, 30), u"300\n+ 30");
@@ -482,7 +496,7 @@ TEST_F(DiplomacyScreenTest, TheTributePanelOffersWhatLiftsTheRelationAndPaysAll)
         -20.0f + AI()->TributeRelationGain(Viewer()->Index(), target->Index(), maximum));
     EXPECT_EQ(std::u16string(panel->AmountCaption()->GetText()), GameTexts::Instance()->OtherText(57));
     EXPECT_EQ(std::u16string(panel->RelationLine()->GetText()),
-              GameTexts::Instance()->MessageText(120, name.c_str(), -20, bought));
+              GameTexts::Instance()->MessageText(120, name.c_str(), u"-20", Ostrel::FormatWide(u"%d", bought).c_str()));
 
     // The receiver's treasury stops at its cap; the payer pays the whole amount, and a card says
     // what the tribute did.
@@ -496,11 +510,40 @@ TEST_F(DiplomacyScreenTest, TheTributePanelOffersWhatLiftsTheRelationAndPaysAll)
     const auto* card = dynamic_cast<BasicTextCard*>(RUSureDialog::Instance()->OpenCard());
     ASSERT_NE(card, nullptr) << "the payment is confirmed";
     EXPECT_EQ(std::u16string(card->Text()->GetText()),
-              GameTexts::Instance()->MessageText(121, static_cast<i32>(maximum), name.c_str(), -20,
-                                                 TributePanel::ShownRelation(after)));
+              GameTexts::Instance()->MessageText(121, static_cast<i32>(maximum), name.c_str(), u"-20",
+                                                 Ostrel::FormatWide(u"%d", TributePanel::ShownRelation(after)).c_str()));
     Screenshot("diplomacy_tribute_paid_768.png");
     RealKey(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(RUSureDialog::Instance()->IsShown());
+
+    // Five gold far from neutral buy less than a point: the panel and the card show the decimals
+    // that tell the move, never "from -42 to -42".
+    AI()->SetRelation(Viewer()->Index(), target->Index(), -42.0f);
+    SetTreasury(Viewer(), 300);
+    OpenRowMenu(computer);
+    ClickOption(1);
+    for (int step = 0; step < 5; ++step)
+        RealKey(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(panel->Amount(), 5u);
+    const f32 gain = AI()->TributeRelationGain(Viewer()->Index(), target->Index(), 5);
+    ASSERT_GT(gain, 0.0f);
+    ASSERT_LT(gain, 1.0f);
+    const TributePanel::RelationChange small = TributePanel::RelationFigures(-42.0f, -42.0f + gain);
+    EXPECT_EQ(small.before, u"-42.0");
+    EXPECT_NE(small.after, small.before);
+    EXPECT_EQ(std::u16string(panel->RelationLine()->GetText()),
+              GameTexts::Instance()->MessageText(120, name.c_str(), small.before.c_str(), small.after.c_str()));
+    RealKey(SDL_SCANCODE_RETURN);
+    const auto* smallCard = dynamic_cast<BasicTextCard*>(RUSureDialog::Instance()->OpenCard());
+    ASSERT_NE(smallCard, nullptr);
+    const TributePanel::RelationChange paid =
+        TributePanel::RelationFigures(-42.0f, AI()->GetRelation(Viewer()->Index(), target->Index()));
+    EXPECT_EQ(paid.before, small.before);
+    EXPECT_EQ(paid.after, small.after) << "the preview told what the payment did";
+    EXPECT_EQ(std::u16string(smallCard->Text()->GetText()),
+              GameTexts::Instance()->MessageText(121, 5, name.c_str(), paid.before.c_str(), paid.after.c_str()));
+    Screenshot("diplomacy_tribute_small_paid_768.png");
+    RealKey(SDL_SCANCODE_RETURN);
 
     // Nothing paid, nothing to confirm.
     OpenRowMenu(computer);

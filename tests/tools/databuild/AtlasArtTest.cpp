@@ -267,6 +267,42 @@ TEST(AtlasArt, TheSideMenusArrowFacePointsLeftAndTheCityPlaquesRecessIsPlain)
             ASSERT_EQ(plaque.Get(x, y), plaque.Get(300, y)) << x << "," << y;
 }
 
+TEST(AtlasArt, AFreePlotOfTheCityScreenNeverPaintsOverTheBuildingBehindIt)
+{
+    // The city screen stands a building's 150 x 150 picture on the middle of its plot's foot
+    // (pixels from the view's left and bottom edges); the boxes of neighbouring plots share
+    // corners, the plot with the higher number standing in front. A free plot in front (frame 4)
+    // paints no pixel that the building behind it paints, whatever that building is.
+    constexpr int Feet[8][2] = {{147, 410}, {360, 385}, {560, 390}, {760, 380}, {230, 530}, {470, 535}, {680, 520}, {905, 435}};
+    constexpr int Size = 150;
+    constexpr std::size_t FreePlot = 4;
+    const std::vector<Canvas> frames = DataFrames("CityBuildings");
+    const auto painted = [&frames](std::size_t frame, int x, int y) {
+        return x >= 0 && y >= 0 && x < Size && y < Size && frames.at(frame).Get(x, y)[3] > 128;
+    };
+    int pairs = 0;
+    for (int behind = 0; behind < 8; ++behind) {
+        for (int front = behind + 1; front < 8; ++front) {
+            // The front picture's corner from the one behind.
+            const int dx = Feet[front][0] - Feet[behind][0];
+            const int dy = Feet[front][1] - Feet[behind][1];
+            if (std::abs(dx) >= Size || std::abs(dy) >= Size)
+                continue;
+            ++pairs;
+            for (std::size_t building = 0; building <= 25; ++building) {
+                if (building == 2 || building == 15) // the city screen's corner and header panels
+                    continue;
+                int shared = 0;
+                for (int y = std::max(0, dy); y < std::min(Size, Size + dy); ++y)
+                    for (int x = std::max(0, dx); x < std::min(Size, Size + dx); ++x)
+                        shared += painted(building, x, y) && painted(FreePlot, x - dx, y - dy) ? 1 : 0;
+                EXPECT_EQ(shared, 0) << "frame " << building << " on plot " << behind << ", a free plot on " << front;
+            }
+        }
+    }
+    EXPECT_EQ(pairs, 6) << "plots whose boxes share a corner";
+}
+
 TEST(AtlasArt, DialogAndTributePanelsAreOpaqueSoNothingBehindShowsThrough)
 {
     // Cards, hint cards and confirmation dialogs stand on frame 52, the tribute dialog on 51:
