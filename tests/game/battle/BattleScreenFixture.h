@@ -187,7 +187,7 @@ protected:
     }
     void Screenshot(const std::string& name)
     {
-        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, 768, [this](i32 x, i32 y) {
+        EXPECT_FALSE(testsupport::WritePngArtifact(name, 1024, screenHeight, [this](i32 x, i32 y) {
                          return screen->FramePixel(x, y);
                      }).empty());
     }

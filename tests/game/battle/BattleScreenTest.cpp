@@ -186,7 +186,14 @@ TEST_F(BattleScreenTest, AgainstTheComputerTheAIPlaysItsTurnOneStagePerFrameAndH
     EXPECT_EQ(ButtonCaption(BottomMenu::Middle), GameTexts::Instance()->ButtonText(25)) << "automatic resolution";
 }
 
-TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
+// At both heights, under the frame checks.
+class BattleScreenHeightsTest : public BattleScreenTest, public ::testing::WithParamInterface<i32> {
+protected:
+    BattleScreenHeightsTest() { screenHeight = GetParam(); }
+    std::string Height() const { return std::to_string(screenHeight); }
+};
+
+TEST_P(BattleScreenHeightsTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
 {
     SwitchOnFrameChecks();
     MakeHuman(1);
@@ -220,6 +227,7 @@ TEST_F(BattleScreenTest, TheAutomaticResolutionFightsTheBattleOutAndAKeyLeaves)
     ASSERT_TRUE(GameStateManager::Instance()->Empty());
     EXPECT_TRUE(first_->UnitCount() == 0 || second_->UnitCount() == 0) << "one side is gone";
     EXPECT_GT(first_->UnitCount() + second_->UnitCount(), 0u);
+    EXPECT_GT(frameChecks_->KeptFramesCompared(), 0u) << "frames were shown from the kept picture and compared";
 }
 
 TEST_F(BattleScreenTest, AfterTheAutomaticResolutionTheSurvivorsStandWhereTheyStoodBehindTheResult)
@@ -443,13 +451,13 @@ TEST_F(BattleScreenTest, UnitsTheFieldHasNoRoomForStayOffItAndReturnAsTheyCame)
     }
 }
 
-TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
+TEST_P(BattleScreenHeightsTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
 {
     SwitchOnFrameChecks();
     MakeHuman(0);
     MakeHuman(1);
     BattleScreen& battle = PushHotSeatBattle();
-    Screenshot("battle_screen_first_deployment.png");
+    Screenshot("battle_screen_first_deployment_" + Height() + ".png");
     // The first player drags the unit to another cell of the zone.
     BattleUnit& dragged = *battle.FirstArmyUnits()[0];
     BattleCell* free = nullptr;
@@ -476,7 +484,7 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     RealFrame();
     EXPECT_EQ(dragged.Cell(), free) << "dropped where the pointer let go";
     DeployBoth();
-    Screenshot("battle_screen_turn.png");
+    Screenshot("battle_screen_turn_" + Height() + ".png");
     BattleUnit& first = *battle.FirstArmyUnits()[0];
     BattleUnit& second = *battle.SecondArmyUnits()[0];
     FightByClicks(first, second);
@@ -485,7 +493,7 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->Shape()->IsVisible());
     RealFrame();
-    Screenshot("battle_screen_result.png");
+    Screenshot("battle_screen_result_" + Height() + ".png");
     const bool firstWon = first.IsAlive();
     const GameTexts* texts = GameTexts::Instance();
     ASSERT_TRUE(battle.ResultCaption());
@@ -509,7 +517,10 @@ TEST_F(BattleScreenTest, AWholeHotSeatBattleByClicksFromDeploymentToTheResult)
     for (AtlasId atlas : {25, 26, 27, 28, 29, 30})
         EXPECT_FALSE(GAtlasManager::Instance()->IsLoaded(atlas)) << "atlas " << +atlas;
     EXPECT_EQ(ContextMenuManager::Instance()->Top(), nullptr);
+    EXPECT_GT(frameChecks_->KeptFramesCompared(), 0u) << "frames were shown from the kept picture and compared";
 }
+
+INSTANTIATE_TEST_SUITE_P(Heights, BattleScreenHeightsTest, ::testing::Values(768, 600));
 
 TEST_F(BattleScreenTest, ADecidedSingleBattleNamesItsWinnerAndItsButtonsNoLongerAct)
 {

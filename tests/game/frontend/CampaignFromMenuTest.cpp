@@ -191,7 +191,14 @@ protected:
 
 };
 
-TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
+// At both heights, under the frame checks.
+class CampaignFromMenuHeightsTest : public CampaignFromMenuTest, public ::testing::WithParamInterface<i32> {
+protected:
+    CampaignFromMenuHeightsTest() { screenHeight = GetParam(); }
+    std::string Height() const { return std::to_string(screenHeight); }
+};
+
+TEST_P(CampaignFromMenuHeightsTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
 {
     SwitchOnFrameChecks();
     PushMenu();
@@ -201,7 +208,7 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     EXPECT_EQ(Settings()->GameMode(), 1u);
     EXPECT_EQ(slots->SelectedSlot(), 0);
     EXPECT_EQ(slots->MarkedSlot(), SlotSelectionScreen::NoSlot) << "slot 0 is selected, not marked";
-    Screenshot("slot_selection_768.png");
+    Screenshot("slot_selection_" + Height() + ".png");
 
     // An empty slot opens the campaign list at the first press, campaign 28 described at once.
     Click(slots->SlotButton(2));
@@ -213,7 +220,7 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     EXPECT_EQ(std::u16string(setUp->Description()->GetText()), texts->CampaignDescription(28));
     ASSERT_EQ(setUp->GetItems().size(), 11u);
     ExpectTheListTitleStandsClear(*setUp);
-    Screenshot("campaign_setup_768.png");
+    Screenshot("campaign_setup_" + Height() + ".png");
 
     // Pointing at another row describes its campaign, and a click on it only chooses it: the
     // descriptions can be browsed with the pointer and the mouse button alike.
@@ -232,7 +239,7 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     RealClick(row0->x + row0->width / 2, row0->y + row0->height / 2);
     EXPECT_EQ(std::u16string(setUp->Description()->GetText()), texts->CampaignDescription(28));
     EXPECT_EQ(setUp->GetStartState(), 0) << "nor on the row entered with";
-    Screenshot("campaign_setup_chosen_768.png");
+    Screenshot("campaign_setup_chosen_" + Height() + ".png");
 
     // A second click on the chosen row starts it: the notice is drawn in that frame, the map
     // comes in the next one.
@@ -241,7 +248,7 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     EXPECT_EQ(setUp->GetStartState(), 2);
     EXPECT_NE(BusyStateNotifier::Instance()->GetState(), BusyHidden);
     EXPECT_EQ(Settings()->CampaignId(), 28u);
-    Screenshot("campaign_loading_768.png");
+    Screenshot("campaign_loading_" + Height() + ".png");
     RealFrame();
     auto* map = Top<CampaignMapScreen>();
     ASSERT_NE(map, nullptr);
@@ -258,7 +265,7 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
         RealKey(SDL_SCANCODE_RETURN);
     CampaignMenu* menu = map->Menu();
     ASSERT_NE(menu, nullptr);
-    Screenshot("campaign_side_menu_768.png");
+    Screenshot("campaign_side_menu_" + Height() + ".png");
     const NationId nation = map->CurrentPlayer()->NationId();
     Click(menu->ButtonAt(CampaignMenu::Save));
     ASSERT_TRUE(Dialog()->IsShown());
@@ -304,7 +311,10 @@ TEST_F(CampaignFromMenuTest, ANewCampaignIsSavedLeftAndContinuedFromItsSlot)
     RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     EXPECT_EQ(Stack()->Size(), 1u) << "a continued game leaves to the main menu too";
+    EXPECT_GT(frameChecks_->KeptFramesCompared(), 0u) << "frames were shown from the kept picture and compared";
 }
+
+INSTANTIATE_TEST_SUITE_P(Heights, CampaignFromMenuHeightsTest, ::testing::Values(768, 600));
 
 TEST_F(CampaignFromMenuTest, SlotsOfAnotherModeAreMarkedNeverContinuedAndTheirCardsNameTheirNations)
 {

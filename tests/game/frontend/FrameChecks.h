@@ -2,9 +2,11 @@
 // Checks a test switches on over a whole played sequence, run after every frame the fixture shows
 // (FrontEndFixture::afterFrame_):
 // - the map's pictures against the game: while the campaign map is the screen drawn, every army
-//   and city on a hex in view has its picture on its map layer and visible; at the checkpoints a
-//   test asks for (CheckPicturesShow), each also shows in the pixels at its place, seen by drawing
-//   the same frame again without the pictures;
+//   and city on a hex in view has its picture on its map layer and visible, and a city its owner's
+//   flag and its name; at the checkpoints a test asks for (CheckPicturesShow), each picture also
+//   shows in the pixels at its place, seen by drawing the same frame again without the pictures,
+//   an army's icon is the one its owner and units call for and a city's flag is the one every
+//   other city of its owner flies;
 // - the kept picture against a fresh drawing: every frame the renderer shows from its kept picture
 //   of the still scenes is compared pixel for pixel with the same scenes drawn afresh after it
 //   (StillSceneCache::CheckAgainstFresh); the first difference fails the test with the step, the
@@ -69,8 +71,10 @@ public:
         if (!on_)
             return;
         ++frames_;
-        if (CampaignMapScreen* map = DrawnMap())
+        CampaignMapScreen* map = DrawnMap();
+        if (map)
             CheckPicturesOnLayers(*map);
+        NoteArmiesMade(map);
     }
     // At a checkpoint, with the map drawn and nothing over it: every picture on a hex in view also
     // shows in the pixels at its place. Answers how many pictures were seen.
@@ -83,6 +87,7 @@ public:
         }
         EXPECT_FALSE(RUSureDialog::Instance()->IsShown()) << when << ": a card covers the map";
         const std::vector<Picture> pictures = CheckPicturesOnLayers(*map);
+        CheckPicturesShowTheirOwners(*map, when);
         const std::vector<Ostrel::Colour> shown = screen_.FramePixels();
         for (const Picture& p : pictures)
             p.sprite->Shape()->SetVisible(false);
@@ -114,6 +119,14 @@ public:
                 count += army->Owner() != nation && InView(*map, army->Position()) ? 1 : 0;
         return count;
     }
+
+    // Armies that came into being on a hex in view of the drawn map while the checks were on (not
+    // walked into view).
+    struct ArmyMade {
+        NationId owner;
+        std::string what; // "army <name> of nation <n> at <column>,<row>"
+    };
+    const std::vector<ArmyMade>& ArmiesMadeInView() const { return madeInView_; }
 
     u32 FramesChecked() const { return frames_; }
     u32 KeptFramesCompared() { return Cache().FramesShownKept() - keptAtStart_; }
@@ -148,6 +161,10 @@ private:
     {
         return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
     }
+    static std::string CityText(const City& city)
+    {
+        return "city " + std::to_string(city.Id()) + " (" + city.Name() + ")" + Where(city.Hex());
+    }
     static std::string Where(HexCoord hex) { return " at " + std::to_string(hex.column) + "," + std::to_string(hex.row); }
 
     // Every picture of an army or city on a hex in view is on its layer and visible; the army
@@ -173,11 +190,75 @@ private:
                             "army " + army->name + " of nation " + std::to_string(army->Owner()) + Where(army->Position()));
         for (City* city : CitiesManager::Instance()->AllCities())
             if (InView(map, city->Hex())) {
-                const std::string what = "city " + std::to_string(city->Id()) + Where(city->Hex());
+                const std::string what = CityText(*city);
                 expectShown(city->MapIcon(), city->MapLayer(), what);
                 expectShown(city->OwnerFlag(), city->MapLayer(), what + " (flag)");
+                CheckNameShown(*city, what);
             }
         return pictures;
+    }
+    // The city's name stands on one of the map's layers, not empty (the minimap hides the names
+    // under it).
+    void CheckNameShown(const City& city, const std::string& what)
+    {
+        const auto& label = city.NameLabel();
+        if (!label) {
+            Fail(what + " has no name label");
+            return;
+        }
+        GLayerManager* layers = GLayerManager::Instance();
+        bool onLayer = false;
+        for (u8 layer = 0; layer < layers->LayerCount() && !onLayer; ++layer)
+            onLayer = layers->Layer(layer)->Contains(label.Get());
+        if (!onLayer)
+            Fail(what + ": its name is on no layer");
+        else if (std::u16string_view(label->GetText()).empty())
+            Fail(what + ": its name is empty");
+    }
+    // Each army in view shows the icon made for its owner and its units now; each city in view
+    // flies the flag of every other city of its owner, and no other owner's.
+    void CheckPicturesShowTheirOwners(CampaignMapScreen& map, const std::string& when)
+    {
+        for (Army* army : ArmiesManager::Instance()->AllArmies()) {
+            if (!InView(map, army->Position()) || !army->MapIcon())
+                continue;
+            const std::unique_ptr<Sprite> fresh(army->MakeMapIcon(army->StrongestUnitClass()));
+            EXPECT_TRUE(fresh && SameArt(*army->MapIcon(), *fresh))
+                << when << " (step \"" << step_ << "\"): army " << army->name << " of nation "
+                << static_cast<u32>(army->Owner()) << Where(army->Position())
+                << " shows an icon other than the one its owner and units call for";
+        }
+        const std::vector<City*>& cities = CitiesManager::Instance()->AllCities();
+        for (const City* city : cities) {
+            if (!InView(map, city->Hex()) || !city->OwnerFlag())
+                continue;
+            for (const City* other : cities)
+                if (other != city && other->OwnerFlag() &&
+                    SameArt(*city->OwnerFlag(), *other->OwnerFlag()) != (city->OwnerIndex() == other->OwnerIndex()))
+                    ADD_FAILURE() << when << " (step \"" << step_ << "\"): " << CityText(*city) << " of player "
+                                  << city->OwnerIndex() << " flies "
+                                  << (city->OwnerIndex() == other->OwnerIndex() ? "another flag than " : "the flag of ")
+                                  << CityText(*other) << " of player " << other->OwnerIndex();
+        }
+    }
+    static bool SameArt(const Sprite& a, const Sprite& b)
+    {
+        const auto& ra = a.Shape()->GetTextureRect();
+        const auto& rb = b.Shape()->GetTextureRect();
+        return ra.u0 == rb.u0 && ra.v0 == rb.v0 && ra.u1 == rb.u1 && ra.v1 == rb.v1;
+    }
+    // Every army that was not there at the frame before and stands on a hex in view of the drawn
+    // map is told in madeInView_.
+    void NoteArmiesMade(CampaignMapScreen* map)
+    {
+        const std::vector<Army*>& all = ArmiesManager::Instance()->AllArmies();
+        for (const Army* army : all)
+            if (knownSet_ && map && !army->IsGarrison() && InView(*map, army->Position()) &&
+                std::find(known_.begin(), known_.end(), army) == known_.end())
+                madeInView_.push_back({army->Owner(), "army " + army->name + " of nation " +
+                                                          std::to_string(army->Owner()) + Where(army->Position())});
+        known_.assign(all.begin(), all.end());
+        knownSet_ = true;
     }
     // Only the first failure of each kind per test is told: one fault shows on every frame after.
     void Fail(const std::string& what)
@@ -255,5 +336,8 @@ private:
     bool layerFailed_ = false;
     u32 frames_ = 0;
     u32 keptAtStart_ = 0;
+    bool knownSet_ = false;
+    std::vector<const Army*> known_;
+    std::vector<ArmyMade> madeInView_;
     std::string step_ = "start";
 };

@@ -15,8 +15,9 @@
 
 namespace {
 
-class MenuStillScenesTest : public FrontEndFixture {
+class MenuStillScenesTest : public FrontEndFixture, public ::testing::WithParamInterface<i32> {
 protected:
+    MenuStillScenesTest() { screenHeight = GetParam(); }
     // Every scene a page or the dialog marks still.
     static std::vector<Ostrel::Graphics2D::Scene2D*> MarkedScenes()
     {
@@ -51,7 +52,7 @@ protected:
     bool Keeps() const { return screen->Renderer().StillScenes().Keeps(); }
 };
 
-TEST_F(MenuStillScenesTest, TheMenuUnderItsHintAndAtRestIsShownAsDrawnAndChangesShowAtOnce)
+TEST_P(MenuStillScenesTest, TheMenuUnderItsHintAndAtRestIsShownAsDrawnAndChangesShowAtOnce)
 {
     SwitchOnFrameChecks();
     // A first start: hints on, none shown yet.
@@ -99,6 +100,9 @@ TEST_F(MenuStillScenesTest, TheMenuUnderItsHintAndAtRestIsShownAsDrawnAndChanges
     PointAtWorld(GLayerManager::Instance()->ViewRight() - 0.01f, 0.0f);
     const std::vector<Ostrel::Colour> away = DrawnEveryTime();
     EXPECT_TRUE(Redraw() == away);
+    EXPECT_GT(frameChecks_->KeptFramesCompared(), 0u) << "frames were shown from the kept picture and compared";
 }
+
+INSTANTIATE_TEST_SUITE_P(Heights, MenuStillScenesTest, ::testing::Values(768, 600));
 
 } // namespace

@@ -3,9 +3,13 @@
 // checkpoint, in the pixels at its hex; every frame shown from the renderer's kept picture equals a
 // fresh drawing. A new campaign of "The River Kingdom" from its nation card and briefing (its
 // scripted start-up armies stand beside the human capital), a garrison sortie, a city and a
-// diplomacy visit, and turns with the computers' moves shown, all by real keys and clicks.
+// diplomacy visit, turns with the computers' moves shown (in the first, a computer nation sends
+// armies out of the garrison of a city in view), and a city taken by the human, its flag and name
+// following the new owner, all by real keys and clicks from one seed.
 #include "CampaignMapScreenFixture.h"
+#include "ai/AIManager.h"
 #include "campaign/ArmiesManager.h"
+#include "core/GameRandom.h"
 #include "screens/CampaignMenu.h"
 #include "screens/CityScreen.h"
 #include "screens/DiplomacyScreen.h"
@@ -54,6 +58,41 @@ protected:
         Injector().ButtonUp(SDL_BUTTON_RIGHT, px, py);
         RealFrame();
     }
+    // The city of another nation nearest the human capital, of a nation that keeps a city after
+    // losing it: with a garrison that can spare units when asked to, otherwise empty.
+    City* ForeignCityNearCapital(bool withSpareUnits) const
+    {
+        Ostrel::Vector2 home;
+        HexMap::HexPosition(home, Capital().Hex());
+        City* nearest = nullptr;
+        f32 best = 0.0f;
+        CitiesManager* cities = CitiesManager::Instance();
+        for (City* city : cities->AllCities()) {
+            if (city->Owner() == Human() || cities->CitiesOf(city->Owner()).size() < 2 ||
+                (withSpareUnits && city->GarrisonSize() <= AIManager::Instance()->Params().AS_MINIMAL_GARRISON_SIZE_LEFT))
+                continue;
+            Ostrel::Vector2 at;
+            HexMap::HexPosition(at, city->Hex());
+            const Ostrel::Vector2 apart = at - home;
+            const f32 d = apart.x * apart.x + apart.y * apart.y;
+            if (!nearest || d < best) {
+                nearest = city;
+                best = d;
+            }
+        }
+        return nearest;
+    }
+    // Every computer city with spare units that has a free hex beside it sends an army out in its
+    // nation's next turn (the balance values that leave it to chance set to certainty).
+    static void MakeSummoningCertain(AIParams& params)
+    {
+        params.AS_SUMMON_STARTUP_DELAY = 0;
+        params.AS_SUMMON_PROHIBIT_THRESH = 0;
+        params.AS_ARMY_SUMMON_PROBABILITY = 100;
+        params.AS_ARMY_EXCEPTIONAL_SUMMON_PROBABILITY = 100;
+        params.AS_ARMY_SUMMON_PROBABILITY_GIVEN_UNPROTECTED_CITY = 100;
+        std::fill(std::begin(params.SummonChanceBySpareUnits), std::end(params.SummonChanceBySpareUnits), u8{100});
+    }
     // The side menu's End turn button, then OK on "End Turn?"; frames and cards until the human's
     // next turn.
     void PlayATurn()
@@ -77,6 +116,9 @@ protected:
 
 TEST_P(PlayedSequencesTest, ANewRiverKingdomCampaignShowsEveryArmyInViewFromItsFirstFrameOn)
 {
+    GameRandom::Seed(58);
+    Settings()->SetDifficulty(1);
+    Settings()->SetComputerMovesDisplay(1);
     SwitchOnFrameChecks();
     Checks().Step("nation card and briefing");
     Settings()->SetCampaignId(RiverKingdom);
@@ -132,7 +174,55 @@ TEST_P(PlayedSequencesTest, ANewRiverKingdomCampaignShowsEveryArmyInViewFromItsF
     ASSERT_EQ(Stack()->Top(), map_);
     Checkpoint("back from diplomacy");
 
-    for (int turn = 1; turn <= 3; ++turn) {
+    // The nearest foreign city able to spare units stands in view as the turn ends; the computer
+    // nations send armies out of their cities before they move anything.
+    Checks().Step("turn 1: a computer sends an army out of a city in view");
+    const City* summoner = ForeignCityNearCapital(true);
+    ASSERT_NE(summoner, nullptr);
+    AIParams& params = AIManager::Instance()->MutableParams();
+    const AIParams balance = params;
+    MakeSummoningCertain(params);
+    map_->CentreOnHex(summoner->Hex());
+    Rest();
+    ASSERT_NO_FATAL_FAILURE(PlayATurn());
+    params = balance;
+    const auto& made = Checks().ArmiesMadeInView();
+    const auto summoned = std::find_if(made.begin(), made.end(), [this](const auto& a) { return a.owner != Human(); });
+    EXPECT_NE(summoned, made.end()) << "no computer army was sent out on a hex in view";
+    Checkpoint("turn 1 back to the human");
+
+    // A field army of the player's stands beside the nearest foreign city, whose garrison is away;
+    // the player selects the army and clicks the city.
+    Checks().Step("a city taken by the human");
+    City* taken = ForeignCityNearCapital(false);
+    ASSERT_NE(taken, nullptr);
+    const std::vector<Army*>& own = ArmiesManager::Instance()->ArmiesOf(Human());
+    const auto field = std::find_if(own.begin(), own.end(), [](const Army* a) { return !a->IsGarrison(); });
+    ASSERT_NE(field, own.end());
+    Army& attacker = **field;
+    std::vector<HexCoord> beside;
+    Hexes().NeighbourCoords(beside, taken->Hex());
+    const auto free = std::find_if(beside.begin(), beside.end(), [this](HexCoord hex) { return Hexes().IsFreeHex(hex); });
+    ASSERT_NE(free, beside.end());
+    ArmiesManager::Instance()->MoveArmy(&attacker, *free);
+    attacker.StartTurn();
+    taken->Garrison()->DeleteAllUnits(true);
+    taken->RefreshMapSprites();
+    ClickHex(attacker.Position());
+    ClickHex(taken->Hex());
+    for (int frame = 0; frame < 200 && (Dialog()->IsShown() || map_->HasQueuedActions()); ++frame) {
+        if (Dialog()->IsShown())
+            RealKey(SDL_SCANCODE_RETURN);
+        else
+            RealFrame();
+    }
+    ASSERT_EQ(taken->Owner(), Human()) << taken->Name() << " is taken";
+    ASSERT_EQ(Stack()->Top(), map_);
+    Rest();
+    Checkpoint("the taken city");
+    Screenshot("played_river_kingdom_city_taken_" + std::to_string(screenHeight) + ".png");
+
+    for (int turn = 2; turn <= 3; ++turn) {
         Checks().Step("turn " + std::to_string(turn) + " with the computers' moves");
         ASSERT_NO_FATAL_FAILURE(PlayATurn());
         Checkpoint("turn " + std::to_string(turn) + " back to the human");
