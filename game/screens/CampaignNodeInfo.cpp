@@ -297,7 +297,9 @@ void CampaignNodeInfo::UpdateFromPointer(Player* viewer)
         return;
     }
     if (city) {
-        if (city != lastCity_ || detailsShown_ != city->IsSpiedBy(viewer)) {
+        // A city told as foreign that has become the viewer's (taken under the pointer) is told
+        // again, with its details.
+        if (city != lastCity_ || detailsShown_ != city->IsSpiedBy(viewer) || (!detailsShown_ && IsOwn(*city, viewer))) {
             Hide();
             if (city->IsSpiedBy(viewer) || IsOwn(*city, viewer))
                 ShowKnownCity(*city, p.x, p.y);

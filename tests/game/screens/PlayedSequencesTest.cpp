@@ -11,6 +11,7 @@
 #include "campaign/ArmiesManager.h"
 #include "core/GameRandom.h"
 #include "screens/CampaignMenu.h"
+#include "screens/CampaignNodeInfo.h"
 #include "screens/CityScreen.h"
 #include "screens/DiplomacyScreen.h"
 #include "ui/ContextMenu.h"
@@ -219,6 +220,10 @@ TEST_P(PlayedSequencesTest, ANewRiverKingdomCampaignShowsEveryArmyInViewFromItsF
     ASSERT_EQ(taken->Owner(), Human()) << taken->Name() << " is taken";
     ASSERT_EQ(Stack()->Top(), map_);
     Rest();
+    // The panel of the city under the pointer tells it as the player's own now.
+    const CampaignNodeInfo& panel = *map_->NodeInfo();
+    ASSERT_EQ(panel.LastCity(), taken) << "the pointer rests on the taken city";
+    EXPECT_TRUE(panel.DetailsShown()) << "the panel still tells " << taken->Name() << " as a foreign city";
     Checkpoint("the taken city");
     Screenshot("played_river_kingdom_city_taken_" + std::to_string(screenHeight) + ".png");
 
