@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -437,9 +438,11 @@ Ostrel::Vector2 CampaignNodeInfo::Corner(f32 x, f32 y, f32 width, f32 height) co
     const f32 rightOfHex = hex.x + hex.w + Px(PanelGap);
     const f32 leftOfHex = hex.x - Px(PanelGap) - width;
     const bool rightHalf = hexPosition_.x > 0.0f;
-    std::vector<f32> xs = {usualX, rightHalf ? leftOfHex : rightOfHex, rightHalf ? rightOfHex : leftOfHex};
-    std::vector<f32> ys = {usualY, y - height, hex.y - Py(PanelGap) - height, hex.y + hex.h + Py(PanelGap), top};
-    // Beside the panels drawn over the map, for when every other place lies under one of them.
+    const std::vector<f32> nearXs = {usualX, rightHalf ? leftOfHex : rightOfHex, rightHalf ? rightOfHex : leftOfHex};
+    const std::vector<f32> nearYs = {usualY, y - height, hex.y - Py(PanelGap) - height, hex.y + hex.h + Py(PanelGap), top};
+    // Beside the panels drawn over the map, tried after every place near the hex.
+    std::vector<f32> xs = nearXs;
+    std::vector<f32> ys = nearYs;
     for (const MenuSprites::Rect& area : covered_) {
         xs.push_back(area.x - width);
         ys.push_back(area.y + area.h);
@@ -459,17 +462,21 @@ Ostrel::Vector2 CampaignNodeInfo::Corner(f32 x, f32 y, f32 width, f32 height) co
     };
     std::optional<MenuSprites::Rect> best;
     i32 bestCost = 0;
-    for (const f32 cy : ys) {
-        for (const f32 cx : xs) {
-            const MenuSprites::Rect box = onScreen(cx, cy);
-            if (Overlaps(box, hex))
-                continue;
-            const i32 boxCost = cost(box);
-            if (boxCost == 0)
-                return {box.x, box.y};
-            if (!best || boxCost < bestCost) {
-                best = box;
-                bestCost = boxCost;
+    using Grid = std::pair<const std::vector<f32>*, const std::vector<f32>*>;
+    for (const Grid& grid : {Grid{&nearYs, &nearXs}, Grid{&ys, &xs}}) {
+        const auto& [rows, columns] = grid;
+        for (const f32 cy : *rows) {
+            for (const f32 cx : *columns) {
+                const MenuSprites::Rect box = onScreen(cx, cy);
+                if (Overlaps(box, hex))
+                    continue;
+                const i32 boxCost = cost(box);
+                if (boxCost == 0)
+                    return {box.x, box.y};
+                if (!best || boxCost < bestCost) {
+                    best = box;
+                    bestCost = boxCost;
+                }
             }
         }
     }

@@ -284,23 +284,41 @@ void CampaignNodeInfoTest::ExpectPanelsClearOfTheSideMenu(const std::string& scr
     }
     ASSERT_GE(along.size(), 3u) << "hexes beside the side menu";
     const NationId enemy = ComputerNation();
+    const auto expectClear = [&](const CampaignNode& node, const char* what) {
+        ASSERT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown) << what << " " << static_cast<int>(node.coord.row);
+        const Ostrel::Vector2 corner = Panel().TitlePiece()->Shape()->GetPosition();
+        const MenuSprites::Rect box{corner.x, corner.y, Panel().TitlePiece()->Shape()->Width(), MenuSprites::PlainY(188)};
+        EXPECT_FALSE(overlaps(box, hexBox(node))) << what << ": the hovered hex stays in sight";
+        for (const MenuSprites::Rect& cover : covers)
+            EXPECT_FALSE(overlaps(box, cover)) << what << ", row " << static_cast<int>(node.coord.row) << ": under a panel";
+        EXPECT_GE(box.x, layers->ViewLeft() - 1e-4f);
+        EXPECT_GE(box.y, layers->ViewTopEdge() - 1e-4f);
+        EXPECT_LE(box.y + box.h, layers->ViewBottomEdge() + 1e-4f);
+    };
     for (CampaignNode* node : along) {
         NationArmyAt(enemy, node->coord, {A, B, C});
         MovePointer(MiddleOf(*node));
         RealFrame();
         RealFrame();
-        ASSERT_EQ(Panel().Shown(), CampaignNodeInfo::ArmyShown) << node->coord.column << "," << node->coord.row;
-        const Ostrel::Vector2 corner = Panel().TitlePiece()->Shape()->GetPosition();
-        const MenuSprites::Rect box{corner.x, corner.y, Panel().TitlePiece()->Shape()->Width(), MenuSprites::PlainY(188)};
-        EXPECT_FALSE(overlaps(box, hexBox(*node))) << "the hovered hex stays in sight";
-        for (const MenuSprites::Rect& cover : covers)
-            EXPECT_FALSE(overlaps(box, cover)) << "row " << static_cast<int>(node->coord.row) << ": under a panel";
-        EXPECT_GE(box.x, layers->ViewLeft() - 1e-4f);
-        EXPECT_GE(box.y, layers->ViewTopEdge() - 1e-4f);
-        EXPECT_LE(box.y + box.h, layers->ViewBottomEdge() + 1e-4f);
-        if (node == along[along.size() / 2])
-            Screenshot(screenshot);
+        expectClear(*node, "hovered");
     }
+    // With one's own army selected on the left of the hovered army, the panel cannot open on that
+    // side: it finds room above or below rather than under the side menu.
+    CampaignNode& hovered = *along[along.size() / 2];
+    CampaignNode* left = hexes.HexAt(static_cast<u8>(hovered.coord.column - 1), hovered.coord.row);
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(hexes.IsFreeHex(left->coord));
+    HumanArmyAt(left->coord, {A, B});
+    ClickAt(MiddleOf(*left));
+    ASSERT_TRUE(left->HasFlag(CampaignNodeFlag::Selected));
+    MovePointer(MiddleOf(hovered));
+    RealFrame();
+    RealFrame();
+    expectClear(hovered, "beside the selection");
+    const Ostrel::Vector2 corner = Panel().TitlePiece()->Shape()->GetPosition();
+    EXPECT_FALSE(overlaps({corner.x, corner.y, Panel().TitlePiece()->Shape()->Width(), MenuSprites::PlainY(188)}, hexBox(*left)))
+        << "the selected army stays in sight";
+    Screenshot(screenshot);
 }
 
 TEST_F(CampaignNodeInfoTest, PanelsOfHexesBesideTheSideMenuStayClearOfIt)
