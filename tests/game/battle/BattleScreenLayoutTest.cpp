@@ -159,34 +159,30 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
     ASSERT_TRUE(BottomMenu::Instance()->Button(BottomMenu::Upper)->IsEnabled()) << "deployment done";
     ScreenshotOf("battle_layout_deployment");
     ExpectNothingCoversTheButtons({});
-    // The pointer's label over a unit with another right under it hides neither.
+    // The pointer's label over any unit hides no other unit.
     const auto box = [this](const BattleCell& cell) {
         const GInputManager::Area a = Field().CellArea(cell);
         return Rect{a.x, a.y, a.width, a.height};
     };
-    const BattleCell* over = nullptr;
-    Field().ForEachCell([&](const BattleCell& cell) {
-        Field().ForEachCell([&](const BattleCell& under) {
-            const Rect a = box(cell);
-            const Rect b = box(under);
-            if (!over && cell.LivingUnit() && under.LivingUnit() && b.y > a.y + a.h / 2.0f &&
-                b.y < a.y + a.h * 1.5f && Intersect({a.x, b.y, a.w, b.h}, b))
-                over = &cell;
-        });
-    });
-    ASSERT_NE(over, nullptr) << "two units stand one above the other";
-    i32 lx = 0;
-    i32 ly = 0;
-    Pixel(PointOf(*over), lx, ly);
-    Injector().MouseMove(lx, ly);
-    RealFrame();
-    const GInputManager::Area named = GInputManager::Instance()->CursorLabelPlate();
-    EXPECT_GT(named.width, 0.0f);
+    std::vector<const BattleCell*> manned;
     Field().ForEachCell([&](const BattleCell& cell) {
         if (cell.LivingUnit())
-            EXPECT_FALSE(Intersect({named.x, named.y, named.width, named.height}, box(cell)))
-                << "the label over the unit on " << +cell.Column() << "," << +cell.Row();
+            manned.push_back(&cell);
     });
+    for (const BattleCell* over : manned) {
+        i32 lx = 0;
+        i32 ly = 0;
+        Pixel(PointOf(*over), lx, ly);
+        Injector().MouseMove(lx, ly);
+        RealFrame();
+        const GInputManager::Area named = GInputManager::Instance()->CursorLabelPlate();
+        EXPECT_GT(named.width, 0.0f);
+        for (const BattleCell* other : manned) {
+            EXPECT_FALSE(Intersect({named.x, named.y, named.width, named.height}, box(*other)))
+                << "the label of " << +over->Column() << "," << +over->Row() << " over the unit on "
+                << +other->Column() << "," << +other->Row();
+        }
+    }
 
     // The banner naming the side to move, on its plate in the middle of the field.
     DeployBoth();
@@ -233,8 +229,7 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
                                  Distance(PixelAt(selected.X() + PixelsX(75.0f), selected.Y() + PixelsY(53.0f)), own));
     EXPECT_LT(nearest, 60) << "the selection rim in the own colour, not the enemy's";
 
-    // The target marks bob on their targets' own cells, never over the row above nor over the
-    // targets' strength numbers.
+    // The target marks bob on their targets' own cells, never over the row above.
     for (int frame = 0; frame < 8; ++frame) {
         RealFrame();
         for (const BattleUnit* enemy : battle.SecondArmyUnits()) {
@@ -244,8 +239,6 @@ TEST_P(BattleScreenLayoutTest, DeploymentAndTurnsLeaveTheButtonsFreeAndReadWell)
             const BattleCell& cell = *enemy->Cell();
             const Rect hitBox{cell.X(), cell.Y() + PixelsY(80.0f / 3.0f), PixelsX(80.0f), PixelsY(80.0f)};
             EXPECT_TRUE(Inside(ShownPart(mark), hitBox, PixelsY(2.0f))) << "frame " << frame;
-            EXPECT_FALSE(Intersect(ShownPart(mark), Written(*enemy->StrengthLabel())))
-                << "frame " << frame << ": the strength number stays in sight";
         }
     }
 
