@@ -6,6 +6,7 @@
 #include "databuild/PlaceholderFrame.h"
 #include "databuild/PngWriter.h"
 #include "databuild/RectanglePacker.h"
+#include "databuild/SideMarks.h"
 #include "databuild/SoundRecipe.h"
 #include "databuild/TextPainter.h"
 #include "databuild/UnitPictures.h"
@@ -265,13 +266,15 @@ const ShapeKind* FindShape(const RecipeLine& line)
 
 bool IsRecipeShape(const RecipeLine& line)
 {
-    return FindShape(line) != nullptr || IsBattleArtShape(line.keyword);
+    return FindShape(line) != nullptr || IsBattleArtShape(line.keyword) || IsSideMarkShape(line.keyword);
 }
 
 void DrawRecipeShape(const RecipeLine& line, Canvas& canvas)
 {
     if (IsBattleArtShape(line.keyword))
         return DrawBattleArtShape(line, canvas);
+    if (IsSideMarkShape(line.keyword))
+        return DrawSideMarkShape(line, canvas);
     const ShapeKind* shape = FindShape(line);
     if (!shape)
         line.Fail("unknown keyword '" + line.keyword + "'");

@@ -5,11 +5,10 @@
 #include "campaign/GameModeSettings.h"
 #include "campaign/HexMap.h"
 #include "campaign/MapBackground.h"
-#include "campaign/Player.h"
 #include "campaign/ScriptedCampaignSetup.h"
+#include "campaign/Player.h"
 #include "campaign/UnitTypes.h"
 #include "databuild/BuildError.h"
-#include "databuild/ColourDifference.h"
 
 #include <algorithm>
 #include <map>
@@ -32,8 +31,9 @@ std::string Name(HexCoord hex)
 
 class MapChecker {
 public:
-    MapChecker(const CampaignMapImage& image, const WorldTerrain& world, u32 id, const std::string& file)
-        : image_(image), world_(world), id_(id), file_(file), grid_(image.width, image.height)
+    MapChecker(const CampaignMapImage& image, const WorldTerrain& world, u32 id, const std::string& file,
+               const SideMarks& marks)
+        : image_(image), world_(world), id_(id), file_(file), marks_(marks), grid_(image.width, image.height)
     {
         for (u8 row = 0; row < image.height; ++row)
             for (u8 column = 0; grid_.IsOnMap(column, row); ++column) {
@@ -211,38 +211,24 @@ private:
         return pairs;
     }
 
-    // The nations the game's own rules name for this campaign: those a human may choose and those
-    // whose armies its script places. The data cannot renumber them.
-    std::set<NationId> NamedNations() const
-    {
-        std::set<NationId> named = choosable_;
-        for (bool alliance : {false, true})
-            for (const ScriptedArmy& army : ScriptedArmies(id_, alliance))
-                named.insert(army.nation);
-        return named;
-    }
-
-    // The game gives the map's nations their colours by ascending id. A nation a human may choose
-    // must not meet a nation whose colour looks like its own, unless the game's rules name both.
+    // The game gives the map's nations their player indices by ascending id. A nation a human may
+    // choose must not meet a nation whose player looks like its own in both colour and mark.
     void CheckSideColours() const
     {
         std::set<NationId> nations = CityOwners();
         for (const auto& [packed, army] : armies_)
             nations.insert(army->owner);
-        const auto colour = [&nations](NationId nation) {
-            const auto index = static_cast<u8>(std::distance(nations.begin(), nations.find(nation)));
-            const Ostrel::Colour c = PlayerColour(index);
-            return Rgb{c.r, c.g, c.b};
+        const auto index = [&nations](NationId nation) {
+            return static_cast<u8>(std::distance(nations.begin(), nations.find(nation)));
         };
-        const std::set<NationId> named = NamedNations();
         std::string clashes;
         for (const auto& [a, b] : MeetingNations()) {
             const bool chosen = choosable_.count(a) || choosable_.count(b);
-            if (chosen && !(named.count(a) && named.count(b)) && SideColoursLookAlike(colour(a), colour(b)))
+            if (chosen && marks_.LookAlike(index(a), index(b)))
                 clashes += (clashes.empty() ? "" : ", ") + std::to_string(a) + " and " + std::to_string(b);
         }
         if (!clashes.empty())
-            Fail("nations that meet take look-alike colours: " + clashes);
+            Fail("nations that meet look alike in colour and mark: " + clashes);
     }
 
     void CheckScriptedSetUp() const
@@ -323,6 +309,7 @@ private:
     const WorldTerrain& world_;
     u32 id_;
     const std::string& file_;
+    const SideMarks& marks_;
     HexMap grid_;
     std::map<u16, const MapCityRecord*> cities_;
     std::map<u16, const MapArmyRecord*> armies_;
@@ -331,9 +318,10 @@ private:
 
 } // namespace
 
-void CheckCampaignMap(const CampaignMapImage& image, const WorldTerrain& world, u32 campaignId, const std::string& file)
+void CheckCampaignMap(const CampaignMapImage& image, const WorldTerrain& world, u32 campaignId, const std::string& file,
+                      const SideMarks& marks)
 {
-    MapChecker(image, world, campaignId, file).Run();
+    MapChecker(image, world, campaignId, file, marks).Run();
 }
 
 std::pair<u32, u32> CountCitiesAndDefendPoints(const CampaignMapImage& image)

@@ -2,6 +2,7 @@
 
 #include "campaign/UnitTypes.h"
 #include "databuild/AtlasRecipe.h"
+#include "databuild/SideMarks.h"
 #include "databuild/SoundRecipe.h"
 #include "databuild/UnitFigures.h"
 #include "databuild/UnitMounts.h"
@@ -17,6 +18,10 @@ using namespace unitart;
 
 constexpr int kUnitWidth = 80;
 constexpr int kUnitHeight = 100;
+// The player's mark in the picture's upper left corner (upper right when mirrored), clear of
+// the figure, so that sides whose colours look alike still read apart.
+constexpr f64 BadgeMargin = 2;
+constexpr f64 BadgeSize = 18;
 
 // How the picture is built: one soldier on foot, a rank of three, a rider on a horse or a camel,
 // or a car with a driver and a fighter behind one or two horses.
@@ -249,11 +254,16 @@ bool PictureShowsMissileWeapon(u32 type)
 
 std::vector<Canvas> DrawUnitPictures(const RecipeLine& line)
 {
-    line.CheckKeys({"colour"});
+    line.CheckKeys({"colour", "player"});
     const Rgba colour = line.values.count("colour") ? RecipeColour(line, "colour") : Rgba{255, 255, 255, 255};
     std::vector<Canvas> pictures(UnitTypes::Count);
     for (u32 type = 0; type < UnitTypes::Count; ++type)
         pictures[UnitTypesDetail::Frames[type]] = UnitPicture(type, colour);
+    if (line.values.count("player")) {
+        const auto player = static_cast<u8>(line.Number("player", 0, SideCount - 1));
+        for (Canvas& picture : pictures)
+            DrawSideMark(player, picture, {BadgeMargin, BadgeMargin}, BadgeSize);
+    }
     return pictures;
 }
 

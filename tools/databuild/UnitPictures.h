@@ -12,7 +12,8 @@ namespace databuild {
 
 struct RecipeLine;
 
-// "unitpictures colour=r,g,b": the pictures by frame of a faction's unit atlas.
+// "unitpictures colour=r,g,b [player=0..15]": the pictures by frame of a faction's unit atlas,
+// with the player's mark as a badge in a corner when a player is given.
 bool IsUnitPicturesLine(const std::string& keyword);
 std::vector<Canvas> DrawUnitPictures(const RecipeLine& line);
 // Whether the type's picture shows a weapon that shoots or is thrown (a bow, a sling, javelins):

@@ -230,7 +230,8 @@ bool NearRgb(Rgba pixel, Ostrel::Colour colour)
 TEST(AtlasArt, AMinimapMarkAndABorderStrokeHaveTheirPlayersColour)
 {
     // Minimap frames: army of player i is frame i, its city frame 17 + i. Border frames: a row of
-    // sixteen player colours for each way an edge runs, the stroke through the frame's middle.
+    // sixteen player colours for each way an edge runs; a stroke may be dashed or beaded, so its
+    // colour is looked for along the whole stroke.
     const std::vector<Canvas> marks = DataFrames("Minimap");
     const std::vector<Canvas> borders = DataFrames("CamBorders");
     ASSERT_EQ(marks.size(), 34u);
@@ -241,7 +242,11 @@ TEST(AtlasArt, AMinimapMarkAndABorderStrokeHaveTheirPlayersColour)
         EXPECT_TRUE(NearRgb(marks[17 + player].Get(4, 5), colour)) << "city mark " << +player;
         for (u8 way = 0; way < 3; ++way) {
             const Canvas& stroke = borders[way * 16 + player];
-            EXPECT_TRUE(NearRgb(stroke.Get(stroke.Width() / 2, stroke.Height() / 2), colour)) << "border " << +way << " " << +player;
+            bool coloured = false;
+            for (int x = 0; x < stroke.Width(); ++x)
+                for (int y = 0; y < stroke.Height(); ++y)
+                    coloured = coloured || NearRgb(stroke.Get(x, y), colour);
+            EXPECT_TRUE(coloured) << "border " << +way << " " << +player;
         }
     }
 }

@@ -49,10 +49,11 @@ BuiltCampaignMap Build(const CampaignSource& source, const std::string& world = 
     return BuildCampaignMap(source, WorldTerrain::Parse(world, "world"), campaign);
 }
 
-void Check(const CampaignSource& source, const std::string& world = World(), u32 campaign = Quick)
+void Check(const CampaignSource& source, const std::string& world = World(), u32 campaign = Quick,
+           const SideMarks& marks = SideMarks::Drawn())
 {
     const WorldTerrain terrain = WorldTerrain::Parse(world, "world");
-    CheckCampaignMap(BuildCampaignMap(source, terrain, campaign).image, terrain, campaign, source.file);
+    CheckCampaignMap(BuildCampaignMap(source, terrain, campaign).image, terrain, campaign, source.file, marks);
 }
 
 TEST(CampaignMapBuilderTest, TerrainTerritoriesAndDistances)
@@ -134,6 +135,24 @@ TEST(CampaignMapBuilderTest, TheSmallSourcePassesItsChecks)
     EXPECT_NO_THROW(Check(more));
 }
 
+TEST(CampaignMapBuilderTest, AChosenNationMeetsALookAlikeColourOnlyUnderAnotherMark)
+{
+    // Nations 1 and 2 come first: 11 takes the lime of index 3, 12 the dark green of 4, and they meet.
+    CampaignSource source = SmallSource();
+    source.cities.push_back({{0, 3}, 1, "Far", 0, {{0, 0}}, {}, {}});
+    source.cities.push_back({{7, 0}, 2, "Near", 0, {{0, 0}}, {}, {}});
+    EXPECT_NO_THROW(Check(source));
+    std::array<SideMark, SideCount> plain{};
+    plain.fill(SideMark::Disc);
+    try {
+        Check(source, World(), Quick, SideMarks(plain));
+        ADD_FAILURE() << "look-alike players with one mark passed";
+    } catch (const BuildError& error) {
+        EXPECT_NE(std::string(error.what()).find("look alike in colour and mark: 11 and 12"), std::string::npos)
+            << error.what();
+    }
+}
+
 struct Fault {
     const char* what;
     std::function<void(CampaignSource&)> change;
@@ -170,13 +189,6 @@ TEST(CampaignMapBuilderTest, MapsTheGameCouldNotPlayAreRefused)
         {"a tribe not on the map", [](CampaignSource& s) { s.objectives.push_back({4, 295, 0, 30}); }, "defeat nation 30"},
         {"most cities held by a human", [](CampaignSource& s) { s.cities[3].owner = 12; s.objectives = {{6, 290}}; },
          "most cities is met at once for nation 12"},
-        {"a chosen nation beside a look-alike colour",
-         [](CampaignSource& s) {
-             // Nations 1 and 2 come first: 11 takes the lime of index 3, 12 the dark green of 4.
-             s.cities.push_back({{0, 3}, 1, "Far", 0, {{0, 0}}, {}, {}});
-             s.cities.push_back({{7, 0}, 2, "Near", 0, {{0, 0}}, {}, {}});
-         },
-         "look-alike colours: 11 and 12"},
         {"512 rounds", [](CampaignSource& s) { s.endYear = 811; }, "more rounds than a save counts"},
         {"a scripted garrison's hex without a city", [](CampaignSource&) {},
          "(10, 3) holds no city", World(), 28},
