@@ -193,6 +193,8 @@ TEST_F(AttackModeTest, AHotSeatBattleHandsTheSeatBackToThePlayerWhoseTurnItIs)
     Enter(); // Deployment done?
     Enter();
     EXPECT_EQ(CardText(), named(91, *humanPlayer_)) << "then the attacker, behind its own card";
+    Enter();
+    ASSERT_FALSE(Dialog()->IsShown());
 
     // The battle screen goes; back on the map the attacker takes the seat.
     Stack()->Pop(1);
