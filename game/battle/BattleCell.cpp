@@ -130,7 +130,7 @@ void BattleCell::ClearDecorations()
 
 BattleUnit* BattleCell::LivingUnit() const
 {
-    return unit && unit->IsAlive() ? unit : nullptr;
+    return unit && unit->IsAlive() && !unit->Hidden() ? unit : nullptr;
 }
 
 void BattleCell::SetNeighbours(const std::array<BattleCell*, NeighbourCount>& neighbours)

@@ -41,7 +41,8 @@ public:
 
     BattleUnit* unit = nullptr;
     // The unit standing here when it is alive (after an automatic resolution the fallen stay on
-    // their cells until the battle ends); null otherwise.
+    // their cells until the battle ends) and shown (the first hot-seat player's units stay hidden
+    // while the second deploys); null otherwise. What the panels and the pointer's label describe.
     BattleUnit* LivingUnit() const;
 
     // Terrain.

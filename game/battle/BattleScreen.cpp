@@ -478,6 +478,8 @@ void BattleScreen::HandOverDeployment()
     // Each player deploys unseen by the other: the card hides the field until the player named
     // on it takes the seat, and the name bar of the deploying side says so.
     const bool firstDeploys = sideToMove_ == firstSide_;
+    // The panels and the pointer's label forget the units the last player hovered, now hidden.
+    ground_->RefreshHover();
     panels_->LeftBanner().SetDeploying(firstDeploys);
     panels_->RightBanner().SetDeploying(!firstDeploys);
     const GameTexts* texts = GameTexts::Instance();

@@ -19,6 +19,8 @@
 #include "ui/BusyStateNotifier.h"
 #include "ui/RUSureDialog.h"
 
+#include <utility>
+
 namespace {
 
 constexpr u32 AttackQuestion = 61;
@@ -112,6 +114,7 @@ void AttackMode::PushBattleScreen()
     const HexCoord* coord = target_ ? &target_->coord : nullptr;
     std::unique_ptr<BattleGroundCreator> creator = BattleGroundTemplates::Instance()->MakeCreator(coord);
     const bool bothHuman = IsHuman(attacker_->Owner()) && IsHuman(defender_->Owner());
+    hotSeatBattle_ = bothHuman;
     BattleScreen* battle = IsHuman(attacker_->Owner())
                                ? new BattleScreen(defender_, attacker_, std::move(creator), bothHuman ? 1 : 0)
                                : new BattleScreen(attacker_, defender_, std::move(creator), bothHuman ? 1 : 0);
@@ -147,6 +150,8 @@ void AttackMode::Resume()
     controller_->ToDefaultMode();
     Forget();
     CheckEliminationAfterBattle(attackerNation_, defenderNation_, screen_);
+    if (std::exchange(hotSeatBattle_, false) && screen_)
+        screen_->HandOverTurn();
 }
 
 void AttackMode::Leave()

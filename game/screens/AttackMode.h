@@ -3,7 +3,8 @@
 // to the diplomacy model and either resolved at once (two computer players) or fought on the
 // battle screen. When the map is back the outcome is written to the campaign: a city whose
 // garrison fell passes to the attacker, armies left without units go, an action is spent and the
-// end of a nation is tested.
+// end of a nation is tested. After a battle between two humans the player whose turn it is takes
+// the seat back behind a hand-over card.
 #include "campaign/CampaignIds.h"
 #include "screens/CampaignMapScreenMode.h"
 
@@ -65,5 +66,7 @@ private:
     CampaignNode* target_ = nullptr;
     NationId attackerNation_ = NoNation;
     NationId defenderNation_ = NoNation;
+    // The battle pushed was fought by two humans: the seat goes back to the player whose turn it is.
+    bool hotSeatBattle_ = false;
     std::u16string question_;
 };

@@ -143,6 +143,9 @@ public:
     void CatchUpView();
     // A hint the player has not read yet opens over the view brought up to date.
     void ShowHintOverView(u8 hint);
+    // In a game of two living humans, a card naming the player whose turn it is, over a picture
+    // that hides the map: the player hands the seat on before anything of that turn shows.
+    void HandOverTurn();
     // The current player's nation, cities and the campaign's objectives on a card.
     void ShowBriefing();
     std::u16string BriefingText() const;

@@ -59,6 +59,10 @@ constexpr u32 NationDefeatMessage = 55;
 constexpr u32 PlayOnMessage = 56;
 constexpr u32 SaveFailedMessage = 71;
 constexpr u32 ListNotUpdatedMessage = 75;
+constexpr u32 TurnOfMessage = 49;
+constexpr u32 HandTheSeatMessage = 130;
+// The dialog's backdrop: 1 hides the screen under the splash picture.
+constexpr u8 HidingBackdrop = 1;
 // Texts of group 12 and button texts.
 constexpr u32 OthersMoveText = 44;
 constexpr u32 CitiesHeading = 45;
@@ -280,6 +284,7 @@ void CampaignMapScreen::StartFirstTurn(Player* player)
     BeginTurn(player);
     ShowNation(player->NationId());
     RefreshTurnInfo();
+    HandOverTurn();
     ShowBriefing();
     dialogsFramed_ = false;
 }
@@ -375,6 +380,21 @@ std::u16string CampaignMapScreen::BriefingText() const
     for (std::size_t i = 0; i < cities.size(); ++i)
         text += (i ? u", " : u"") + Widen(cities[i]->Name());
     return text + ObjectivesText();
+}
+
+void CampaignMapScreen::HandOverTurn()
+{
+    PlayersManager* players = PlayersManager::Instance();
+    if (!current_ || !GameModeSettings::Instance()->IsMultiplayer() || players->CountLivingHumans() < 2 ||
+        !players->IsHumanIndex(current_->Index()))
+        return;
+    const GameTexts* texts = GameTexts::Instance();
+    const std::u16string text = texts->MessageText(TurnOfMessage, texts->NationName(current_->NationId())) + u"\n" +
+                                texts->MessageText(HandTheSeatMessage);
+    CampaignMapWatcher::Notify([&text](CampaignMapWatcher& watcher) { watcher.CardShown(text); });
+    if (active_)
+        RUSureDialog::Instance()->Show(new BasicTextCard(text.c_str(), GLayerManager::Instance()->MainFont()), 0, {}, {},
+                                       0, HidingBackdrop);
 }
 
 void CampaignMapScreen::ShowBriefing()
@@ -542,6 +562,7 @@ void CampaignMapScreen::StartHumanTurn()
     }
     if (settings->HasActionLimit())
         settings->RefillActions();
+    HandOverTurn();
     if (active_)
         players->ShowTurnFinances(current_, dialogsFramed_ ? 1 : 0);
     if (settings->IsMultiplayer() && multiplayerBriefingPending_) {

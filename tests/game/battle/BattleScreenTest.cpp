@@ -582,4 +582,24 @@ TEST_F(BattleScreenTest, AUnitThatFallsUnderThePointerLeavesThePanelAndTheLabel)
     }
 }
 
+// The second hot-seat deployment keeps the first player's placement secret: the unit panel the
+// first player left shows no hidden unit once the seat has passed.
+TEST_F(BattleScreenTest, TheSecondHotSeatDeployerSeesNothingOfTheFirstPlayersHiddenUnits)
+{
+    MakeHuman(0);
+    MakeHuman(1);
+    BattleScreen& battle = PushHotSeatBattle();
+    i32 x = 0;
+    i32 y = 0;
+    Pixel(PointOf(*battle.FirstArmyUnits()[0]->Cell()), x, y);
+    Injector().MouseMove(x, y);
+    RealFrame();
+    ASSERT_EQ(screen_->Panels()->Mode(), UnitPanelMode) << "the first player looks at its unit";
+    ClickButton(BottomMenu::Upper);
+    Enter();
+    TakeSeat(battle.OtherNation());
+    ASSERT_TRUE(AllHidden(battle.FirstArmyUnits(), 1));
+    EXPECT_EQ(screen_->Panels()->Mode(), TerrainPanelMode) << "the panel forgot the hidden unit";
+}
+
 } // namespace

@@ -162,6 +162,54 @@ TEST_F(AttackModeTest, AHumanAttackerIsAskedAndOnlyItsConfirmationStartsTheBattl
     EXPECT_EQ(attacker->UnitCount(), 3) << "the attacker stays";
 }
 
+// A hot-seat attack on the other human's army: each deployment opens behind its hand-over card,
+// and once the battle is over the map comes back behind a card handing the seat to the player
+// whose turn it is, over a picture that hides the map.
+TEST_F(AttackModeTest, AHotSeatBattleHandsTheSeatBackToThePlayerWhoseTurnItIs)
+{
+    GameModeSettings::Instance()->SetMultiplayer();
+    PlayersManager::Instance()->MakeHuman(first_);
+    const HexCoord from = FreePairNear(*first_);
+    Army* attacker = Place(*humanPlayer_, from, 3, true);
+    Army* defender = Place(*first_, FreeNextTo(from), 1, false);
+    const HexCoord target = defender->Position();
+    const GameTexts* texts = GameTexts::Instance();
+    const auto named = [texts](u32 message, const Player& player) {
+        return texts->MessageText(message, texts->NationName(player.NationId()));
+    };
+
+    map_->Commands()->Attack(attacker, &target);
+    FramesUntil([] { return Dialog()->IsShown(); });
+    ASSERT_TRUE(Dialog()->IsShown()) << "the question";
+    Enter();
+    ASSERT_NE(dynamic_cast<BattleScreen*>(Stack()->Top()), nullptr);
+    RealFrame();
+    // (The war the attack started is told first.)
+    for (int card = 0; card < 3 && Dialog()->IsShown() && CardText() != named(91, *first_); ++card)
+        Enter();
+    EXPECT_EQ(CardText(), named(91, *first_)) << "the attacked player deploys first, behind its card";
+    while (Dialog()->IsShown())
+        Enter();
+    Enter(); // Deployment done?
+    Enter();
+    EXPECT_EQ(CardText(), named(91, *humanPlayer_)) << "then the attacker, behind its own card";
+    Enter();
+    ASSERT_FALSE(Dialog()->IsShown());
+
+    // The battle screen goes; back on the map the attacker takes the seat.
+    Stack()->Pop(1);
+    RealFrame();
+    ASSERT_EQ(Stack()->Top(), map_);
+    ASSERT_TRUE(Dialog()->IsShown()) << "the hand-over after the battle";
+    EXPECT_EQ(CardText(), named(49, *humanPlayer_) + u"\n" + Message(130));
+    EXPECT_EQ(Dialog()->DimMaterial()->blend, 0) << "the map hidden, not dimmed";
+    Screenshot("attack_mode_hot_seat_hand_back.png");
+    Enter();
+    EXPECT_FALSE(Dialog()->IsShown());
+    EXPECT_EQ(map_->CurrentPlayer(), humanPlayer_);
+    GameModeSettings::Instance()->ClearMultiplayer();
+}
+
 // The player's own attack on a nation at peace starts the war: the card over the battle says so and
 // does not claim that the attacked nation declared it.
 TEST_F(AttackModeTest, AHumansAttackAtPeaceTellsThePlayerTheWarIsOnNotThatTheDefenderDeclaredIt)

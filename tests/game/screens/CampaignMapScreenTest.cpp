@@ -8,6 +8,7 @@
 #include "../campaign/SaveFixtures.h"
 #include "campaign/CampaignObjectives.h"
 #include "frontend/GRankingManager.h"
+#include "ui/BasicTextCard.h"
 #include "ui/TutorialHints.h"
 #include "ui/PagedTextCard.h"
 #include "scene2d/Line2D.h"
@@ -542,6 +543,64 @@ TEST_F(CampaignMapScreenTest, AHotSeatTurnsFirstCardsOpenOverItsOwnViewMinimapFr
         RealKey(SDL_SCANCODE_RETURN);
     RealFrame();
     EXPECT_EQ(framePosition(), underCards) << "the frame stood where the view was";
+    Settings()->ClearMultiplayer();
+}
+
+// Every human turn of a hot-seat game opens behind a card naming its player, over a picture that
+// hides the map: the first player's first turn, the second's, and a continued game's. Only then
+// come that player's finances and briefing.
+TEST_F(CampaignMapScreenTest, EveryHotSeatTurnOpensBehindAnOpaqueCardNamingItsPlayer)
+{
+    Settings()->SetMultiplayer();
+    Settings()->SetGameMode(3);
+    const auto openText = [] {
+        const auto* card = dynamic_cast<const BasicTextCard*>(Dialog()->OpenCard());
+        return card ? std::u16string(card->Text()->GetText()) : std::u16string();
+    };
+    const auto expectHandOver = [&](const std::string& when) {
+        ASSERT_TRUE(Dialog()->IsShown()) << when;
+        const GameTexts* texts = GameTexts::Instance();
+        const std::u16string turnOf = texts->MessageText(49, texts->NationName(map_->CurrentPlayer()->NationId()));
+        EXPECT_EQ(openText(), turnOf + u"\n" + Message(130)) << when << ": the first card names the player";
+        EXPECT_EQ(Dialog()->DimMaterial()->blend, 0) << when << ": the map hidden, not dimmed";
+        RealFrame();
+        Screenshot("campaign_map_screen_hand_over_" + when + ".png");
+        RealKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(Dialog()->IsShown()) << when << ": the player's own cards follow";
+        EXPECT_EQ(openText().find(Message(130)), std::u16string::npos);
+        EXPECT_NE(Dialog()->DimMaterial()->blend, 0) << when << ": the player's cards stand over its map";
+    };
+    PushMap();
+    RealKey(SDL_SCANCODE_RETURN);
+    Player* first = map_->CurrentPlayer();
+    expectHandOver("first_turn");
+    EXPECT_NE(openText().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos) << "the briefing";
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    Rest();
+    RealKey(SDL_SCANCODE_RETURN);
+    RealKey(SDL_SCANCODE_RETURN);
+    PassComputerTurns();
+    ASSERT_NE(map_->CurrentPlayer(), first);
+    expectHandOver("second_player");
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
+    Settings()->SetCurrentSlot(1);
+    map_->SaveNow();
+    RealKey(SDL_SCANCODE_RETURN);
+    const NationId second = map_->CurrentPlayer()->NationId();
+    RealKey(SDL_SCANCODE_ESCAPE);
+    RealKey(SDL_SCANCODE_RETURN);
+    RealFrame();
+    ASSERT_EQ(Stack()->Size(), 1u) << "back on the main menu";
+
+    PushContinued(1);
+    ASSERT_NE(map_->CurrentPlayer(), nullptr);
+    EXPECT_EQ(map_->CurrentPlayer()->NationId(), second);
+    expectHandOver("continued");
+    EXPECT_NE(openText().find(GameTexts::Instance()->OtherText(46)), std::u16string::npos) << "the briefing";
+    while (Dialog()->IsShown())
+        RealKey(SDL_SCANCODE_RETURN);
     Settings()->ClearMultiplayer();
 }
 
