@@ -228,6 +228,9 @@ void PlayersManager::CheckAllMovesDone(Player* player)
 {
     if (!campaignScreen_)
         return;
+    // A new army still waiting to be placed has not moved yet: the offer waits for its hex.
+    if (awaitingHex_ && awaitingHex_->Owner() == player->NationId())
+        return;
     const std::vector<Army*>& armies = player->Armies();
     if (std::any_of(armies.begin(), armies.end(),
                     [](const Army* army) { return army->movementLeft >= army->movementPerTurn; }))

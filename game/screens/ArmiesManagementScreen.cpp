@@ -506,6 +506,9 @@ void ArmiesManagementScreen::Close()
     std::unique_ptr<Army> army = controller_ && (openedFromMap_ || city_) ? std::move(ownedRight_) : nullptr;
     CampaignMapScreenController* controller = controller_;
     const HexCoord hex = city_ ? city_->Hex() : left_->Position();
+    // The city screen's leaving asks whether every army has moved: this one has not, it waits.
+    if (army)
+        PlayersManager::Instance()->SetArmyAwaitingHex(army.get());
     stack->Pop(openedFromMap_ ? 1 : 2);
     if (army)
         controller->ToArmyPositioningMode(std::move(army), hex);

@@ -248,3 +248,47 @@ TEST_F(ArmyPositioningModeTest, APressOffTheMapNeitherPlacesNorCancels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArmyPositioningModeTest, TheEndTurnOfferWaitsUntilANewArmyFromTheGarrisonHasItsHex)
+{
+    // Every field army has moved and every city works on a task: only the new army is left to act.
+    CitiesManager* cities = CitiesManager::Instance();
+    cities->AddGold(human_, 20000, true);
+    for (City* each : cities->CitiesOf(human_)) {
+        if (!each->HasTask())
+            each->StartRecruitment(A, false, true);
+        ASSERT_TRUE(each->HasTask());
+    }
+    for (Army* army : ArmiesManager::Instance()->ArmiesOf(human_))
+        army->movementLeft = 0;
+    City& city = HumanCity();
+    SetUnits(*city.Garrison(), {A, B});
+    city.SetVisitable(false); // the new army cannot move before the next turn
+    const u32 offers = map_->EndTurnOffers();
+
+    // City, garrison, one unit into a new army, Exit, OK on forming it: the map waits for its hex.
+    Controller().ToCityManagementMode(&city, false);
+    RealFrame();
+    ASSERT_NE(Top<CityScreen>(), nullptr);
+    ClickButton(BottomMenu::Upper);
+    ASSERT_NE(Top<ArmiesManagementScreen>(), nullptr);
+    ClickLeftRow(1);
+    ClickRightRow(0);
+    ClickButton(BottomMenu::Upper);
+    Enter();
+    for (int frame = 0; frame < 3 && &Modes().Current() != &Modes().Positioning(); ++frame)
+        RealFrame();
+    ASSERT_EQ(&Modes().Current(), &Modes().Positioning());
+    Rest();
+    EXPECT_EQ(map_->EndTurnOffers(), offers) << "an army waiting for its hex has not moved";
+    EXPECT_FALSE(Dialog()->IsShown());
+
+    // Placed, it has spent its turn: now the end of the turn is offered.
+    ClickHex(Modes().Positioning().Candidates().front()->coord);
+    EXPECT_TRUE(Modes().IsDefault());
+    EXPECT_EQ(map_->EndTurnOffers(), offers + 1);
+}
+
+} // namespace
